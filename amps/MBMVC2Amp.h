@@ -1,0 +1,9 @@
+#pragma once
+
+#include "dsp/framework/PassThroughModule.h"
+
+class MBMVC2Amp final : public PassThroughModule
+{
+public:
+    MBMVC2Amp();
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "dsp/framework/PassThroughModule.h"
+
+class NewAmpCabinet final : public PassThroughModule
+{
+public:
+    NewAmpCabinet();
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "dsp/framework/PassThroughModule.h"
+
+class NewAmpLimiter final : public PassThroughModule
+{
+public:
+    NewAmpLimiter();
+};

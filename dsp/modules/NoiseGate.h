@@ -1,0 +1,9 @@
+#pragma once
+
+#include "dsp/framework/PassThroughModule.h"
+
+class NoiseGate final : public PassThroughModule
+{
+public:
+    NoiseGate();
+};

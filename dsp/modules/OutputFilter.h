@@ -1,0 +1,9 @@
+#pragma once
+
+#include "dsp/framework/PassThroughModule.h"
+
+class OutputFilter final : public PassThroughModule
+{
+public:
+    OutputFilter();
+};

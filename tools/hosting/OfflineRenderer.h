@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+struct RenderSettings
+{
+    int blockSize = 512;
+    bool varyBlockSizes = false; // block sizes drawn from 1..blockSize with a fixed seed
+    int outputChannels = 2;
+};
+
+struct RenderResult
+{
+    juce::AudioBuffer<float> output;
+    double processingSeconds = 0.0;
+    double realTimeFactor = 0.0; // audio duration / processing time
+};
+
+/** Runs input through a prepared plug-in block by block, pumping the message loop between
+    blocks (timers of the plug-in run there) outside the timed part. */
+RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffer<float>& input, double sampleRate,
+                            const RenderSettings& settings);
+
+/** Chooses the bus layout for an input of inputChannels (1 or 2) and prepares the plug-in. */
+bool preparePlugin (juce::AudioProcessor& plugin, int inputChannels, double sampleRate, int blockSize,
+                    juce::String& error);

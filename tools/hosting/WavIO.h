@@ -1,0 +1,15 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+struct WavData
+{
+    juce::AudioBuffer<float> audio;
+    double sampleRate = 0.0;
+};
+
+/** Reads a WAV file; returns false with a one-line reason on failure. */
+bool readWav (const juce::File& file, WavData& out, juce::String& error);
+
+/** Writes 32-bit float WAV; returns false with a reason on failure. */
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, juce::String& error);
