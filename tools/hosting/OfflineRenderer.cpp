@@ -22,8 +22,13 @@ bool preparePlugin (juce::AudioProcessor& plugin, int inputChannels, double samp
     layout.outputBuses.add (juce::AudioChannelSet::stereo());
     if (! plugin.setBusesLayout (layout))
     {
-        error = "the plug-in refused the bus layout";
-        return false;
+        // Some formats (LV2) publish one fixed layout: feed a mono input to both inputs.
+        layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+        if (! plugin.setBusesLayout (layout))
+        {
+            error = "the plug-in refused the bus layout";
+            return false;
+        }
     }
     plugin.setRateAndBufferSizeDetails (sampleRate, blockSize);
     plugin.prepareToPlay (sampleRate, blockSize);

@@ -21,6 +21,7 @@ struct RenderResult
 RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffer<float>& input, double sampleRate,
                             const RenderSettings& settings);
 
-/** Chooses the bus layout for an input of inputChannels (1 or 2) and prepares the plug-in. */
+/** Chooses the bus layout for an input of inputChannels (1 or 2), falling back to stereo in
+    and out where the format has one fixed layout, and prepares the plug-in. */
 bool preparePlugin (juce::AudioProcessor& plugin, int inputChannels, double sampleRate, int blockSize,
                     juce::String& error);
