@@ -16,6 +16,7 @@
 #include "plugin/ParameterInfo.h"
 #include "plugin/ParameterRouter.h"
 #include "plugin/Programs.h"
+#include "plugin/SharedConstants.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -99,6 +100,22 @@ public:
     void switchAmpType();
     void refreshCabinet();
 
+    //== State and preset documents
+    enum LoadResult
+    {
+        notAPreset = 0,
+        presetApplied = 1,
+        foreignProduct = 2,
+        newerPresetApplied = 4,
+        stateRead = 5
+    };
+    juce::XmlElement& createPatchXml (juce::XmlElement& root, bool presetFile);
+    juce::XmlElement& createCurrentProgramXml (juce::XmlElement& root);
+    int loadPatchXml (const juce::XmlElement* document, bool presetFile);
+    bool loadCurrentProgramXml (const juce::XmlElement* document);
+    bool isPresetModified (const juce::XmlElement* document) const;
+    const juce::XmlElement* getLastState() const noexcept { return lastState.get(); }
+
     //== Editor-facing state
     float getInputMeterLevel() const noexcept { return inputMeterLevel.load (std::memory_order_relaxed); }
     float getClipIndicator() const noexcept { return clipIndicator.load (std::memory_order_relaxed); }
@@ -130,10 +147,17 @@ public:
     NewAmpLimiter limiter;
 
     juce::String lastImpulsePath;
-    const juce::String presetExtension { "tvdcp" };
+    const juce::String presetExtension { shared::presetFileExtension };
 
 private:
     void createParameters();
+    juce::XmlElement& writeHead (juce::XmlElement& root, const char* fourthAttribute, int fourthValue, bool withFourth);
+    void writeChannelXml (juce::XmlElement& parent, const ProgramRecord& program, int channel) const;
+    void writeStaticParametersXml (juce::XmlElement& root) const;
+    void readChannelXml (const juce::XmlElement* first, ChannelSlot& slot) const;
+    void readStaticParametersXml (const juce::XmlElement* first);
+    void applyPresetValuesXml (const juce::XmlElement* first);
+    void readCurrentProgram (const juce::XmlElement& root);
     void initialisePrograms();
     ModuleModel& amplifier (int index) noexcept;
     float hostValue (int index) const noexcept { return hostParameters[(size_t) index]->getValue(); }

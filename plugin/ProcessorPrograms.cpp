@@ -1,9 +1,10 @@
 // The twelve host programs, each with channels A and B.
+#include "plugin/AppInfo.h"
 #include "plugin/PluginProcessor.h"
 
 namespace
 {
-    const juce::String initialPresetPath { "Tight Riffs.tvdcp" };
+    const char* const initialPresetPath = "Tight Riffs.tvdcp";
 }
 
 void DrivemodellerCellaroAudioProcessor::initialisePrograms()
@@ -64,8 +65,6 @@ const juce::String DrivemodellerCellaroAudioProcessor::getProgramName (int index
         return {};
     const auto& program = programs[(size_t) index];
     const auto path = program.presetPath[(size_t) (program.activeChannel.load() == 1 ? 1 : 0)];
-    // Relative to the preset folder or absolute, the name is the file's name alone.
-    return path.fromLastOccurrenceOf ("/", false, false)
-        .fromLastOccurrenceOf ("\\", false, false)
-        .upToLastOccurrenceOf (".", false, false);
+    // A relative path lies in the user's preset folder; an absolute one stands as it is.
+    return AppInfo::getUserPresetFolder (false).getChildFile (path).getFileNameWithoutExtension();
 }

@@ -1,0 +1,180 @@
+#include "plugin/ParameterTable.h"
+#include "tools/hosting/DemoGuitar.h"
+#include "tools/hosting/OfflineRenderer.h"
+#include "tools/hosting/PluginLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The deliverables as a DAW sees them: loaded from the built bundles through JUCE's own
+// VST3 and LV2 hosting.
+
+namespace
+{
+    std::unique_ptr<juce::AudioPluginInstance> loadVST3 (double rate = 48000.0, int block = 512)
+    {
+        PluginLoader loader;
+        juce::String error;
+        auto plugin = loader.load ("VST3", CELLARO_VST3_BUNDLE, {}, rate, block, error);
+        EXPECT_NE (plugin, nullptr) << error;
+        return plugin;
+    }
+
+    bool allFinite (const juce::AudioBuffer<float>& b)
+    {
+        for (int ch = 0; ch < b.getNumChannels(); ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                if (! std::isfinite (b.getSample (ch, i)))
+                    return false;
+        return true;
+    }
+} // namespace
+
+TEST (HostedVST3, Identity)
+{
+    auto plugin = loadVST3();
+    ASSERT_NE (plugin, nullptr);
+    const auto d = plugin->getPluginDescription();
+    EXPECT_EQ (d.name, "Drivemodeller Cellaro");
+    EXPECT_EQ (d.manufacturerName, "Torvel");
+    EXPECT_EQ (d.version, "1.0.0");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_TRUE (d.category.contains ("Fx"));
+    EXPECT_TRUE (d.category.contains ("Distortion"));
+    EXPECT_FALSE (plugin->acceptsMidi());
+    EXPECT_FALSE (plugin->producesMidi());
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (plugin->getNumPrograms(), 12);
+}
+
+TEST (HostedVST3, FiftyTwoParametersWithTheirNamesAndDefaults)
+{
+    auto plugin = loadVST3();
+    ASSERT_NE (plugin, nullptr);
+    // JUCE's VST3 wrapper may add a bypass parameter of its own for hosts; ours come first.
+    const auto& params = plugin->getParameters();
+    ASSERT_GE (params.size(), numHostParameters);
+    for (int i = 0; i < numHostParameters; ++i)
+    {
+        const auto& spec = hostParameterSpec (i);
+        EXPECT_EQ (params[i]->getName (100), spec.name) << i;
+        if (spec.kind == ParameterKind::Float)
+        {
+            EXPECT_NEAR (params[i]->getValue(), spec.defaultValue, 1e-5f) << spec.name;
+        }
+        EXPECT_NE (findHostedParameter (*plugin, spec.identifier), nullptr) << spec.identifier;
+    }
+}
+
+TEST (HostedVST3, BusLayouts)
+{
+    auto plugin = loadVST3();
+    ASSERT_NE (plugin, nullptr);
+    using Set = juce::AudioChannelSet;
+    auto layout = [] (Set in, Set out) {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+    EXPECT_TRUE (plugin->setBusesLayout (layout (Set::mono(), Set::mono())));
+    EXPECT_TRUE (plugin->setBusesLayout (layout (Set::mono(), Set::stereo())));
+    EXPECT_TRUE (plugin->setBusesLayout (layout (Set::stereo(), Set::stereo())));
+    EXPECT_FALSE (plugin->setBusesLayout (layout (Set::stereo(), Set::mono())));
+    EXPECT_FALSE (plugin->setBusesLayout (layout (Set::create5point1(), Set::create5point1())));
+}
+
+TEST (HostedVST3, StateRoundTrip)
+{
+    auto a = loadVST3();
+    ASSERT_NE (a, nullptr);
+    findHostedParameter (*a, "ampGain")->setValueNotifyingHost (0.25f);
+    findHostedParameter (*a, "cabTypeB")->setValueNotifyingHost (0.0f);
+    findHostedParameter (*a, "limiterOn")->setValueNotifyingHost (1.0f);
+    juce::MemoryBlock state;
+    a->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto b = loadVST3();
+    ASSERT_NE (b, nullptr);
+    b->setStateInformation (state.getData(), (int) state.getSize());
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_NEAR (findHostedParameter (*b, "ampGain")->getValue(), 0.25f, 1e-5f);
+    EXPECT_NEAR (findHostedParameter (*b, "cabTypeB")->getValue(), 0.0f, 1e-5f);
+    EXPECT_NEAR (findHostedParameter (*b, "limiterOn")->getValue(), 1.0f, 1e-5f);
+
+    // Both instances now render the same input to the same bits.
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (*a, 2, 48000.0, 256, error)) << error;
+    ASSERT_TRUE (preparePlugin (*b, 2, 48000.0, 256, error)) << error;
+    RenderSettings settings;
+    settings.blockSize = 256;
+    const auto input = makeDemoGuitar (48000.0, 1.0);
+    const auto outA = renderOffline (*a, input, 48000.0, settings).output;
+    const auto outB = renderOffline (*b, input, 48000.0, settings).output;
+    ASSERT_EQ (outA.getNumSamples(), outB.getNumSamples());
+    for (int ch = 0; ch < outA.getNumChannels(); ++ch)
+        for (int i = 0; i < outA.getNumSamples(); ++i)
+            ASSERT_EQ (outA.getSample (ch, i), outB.getSample (ch, i)) << ch << " " << i;
+}
+
+namespace
+{
+    struct ProcessCase
+    {
+        double rate;
+        int blockSize;
+        bool vary;
+        int inputChannels;
+    };
+
+    class HostedProcessing : public ::testing::TestWithParam<ProcessCase>
+    {
+    };
+} // namespace
+
+TEST_P (HostedProcessing, DemoSignalComesOutFiniteAndAudible)
+{
+    const auto c = GetParam();
+    auto plugin = loadVST3 (c.rate, c.blockSize);
+    ASSERT_NE (plugin, nullptr);
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (*plugin, c.inputChannels, c.rate, c.blockSize, error)) << error;
+
+    auto mono = makeDemoGuitar (c.rate, 0.5);
+    juce::AudioBuffer<float> input (c.inputChannels, mono.getNumSamples());
+    for (int ch = 0; ch < c.inputChannels; ++ch)
+        input.copyFrom (ch, 0, mono, 0, 0, mono.getNumSamples());
+
+    RenderSettings settings;
+    settings.blockSize = c.blockSize;
+    settings.varyBlockSizes = c.vary;
+    const auto result = renderOffline (*plugin, input, c.rate, settings);
+    EXPECT_TRUE (allFinite (result.output));
+    EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
+    EXPECT_GT (result.output.getMagnitude (1, 0, result.output.getNumSamples()), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Rates, HostedProcessing,
+    ::testing::Values (ProcessCase { 44100.0, 512, false, 2 }, ProcessCase { 48000.0, 512, false, 1 },
+                       ProcessCase { 96000.0, 512, false, 2 }, ProcessCase { 192000.0, 512, false, 1 },
+                       ProcessCase { 48000.0, 1, false, 2 }, ProcessCase { 48000.0, 17, false, 1 },
+                       ProcessCase { 48000.0, 64, false, 2 }, ProcessCase { 48000.0, 4096, false, 2 },
+                       ProcessCase { 44100.0, 700, true, 2 }, ProcessCase { 192000.0, 4096, true, 1 }));
+
+TEST (HostedLV2, LoadsByUriAndProcesses)
+{
+    PluginLoader loader;
+    juce::String error;
+    auto plugin = loader.load ("LV2", CELLARO_LV2_BUNDLE, CELLARO_LV2_URI, 48000.0, 256, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    EXPECT_EQ (plugin->getName(), "Drivemodeller Cellaro");
+    ASSERT_TRUE (preparePlugin (*plugin, 2, 48000.0, 256, error)) << error;
+    RenderSettings settings;
+    settings.blockSize = 256;
+    const auto result = renderOffline (*plugin, makeDemoGuitar (48000.0, 0.5), 48000.0, settings);
+    EXPECT_TRUE (allFinite (result.output));
+    EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
+}
