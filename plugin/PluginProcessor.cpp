@@ -69,7 +69,7 @@ juce::AudioProcessorEditor* DrivemodellerCellaroAudioProcessor::createEditor()
 
 int DrivemodellerCellaroAudioProcessor::hostChoice (int index) const noexcept
 {
-    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (hostParameters[(size_t) index]))
+    if (auto* choice = choiceParameters[(size_t) index])
         return choice->getIndex();
     return 0;
 }

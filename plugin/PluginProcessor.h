@@ -175,6 +175,7 @@ private:
     std::array<ProgramRecord, numPrograms> programs;
     std::vector<ParameterInfo> parameterInfos;
     std::array<juce::RangedAudioParameter*, numHostParameters> hostParameters {};
+    std::array<juce::AudioParameterChoice*, numHostParameters> choiceParameters {}; // null unless a choice
     std::vector<std::unique_ptr<StaticParameterFlag>> staticParameterFlags;
     std::vector<TextParameterInfo> textParameterInfos;
     std::array<juce::String, numTextParameters> currentTexts;

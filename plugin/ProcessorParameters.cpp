@@ -64,6 +64,7 @@ void DrivemodellerCellaroAudioProcessor::createParameters()
         auto* raw = parameter.get();
         addParameter (parameter.release());
         hostParameters[(size_t) i] = raw;
+        choiceParameters[(size_t) i] = dynamic_cast<juce::AudioParameterChoice*> (raw);
         parameterInfos.push_back (describe (i, *raw, spec));
         raw->addListener (this);
     }
