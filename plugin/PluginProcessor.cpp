@@ -29,6 +29,7 @@ DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , router (ModuleSet { &gate, { &ampA, &ampB, &ampC }, &cabinet, &irLoader, &outputFilter, &limiter })
+    , amplifierSwitch ({ &ampA, &ampB, &ampC }, worker)
 {
     createParameters();
     staticParameterFlags.push_back (std::make_unique<StaticParameterFlag> ("inputChannel", true, HostIndex::inputChannel));
@@ -97,8 +98,9 @@ float DrivemodellerCellaroAudioProcessor::getAmpLevel() const noexcept
 
 void DrivemodellerCellaroAudioProcessor::growWorkBuffers (int numSamples)
 {
-    for (auto* b : { &dryLeft, &dryRight, &ampCrossfadeLeft, &ampCrossfadeRight })
-        b->ensure (numSamples);
+    dryLeft.ensure (numSamples);
+    dryRight.ensure (numSamples);
+    amplifierSwitch.growBuffers (numSamples);
 }
 
 void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
@@ -112,11 +114,12 @@ void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int m
         bufferCapacity = blockSize;
     // The buffers know their own size: they grow whenever asked for more than they hold,
     // also after a long block grew them behind our back.
-    for (auto* b : { &dryLeft, &dryRight, &ampCrossfadeLeft, &ampCrossfadeRight })
-        b->allocate (blockSize, grew);
+    dryLeft.allocate (blockSize, grew);
+    dryRight.allocate (blockSize, grew);
     buffersAllocated = true;
 
     fadeLength = fadeLengthForRate (sampleRate);
+    amplifierSwitch.prepare (fadeLength, blockSize, grew);
     fadeStep = 1.0f / (float) fadeLength;
     for (auto* ramp : { &bypassMix, &inputGain, &outputGain })
         ramp->setLength (fadeLength);
@@ -148,82 +151,6 @@ void DrivemodellerCellaroAudioProcessor::passThroughSwitchedOff (juce::AudioBuff
     if (numIns == 1 && numOuts > 1)
         for (int ch = 1; ch < std::min (numOuts, buffer.getNumChannels()); ++ch)
             buffer.copyFrom (ch, 0, buffer, 0, 0, numSamples);
-}
-
-void DrivemodellerCellaroAudioProcessor::applyAmpSwitchRequest() noexcept
-{
-    const int requested = ampRequested.load (std::memory_order_acquire);
-    const int selected = ampSelected.load (std::memory_order_relaxed);
-    if (requested < 0 || requested > 2 || requested == selected)
-        return;
-
-    const int inUse = ampInUse.load (std::memory_order_relaxed);
-    if (ampCrossfadeActive && requested == inUse)
-    {
-        // Back to the model that is still sounding: run the same crossfade backwards from
-        // where it stands. Neither model is reset.
-        ampInUse.store (selected, std::memory_order_relaxed);
-        ampSelected.store (requested, std::memory_order_relaxed);
-        ampCrossfadeCounter = fadeLength - ampCrossfadeCounter;
-        return;
-    }
-
-    ampSelected.store (requested, std::memory_order_relaxed);
-    ampCrossfadeCounter = 0;
-    auto& incoming = amplifier (requested);
-    incoming.reset();
-    incoming.commitParameters();
-    ampCrossfadeActive = true;
-}
-
-void DrivemodellerCellaroAudioProcessor::runAmplifiers (float* left, float* right, bool stereo, int n) noexcept
-{
-    applyAmpSwitchRequest();
-
-    float* copyLeft = ampCrossfadeLeft.get();
-    float* copyRight = ampCrossfadeRight.get();
-    if (ampCrossfadeActive)
-    {
-        std::copy (left, left + n, copyLeft);
-        if (stereo)
-            std::copy (right, right + n, copyRight);
-    }
-
-    auto& inUse = amplifier (ampInUse.load (std::memory_order_relaxed));
-    if (stereo)
-        inUse.processStereo (left, right, n);
-    else
-        inUse.processMono (left, n);
-
-    if (! ampCrossfadeActive)
-        return;
-
-    auto& incoming = amplifier (ampSelected.load (std::memory_order_relaxed));
-    if (stereo)
-    {
-        incoming.processStereo (copyLeft, copyRight, n);
-    }
-    else
-    {
-        incoming.processMono (copyLeft, n);
-        std::copy (copyLeft, copyLeft + n, copyRight);
-    }
-
-    const float step = fadeStep;
-    for (int i = 0; i < n; ++i)
-    {
-        if (ampCrossfadeCounter < fadeLength)
-            ++ampCrossfadeCounter;
-        const float w = 1.0f - (float) ampCrossfadeCounter * step; // weight of the model in use
-        left[i] = (1.0f - w) * copyLeft[i] + w * left[i];
-        if (stereo)
-            right[i] = (1.0f - w) * copyRight[i] + w * right[i];
-    }
-    if (ampCrossfadeCounter >= fadeLength)
-    {
-        ampCrossfadeActive = false;
-        ampInUse.store (ampSelected.load (std::memory_order_relaxed), std::memory_order_relaxed);
-    }
 }
 
 void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -329,7 +256,7 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
         inputMeterLevel.store (level, std::memory_order_relaxed);
     }
 
-    runAmplifiers (left, right, stereo, n);
+    amplifierSwitch.process (left, right, stereo, n);
 
     // Post-amplifier level follower.
     {

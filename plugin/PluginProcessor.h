@@ -12,6 +12,7 @@
 #include "dsp/modules/NewAmpLimiter.h"
 #include "dsp/modules/NoiseGate.h"
 #include "dsp/modules/OutputFilter.h"
+#include "plugin/AmplifierSwitch.h"
 #include "plugin/ChangeFlags.h"
 #include "plugin/ParameterInfo.h"
 #include "plugin/ParameterRouter.h"
@@ -131,9 +132,10 @@ public:
     int getFadeLength() const noexcept { return fadeLength; }
     bool isPrepared() const noexcept { return prepared.load(); }
     bool areModulesSynced() const noexcept { return modulesSynced.load(); }
-    int getAmpInUse() const noexcept { return ampInUse.load (std::memory_order_relaxed); }
-    int getAmpSelected() const noexcept { return ampSelected.load (std::memory_order_relaxed); }
-    bool isAmpCrossfadeActive() const noexcept { return ampCrossfadeActive; }
+    int getAmpInUse() const noexcept { return amplifierSwitch.getInUse(); }
+    int getAmpSelected() const noexcept { return amplifierSwitch.getSelected(); }
+    bool isAmpCrossfadeActive() const noexcept { return amplifierSwitch.isCrossfading(); }
+    bool isAmpBeingPrepared() const noexcept { return amplifierSwitch.isPreparing(); }
     int getWorkBufferCapacity() const noexcept { return dryLeft.getCapacity(); }
 
     // The modules, in chain order, for the routing table and for tests.
@@ -164,8 +166,6 @@ private:
     int hostChoice (int index) const noexcept;
     bool hostSwitch (int index) const noexcept { return hostValue (index) >= 0.5f; }
     void growWorkBuffers (int numSamples);
-    void applyAmpSwitchRequest() noexcept;
-    void runAmplifiers (float* left, float* right, bool stereo, int numSamples) noexcept;
     void passThroughSwitchedOff (juce::AudioBuffer<float>& buffer, int numIns, int numOuts, int numSamples) noexcept;
 
     std::unique_ptr<juce::XmlElement> lastState;
@@ -196,14 +196,7 @@ private:
     bool bypassOn = false;
     LinearRamp bypassMix, inputGain, outputGain;
 
-    // The amplifier switch: a choice made on any thread is published in ampRequested; the
-    // audio thread compares it with ampSelected at the start of each block.
-    WorkBuffer ampCrossfadeLeft, ampCrossfadeRight;
-    std::atomic<int> ampRequested { -1 };
-    std::atomic<int> ampInUse { 0 };
-    std::atomic<int> ampSelected { 0 };
-    bool ampCrossfadeActive = false;
-    int ampCrossfadeCounter = 0; // weight of the amplifier in use = 1 - counter / N
+    AmplifierSwitch amplifierSwitch;
 
     std::atomic<float> ampLevel { 0.0f };
     float ampLevelDecay = 0.0f;

@@ -32,10 +32,7 @@ void DrivemodellerCellaroAudioProcessor::routeParameterChanged (int index)
         return;
     }
 
-    int selected = ampRequested.load (std::memory_order_acquire);
-    if (selected < 0)
-        selected = ampSelected.load (std::memory_order_relaxed);
-    const unsigned raised = router.sendChanged (index, selected);
+    const unsigned raised = router.sendChanged (index, amplifierSwitch.getLatestChoice());
     if (raised & routeFlagStereoCab)
         ChangeFlags::raise (flags.stereoCabChanged);
     if (raised & routeFlagCabinetA)
@@ -50,10 +47,7 @@ void DrivemodellerCellaroAudioProcessor::routeParameterChanged (int index)
 
 void DrivemodellerCellaroAudioProcessor::forwardToActiveAmp (int amplifierParameter)
 {
-    int selected = ampRequested.load (std::memory_order_acquire);
-    if (selected < 0)
-        selected = ampSelected.load (std::memory_order_relaxed);
-    amplifier (selected).parameterChanged (amplifierParameter);
+    amplifier (amplifierSwitch.getLatestChoice()).parameterChanged (amplifierParameter);
 }
 
 void DrivemodellerCellaroAudioProcessor::requestRefreshForParameter (const juce::String& parameterName)
@@ -68,7 +62,7 @@ void DrivemodellerCellaroAudioProcessor::switchAmpType()
 {
     // The audio thread owns the amplifiers: it takes the request over at its next block.
     if (prepared.load (std::memory_order_acquire))
-        ampRequested.store (hostChoice (HostIndex::ampType), std::memory_order_release);
+        amplifierSwitch.request (hostChoice (HostIndex::ampType));
 }
 
 void DrivemodellerCellaroAudioProcessor::refreshCabinet()
@@ -99,11 +93,7 @@ void DrivemodellerCellaroAudioProcessor::syncModules (bool force)
     gate.commitParameters();
 
     const int type = hostChoice (HostIndex::ampType);
-    ampCrossfadeActive = false;
-    ampCrossfadeCounter = 0;
-    ampInUse.store (type);
-    ampSelected.store (type);
-    ampRequested.store (type, std::memory_order_release);
+    amplifierSwitch.snap (type);
 
     for (int i = 0; i < 3; ++i)
     {

@@ -112,3 +112,19 @@ void BackgroundWorker::waitUntilIdle()
         juce::Thread::sleep (1);
     }
 }
+
+void BackgroundWorker::waitForJob (int slotIndex)
+{
+    if (slotIndex < 0 || slotIndex >= maxJobs)
+        return;
+    auto& slot = slots[(size_t) slotIndex];
+    for (;;)
+    {
+        while (slot.raised.load (std::memory_order_acquire))
+            juce::Thread::sleep (1);
+        // Taking the lock waits for the job if it is running.
+        const std::lock_guard<std::mutex> lock (runLock);
+        if (! slot.raised.load (std::memory_order_acquire))
+            return;
+    }
+}

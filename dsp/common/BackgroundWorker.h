@@ -36,6 +36,9 @@ public:
     /** Blocks until no job is raised or running (tests, offline hosts, shutdown). */
     void waitUntilIdle();
 
+    /** Blocks until one job is neither raised nor running. Not on the audio thread. */
+    void waitForJob (int slot);
+
     /** Runs every raised job on the calling thread now. */
     void runPendingJobs();
 

@@ -12,12 +12,14 @@ namespace
             h.prepare (48000.0, 512); // N = 2048: four blocks
         }
 
+        // Each block is followed by the worker finishing what the block asked of it.
         void runBlocks (int count)
         {
             for (int i = 0; i < count; ++i)
             {
                 auto b = h.constant (512, 0.1f, 0.1f);
                 h.process (b);
+                h.processor.getBackgroundWorker().waitUntilIdle();
             }
         }
 
@@ -25,13 +27,16 @@ namespace
     };
 } // namespace
 
-TEST_F (AmpSwitch, RequestIsTakenAtTheNextBlockAndCompletesAfterTheFade)
+TEST_F (AmpSwitch, IncomingModelIsPreparedOffTheAudioThreadThenCrossfaded)
 {
     h.setChoice (HostIndex::ampType, 1);
     EXPECT_EQ (h.processor.getAmpInUse(), 0);
     EXPECT_FALSE (h.processor.isAmpCrossfadeActive()); // nothing touched off the audio thread
 
-    runBlocks (1);
+    runBlocks (1); // the request is taken; B is prepared on the worker
+    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
+    EXPECT_TRUE (h.processor.isAmpBeingPrepared());
+    runBlocks (1); // B reported ready: the crossfade starts
     EXPECT_TRUE (h.processor.isAmpCrossfadeActive());
     EXPECT_EQ (h.processor.getAmpSelected(), 1);
     EXPECT_EQ (h.processor.getAmpInUse(), 0);
@@ -44,7 +49,7 @@ TEST_F (AmpSwitch, RequestIsTakenAtTheNextBlockAndCompletesAfterTheFade)
 TEST_F (AmpSwitch, SameChoiceTwiceStartsOneCrossfade)
 {
     h.setChoice (HostIndex::ampType, 2);
-    runBlocks (2);
+    runBlocks (3);
     h.setChoice (HostIndex::ampType, 2);
     runBlocks (2);
     EXPECT_FALSE (h.processor.isAmpCrossfadeActive()); // not restarted half-way
@@ -54,7 +59,7 @@ TEST_F (AmpSwitch, SameChoiceTwiceStartsOneCrossfade)
 TEST_F (AmpSwitch, SwitchingBackMidFadeReversesFromWhereItStands)
 {
     h.setChoice (HostIndex::ampType, 1);
-    runBlocks (3); // 1536 of 2048 samples towards B
+    runBlocks (4); // preparation, then 1536 of 2048 samples towards B
     h.setChoice (HostIndex::ampType, 0);
     runBlocks (1);
     // B fades out again from its 3/4 weight: the roles swap, A (still sounding) is not reset.
@@ -67,16 +72,33 @@ TEST_F (AmpSwitch, SwitchingBackMidFadeReversesFromWhereItStands)
     EXPECT_EQ (h.processor.getAmpInUse(), 0);
 }
 
-TEST_F (AmpSwitch, ThirdModelDuringAFadeKeepsTheModelInUse)
+TEST_F (AmpSwitch, ThirdModelDuringAFadeWaitsForItToEnd)
 {
     h.setChoice (HostIndex::ampType, 1);
-    runBlocks (1);
+    runBlocks (2); // crossfading A -> B, 512 samples in
     h.setChoice (HostIndex::ampType, 2);
     runBlocks (1);
     EXPECT_EQ (h.processor.getAmpInUse(), 0);
+    EXPECT_EQ (h.processor.getAmpSelected(), 1); // B is not cut off
+    runBlocks (2); // A -> B ends
+    EXPECT_EQ (h.processor.getAmpInUse(), 1);
+    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
+    runBlocks (1); // B -> C starts
     EXPECT_EQ (h.processor.getAmpSelected(), 2);
-    runBlocks (3);
+    EXPECT_TRUE (h.processor.isAmpCrossfadeActive());
+    runBlocks (4);
     EXPECT_EQ (h.processor.getAmpInUse(), 2);
+    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
+}
+
+TEST_F (AmpSwitch, ChangingTheMindBeforeTheModelIsReadyCancelsTheSwitch)
+{
+    h.setChoice (HostIndex::ampType, 1);
+    runBlocks (1);
+    h.setChoice (HostIndex::ampType, 0);
+    runBlocks (3);
+    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
+    EXPECT_EQ (h.processor.getAmpInUse(), 0);
 }
 
 TEST_F (AmpSwitch, ParameterChangesReachTheRequestedModel)

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "dsp/common/BackgroundWorker.h"
+#include "dsp/common/WorkBuffer.h"
+#include "dsp/framework/ModuleModel.h"
+
+#include <array>
+#include <atomic>
+
+// The choice among the three amplifier models, crossfaded over N samples.
+//
+// Threads: any thread may request a model. The audio thread owns the models in use and
+// takes a request over at the start of a block. A model that is about to come in is reset,
+// committed and warmed up on the background worker (never on the audio thread), which it
+// may do because the audio thread does not run that model meanwhile; the crossfade starts
+// at the first block after the worker reports it ready. Going back to the model still
+// sounding during a crossfade reverses the crossfade from where it stands, resetting
+// nothing. A further choice during a crossfade waits for it to end, so no model is ever
+// cut off mid-fade.
+class AmplifierSwitch
+{
+public:
+    AmplifierSwitch (std::array<ModuleModel*, 3> models, BackgroundWorker& worker);
+    ~AmplifierSwitch();
+
+    /** Fade length and buffer size; while no block is processed. */
+    void prepare (int fadeLengthIn, int blockSize, bool reallocate);
+
+    /** Takes model type as the one in use, with no fade and nothing pending. Waits for a
+        preparation still running on the worker. While no block is processed. */
+    void snap (int type);
+
+    /** Asks for a model; any thread, wait-free. */
+    void request (int type) noexcept { requested.store (type, std::memory_order_release); }
+
+    /** The model that parameter changes should reach: the latest request. */
+    int getLatestChoice() const noexcept
+    {
+        const int r = requested.load (std::memory_order_acquire);
+        return r >= 0 ? r : selected.load (std::memory_order_relaxed);
+    }
+
+    /** Runs the block through the model in use and, during a crossfade, the incoming one.
+        Audio thread. */
+    void process (float* left, float* right, bool stereo, int numSamples) noexcept;
+
+    /** Grows the crossfade buffers for a block longer than prepared. Audio thread. */
+    void growBuffers (int numSamples) { copyLeft.ensure (numSamples), copyRight.ensure (numSamples); }
+
+    int getInUse() const noexcept { return inUse.load (std::memory_order_relaxed); }
+    int getSelected() const noexcept { return selected.load (std::memory_order_relaxed); }
+    bool isCrossfading() const noexcept { return crossfading.load (std::memory_order_relaxed); }
+    bool isPreparing() const noexcept { return pending >= 0; }
+
+private:
+    void takeRequest() noexcept;
+    void prepareIncoming();
+
+    std::array<ModuleModel*, 3> models;
+    BackgroundWorker& worker;
+    int jobSlot = -1;
+
+    std::atomic<int> requested { -1 };
+    std::atomic<int> inUse { 0 };
+    std::atomic<int> selected { 0 };
+    std::atomic<bool> crossfading { false };
+    int counter = 0; // weight of the model in use = 1 - counter / N
+    int fadeLength = 1024;
+    int pending = -1; // the model being prepared, audio thread only
+    WorkBuffer copyLeft, copyRight;
+
+    // Hand-over with the worker: the audio thread names a model and a request number; the
+    // worker prepares that model and publishes the number it finished.
+    std::atomic<int> preparationTarget { -1 };
+    std::atomic<unsigned> preparationRequest { 0 };
+    std::atomic<unsigned> preparationDone { 0 };
+};
