@@ -1,0 +1,466 @@
+#pragma once
+
+#include "amps/module/AmpParameters.h"
+#include "dsp/common/CounterFade.h"
+#include "dsp/common/ParameterDecoding.h"
+#include "dsp/common/WorkBuffer.h"
+#include "dsp/framework/ModuleModel.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <mutex>
+
+// One amplifier model as a module of the chain: decodes the eighteen amplifier parameters
+// for its preamp and power amp, runs the two in place, fades on and off, switches the
+// oversampling factor, and warms its chain up after every structural change.
+//
+// Model supplies the types Preamp and PowerAmp, the texts name, and the flag
+// channelToPowerAmp (the power amp also takes the channel), and connectTables (preamp,
+// powerAmp), which hands the stages read-only pointers into the shared tables.
+//
+// Ownership of the chain (preamp and power amp state):
+// - the audio thread owns it while it processes;
+// - work that must not happen per block (an oversampling switch, a warm-up after the
+//   chain was switched off) is done by a 10 Hz timer on the message thread, but only after
+//   the audio thread has handed the chain over (chainReleased, release/acquire) at the start
+//   of a block in which it no longer runs it (silent before a switch, or switched off);
+//   the timer hands it back through workDone, and the audio thread resumes only then;
+// - commitParameters and reset, run by the processor's synchronisation or by the
+//   amplifier switch's worker while the audio thread does not run this model, take
+//   workLock, as does the timer's work, so those two never overlap.
+// Parameter values arrive from any thread as atomics; the stages publish their own
+// settings to the audio thread.
+template <typename Model>
+class AmpModule : public ModuleModel, private juce::Timer
+{
+public:
+    using Preamp = typename Model::Preamp;
+    using PowerAmp = typename Model::PowerAmp;
+
+    enum FadeState
+    {
+        Off = 0,
+        FadeIn = 1,
+        On = 2,
+        FadeOut = 3,
+        FadeInAfterSwitch = 4,
+        FadeOutBeforeSwitch = 5,
+        SilentUntilSwitch = 6
+    };
+
+    AmpModule()
+    {
+        name = Model::name;
+        initialiseParameters (ampParameters::count);
+        Model::connectTables (preamp, powerAmp);
+        clearState();
+        initCoefficients();
+        // Started here, on the message thread; other threads only raise flags for it.
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            startTimerHz (timerHz);
+    }
+
+    ~AmpModule() override { stopTimer(); }
+
+    //== Lifecycle ==========================================================================
+
+    void setSampleRate (float rate) override
+    {
+        sampleRate = rate;
+        preamp.setSampleRate (rate);
+        powerAmp.setSampleRate (rate);
+    }
+
+    void reset() override
+    {
+        const std::lock_guard<std::mutex> lock (workLock);
+        clearState();
+        initCoefficients();
+    }
+
+    void clearState() override
+    {
+        preamp.clearState();
+        powerAmp.clearState();
+    }
+
+    void initCoefficients() override
+    {
+        appliedOversampling = -1;
+        preamp.initCoefficients();
+        powerAmp.initCoefficients();
+    }
+
+    /** Clears the chain and asks for a warm-up; the audio thread calls it when a fade to
+        off ends. */
+    void flush() override
+    {
+        clearState();
+        warmUpRequested = true;
+    }
+
+    void commitParameters() override
+    {
+        const std::lock_guard<std::mutex> lock (workLock);
+        for (int i = 0; i < ampParameters::count; ++i)
+            setParameter (i, getParameter (i));
+        applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
+        warmUp();
+
+        const bool nowOn = on.load (std::memory_order_acquire);
+        requestedOn.store (nowOn, std::memory_order_release);
+        appliedOn = nowOn;
+        state = nowOn ? On : Off;
+        fade.setLength (onOffFadeLength());
+        fade.setWet (nowOn);
+        switchRequested.store (false);
+        switchPending = false;
+        warmUpRequested = false;
+        chainReleased.store (false);
+        workDone.store (false);
+        ready.store (true, std::memory_order_release);
+    }
+
+    void update() override { parameterChanged (ampParameters::onBypass); }
+
+    //== Parameters =========================================================================
+
+    void setParameter (int index, float value) override
+    {
+        if (! storeParameter (index, value))
+            return;
+        using namespace ampParameters;
+        switch (index)
+        {
+            case onBypass: on.store (decode::isOn (value), std::memory_order_release); break;
+            case channel:
+            {
+                const int c = decode::choiceHalfEven (value, 3);
+                preamp.setChannel (c);
+                if constexpr (Model::channelToPowerAmp)
+                    powerAmp.setChannel (c);
+                break;
+            }
+            case modeOn: preamp.setModeOn (decode::isOn (value)); break;
+            case gain: preamp.setGain (value); break;
+            case low: preamp.setLow (value); break;
+            case mid: preamp.setMid (value); break;
+            case high: preamp.setHigh (value); break;
+            case presence: powerAmp.setPresence (value); break;
+            case master: preamp.setMaster (value); break;
+            case eqOn: preamp.setEQOn (decode::isOn (value)); break;
+            case eqLevel80: preamp.setEQLevel80 (value); break;
+            case eqLevel240: preamp.setEQLevel240 (value); break;
+            case eqLevel750: preamp.setEQLevel750 (value); break;
+            case eqLevel2200: preamp.setEQLevel2200 (value); break;
+            case eqLevel6600: preamp.setEQLevel6600 (value); break;
+            case bias: powerAmp.setBias (value); break;
+            case sag: powerAmp.setSag (value); break;
+            case oversampling:
+                requestedOversampling.store (decode::choiceHalfEven (value, 4), std::memory_order_release);
+                break;
+            default: break;
+        }
+    }
+
+    void parameterChanged (int index) override
+    {
+        using namespace ampParameters;
+        switch (index)
+        {
+            case onBypass: requestedOn.store (on.load (std::memory_order_acquire), std::memory_order_release); break;
+            case channel:
+                preamp.channelChanged();
+                if constexpr (Model::channelToPowerAmp)
+                    powerAmp.channelChanged();
+                break;
+            case modeOn: preamp.modeChanged(); break;
+            case gain: preamp.gainChanged(); break;
+            case low:
+            case mid:
+            case high: preamp.toneChanged(); break;
+            case presence: powerAmp.presenceChanged(); break;
+            case master: preamp.masterChanged(); break;
+            case eqLevel80:
+            case eqLevel240:
+            case eqLevel750:
+            case eqLevel2200:
+            case eqLevel6600: preamp.eqChanged(); break;
+            case oversampling: switchRequested.store (true, std::memory_order_release); break;
+            default: break;
+        }
+    }
+
+    float getParameterDefault (int index) override { return table.defaultOf (index); }
+    const char* getParameterName (int index) override { return table.nameOf (index); }
+
+    void setMaxBlockSize (int numSamples, bool reallocate) override
+    {
+        maxBlockSize = numSamples;
+        allocateBuffers (numSamples, reallocate);
+    }
+
+    void allocateBuffers (int numSamples, bool reallocate) override
+    {
+        dryLeft.allocate (numSamples, reallocate);
+        dryRight.allocate (numSamples, reallocate);
+    }
+
+    //== Audio ==============================================================================
+
+    void processMono (float* samples, int n) override { process (samples, nullptr, n); }
+    void processStereo (float* left, float* right, int n) override { process (left, right, n); }
+
+    /** One step of the message thread's work: what the timer does every 100 ms. */
+    void runPendingWork()
+    {
+        if (! chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
+            return;
+        const std::lock_guard<std::mutex> lock (workLock);
+        // A synchronisation may have taken the chain back while this waited for the lock.
+        if (! chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
+            return;
+        if (releasedForSwitch)
+            workIndex = applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
+        warmUp();
+        workDone.store (true, std::memory_order_release);
+    }
+
+    //== Inspection =========================================================================
+
+    int getFadeState() const noexcept { return state; }
+    bool isReady() const noexcept { return ready.load (std::memory_order_acquire); }
+    bool isChainReleased() const noexcept { return chainReleased.load (std::memory_order_acquire); }
+    int getAppliedOversamplingIndex() const noexcept { return appliedOversampling; }
+    int getRequestedOversamplingIndex() const noexcept { return requestedOversampling.load(); }
+    Preamp& getPreamp() noexcept { return preamp; }
+    PowerAmp& getPowerAmp() noexcept { return powerAmp; }
+
+    /** Samples of silence a warm-up runs through the chain: 0.35 s. */
+    int warmUpLength() const noexcept { return (int) (sampleRate * warmUpSeconds); }
+    int onOffFadeLength() const noexcept { return (int) (sampleRate * onOffFadeSeconds); }
+    int switchFadeLength() const noexcept { return (int) ((double) sampleRate * switchFadeSeconds); }
+
+private:
+    static constexpr int timerHz = 10;
+    static constexpr float warmUpSeconds = 0.35f;
+    static constexpr float onOffFadeSeconds = 0.0045f;
+    static constexpr double switchFadeSeconds = 0.25;
+
+    void timerCallback() override { runPendingWork(); }
+
+    /** Gives the chain's oversampling parts the index and applies it; returns the index. */
+    int applyOversamplingToChain (int index)
+    {
+        preamp.setOversamplingFactor (index);
+        powerAmp.setOversamplingFactor (index);
+        preamp.applyOversampling();
+        powerAmp.applyOversampling();
+        return index;
+    }
+
+    void warmUp()
+    {
+        const int count = warmUpLength();
+        for (int i = 0; i < count; ++i)
+        {
+            double left = 0.0, right = 0.0;
+            preamp.processSampleStereo (&left, &right);
+            powerAmp.processSampleStereo (&left, &right);
+        }
+    }
+
+    void runChain (float* left, float* right, int n) noexcept
+    {
+        if (right != nullptr)
+        {
+            preamp.processStereo (left, right, n);
+            powerAmp.processStereo (left, right, n);
+        }
+        else
+        {
+            preamp.processMono (left, n);
+            powerAmp.processMono (left, n);
+        }
+    }
+
+    void silence (float* left, float* right, int n) noexcept
+    {
+        std::fill (left, left + n, 0.0f);
+        if (right != nullptr)
+            std::fill (right, right + n, 0.0f);
+    }
+
+    /** Takes the other threads' requests over at the start of a block. Returns false when
+        the chain is away (the block is then already handled). */
+    bool takeRequests (float* left, float* right, int n) noexcept
+    {
+        if (chainReleased.load (std::memory_order_acquire))
+        {
+            if (! workDone.load (std::memory_order_acquire))
+            {
+                if (state == SilentUntilSwitch)
+                    silence (left, right, n);
+                return false; // Off: the input passes dry
+            }
+            takeChainBack();
+        }
+
+        const bool wantOn = requestedOn.load (std::memory_order_acquire);
+        if (wantOn != appliedOn)
+        {
+            appliedOn = wantOn;
+            fade.setLength (onOffFadeLength());
+            state = wantOn ? FadeIn : FadeOut;
+        }
+
+        if (switchRequested.exchange (false, std::memory_order_acq_rel)
+            && requestedOversampling.load (std::memory_order_acquire) != appliedOversampling)
+        {
+            switchPending = true;
+            if (appliedOn)
+            {
+                // A new factor while on fades out from full wet gain.
+                state = FadeOutBeforeSwitch;
+                fade.setLength (switchFadeLength());
+                fade.setWet (true);
+            }
+        }
+        else if (switchPending && appliedOn && (state == On || state == FadeIn || state == FadeInAfterSwitch))
+        {
+            // Switched back on before a pending switch was made: make it now.
+            state = FadeOutBeforeSwitch;
+            fade.setLength (switchFadeLength());
+        }
+
+        // Hand the chain over where this block will not run it.
+        if (state == SilentUntilSwitch || (state == Off && (switchPending || warmUpRequested)))
+        {
+            releasedForSwitch = switchPending;
+            releasedFrom = state;
+            warmUpRequested = false;
+            workDone.store (false, std::memory_order_relaxed);
+            chainReleased.store (true, std::memory_order_release);
+            if (state == SilentUntilSwitch)
+                silence (left, right, n);
+            return false;
+        }
+        return true;
+    }
+
+    void takeChainBack() noexcept
+    {
+        if (releasedForSwitch)
+        {
+            appliedOversampling = workIndex;
+            switchPending = false;
+        }
+        chainReleased.store (false, std::memory_order_relaxed);
+        workDone.store (false, std::memory_order_relaxed);
+
+        appliedOn = requestedOn.load (std::memory_order_acquire);
+        if (! appliedOn)
+        {
+            state = Off;
+            fade.setWet (false);
+        }
+        else if (releasedFrom == SilentUntilSwitch)
+        {
+            state = FadeInAfterSwitch; // from the silence before the switch
+            fade.setLength (switchFadeLength());
+            fade.setWet (false);
+        }
+        else
+        {
+            state = FadeIn; // from the dry input that passed while off
+            fade.setLength (onOffFadeLength());
+            fade.setWet (false);
+        }
+    }
+
+    void process (float* left, float* right, int n) noexcept
+    {
+        if (! ready.load (std::memory_order_acquire))
+            return;
+        growForBlock (n);
+        if (! takeRequests (left, right, n))
+            return;
+
+        switch (state)
+        {
+            case On: runChain (left, right, n); return;
+            case FadeIn:
+            case FadeInAfterSwitch:
+            case FadeOut:
+            case FadeOutBeforeSwitch: break;
+            default: return; // Off
+        }
+
+        const bool fromSilence = state == FadeInAfterSwitch || state == FadeOutBeforeSwitch;
+        float* dl = dryLeft.get();
+        float* dr = dryRight.get();
+        if (fromSilence)
+        {
+            std::fill (dl, dl + n, 0.0f);
+            std::fill (dr, dr + n, 0.0f);
+        }
+        else
+        {
+            std::copy (left, left + n, dl);
+            if (right != nullptr)
+                std::copy (right, right + n, dr);
+        }
+
+        runChain (left, right, n);
+
+        const bool rising = state == FadeIn || state == FadeInAfterSwitch;
+        for (int i = 0; i < n; ++i)
+        {
+            const float wet = fade.wet();
+            left[i] = (1.0f - wet) * dl[i] + wet * left[i];
+            if (right != nullptr)
+                right[i] = (1.0f - wet) * dr[i] + wet * right[i];
+            const bool moved = rising ? fade.stepUp() : fade.stepDown();
+            if (! moved)
+            {
+                if (state == FadeIn || state == FadeInAfterSwitch)
+                    state = On;
+                else if (state == FadeOut)
+                    state = Off;
+                else if (state == FadeOutBeforeSwitch)
+                    state = SilentUntilSwitch;
+            }
+        }
+        if (state == Off && ! rising)
+            flush();
+    }
+
+    ModuleParameterTable table { ampParameters::specs };
+    Preamp preamp;
+    PowerAmp powerAmp;
+
+    // Any thread.
+    std::atomic<bool> on { true };
+    std::atomic<bool> requestedOn { true };
+    std::atomic<int> requestedOversampling { 0 };
+    std::atomic<bool> switchRequested { false };
+    std::atomic<bool> ready { false };
+
+    // Hand-over of the chain between the audio thread and the timer.
+    std::atomic<bool> chainReleased { false };
+    std::atomic<bool> workDone { false };
+    bool releasedForSwitch = false; // written before chainReleased, read after it
+    int workIndex = 0;              // written before workDone, read after it
+    std::mutex workLock;
+
+    // Audio thread.
+    bool appliedOn = true;
+    int state = Off;
+    int releasedFrom = Off;
+    int appliedOversampling = -1;
+    bool switchPending = false; // a factor was asked for and not yet applied
+    bool warmUpRequested = false;
+    CounterFade fade;
+    WorkBuffer dryLeft, dryRight;
+};
