@@ -1,0 +1,16 @@
+#pragma once
+
+// Counts heap allocations made by the calling thread while a scope is open. The test
+// binary replaces the global operator new to feed it.
+namespace allocations
+{
+    /** Allocations by this thread since the last reset. */
+    long countOnThisThread() noexcept;
+
+    struct CountingScope
+    {
+        CountingScope();
+        ~CountingScope();
+        long count() const noexcept;
+    };
+} // namespace allocations
