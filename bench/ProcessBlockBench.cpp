@@ -10,14 +10,14 @@
 
 namespace
 {
-    std::atomic<long long> heapBytes { 0 };
-    std::atomic<bool> countingHeap { false };
+std::atomic<long long> heapBytes{ 0 };
+std::atomic<bool> countingHeap{ false };
 } // namespace
 
 // Counts what is allocated while countingHeap is set; everything else passes through.
 // (GCC cannot see that these replacements pair malloc with free on purpose.)
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 void* operator new (std::size_t size)
 {
@@ -27,66 +27,72 @@ void* operator new (std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 
 namespace
 {
-    constexpr double sampleRate = 48000.0;
-    constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
 
-    void prepareStereo (DrivemodellerCellaroAudioProcessor& p)
+void prepareStereo (DrivemodellerCellaroAudioProcessor& p)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    p.setBusesLayout (layout);
+    p.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    p.prepareToPlay (sampleRate, blockSize);
+}
+
+void BM_ProcessBlockStereo48k (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    DrivemodellerCellaroAudioProcessor processor;
+    prepareStereo (processor);
+    processor.getHostParameter (HostIndex::inputChannel).setValueNotifyingHost (1.0f); // stereo path
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::Random random (1);
+    juce::MidiBuffer midi;
+    for (auto _ : state)
     {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::stereo());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        p.setBusesLayout (layout);
-        p.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        p.prepareToPlay (sampleRate, blockSize);
+        state.PauseTiming();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+        state.ResumeTiming();
+        processor.processBlock (buffer, midi);
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
+    // Real-time factor: seconds of audio per second of processing.
+    state.counters["realtime_factor"] =
+        benchmark::Counter ((double) blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK (BM_ProcessBlockStereo48k)->Unit (benchmark::kMicrosecond);
 
-    void BM_ProcessBlockStereo48k (benchmark::State& state)
+void BM_HeapPerInstance (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    long long bytes = 0;
+    for (auto _ : state)
     {
-        juce::ScopedJuceInitialiser_GUI juce;
-        DrivemodellerCellaroAudioProcessor processor;
-        prepareStereo (processor);
-        processor.getHostParameter (HostIndex::inputChannel).setValueNotifyingHost (1.0f); // stereo path
-
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::Random random (1);
-        juce::MidiBuffer midi;
-        for (auto _ : state)
-        {
-            state.PauseTiming();
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-            state.ResumeTiming();
-            processor.processBlock (buffer, midi);
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
-        }
-        // Real-time factor: seconds of audio per second of processing.
-        state.counters["realtime_factor"] = benchmark::Counter ((double) blockSize / sampleRate,
-                                                                benchmark::Counter::kIsIterationInvariantRate);
+        heapBytes = 0;
+        countingHeap = true;
+        auto processor = std::make_unique<DrivemodellerCellaroAudioProcessor>();
+        prepareStereo (*processor);
+        countingHeap = false;
+        bytes = heapBytes.load();
     }
-    BENCHMARK (BM_ProcessBlockStereo48k)->Unit (benchmark::kMicrosecond);
-
-    void BM_HeapPerInstance (benchmark::State& state)
-    {
-        juce::ScopedJuceInitialiser_GUI juce;
-        long long bytes = 0;
-        for (auto _ : state)
-        {
-            heapBytes = 0;
-            countingHeap = true;
-            auto processor = std::make_unique<DrivemodellerCellaroAudioProcessor>();
-            prepareStereo (*processor);
-            countingHeap = false;
-            bytes = heapBytes.load();
-        }
-        state.counters["heap_bytes"] = (double) bytes;
-    }
-    BENCHMARK (BM_HeapPerInstance)->Iterations (3)->Unit (benchmark::kMillisecond);
+    state.counters["heap_bytes"] = (double) bytes;
+}
+BENCHMARK (BM_HeapPerInstance)->Iterations (3)->Unit (benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

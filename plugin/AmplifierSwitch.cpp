@@ -3,7 +3,8 @@
 #include <algorithm>
 
 AmplifierSwitch::AmplifierSwitch (std::array<ModuleModel*, 3> modelsIn, BackgroundWorker& workerIn)
-    : models (modelsIn), worker (workerIn)
+    : models (modelsIn)
+    , worker (workerIn)
 {
     jobSlot = worker.addJob ([this] { prepareIncoming(); });
 }
@@ -74,8 +75,9 @@ void AmplifierSwitch::takeRequest() noexcept
         }
     }
 
-    if (pending >= 0 && ! crossfading.load (std::memory_order_relaxed)
-        && preparationDone.load (std::memory_order_acquire) == preparationRequest.load (std::memory_order_relaxed))
+    if (pending >= 0 && !crossfading.load (std::memory_order_relaxed)
+        && preparationDone.load (std::memory_order_acquire)
+               == preparationRequest.load (std::memory_order_relaxed))
     {
         selected.store (pending, std::memory_order_relaxed);
         counter = 0;
@@ -104,7 +106,7 @@ void AmplifierSwitch::process (float* left, float* right, bool stereo, int n) no
     else
         current->processMono (left, n);
 
-    if (! fading)
+    if (!fading)
         return;
 
     auto* incoming = models[(size_t) selected.load (std::memory_order_relaxed)];

@@ -60,10 +60,10 @@ private:
     BackgroundWorker& worker;
     int jobSlot = -1;
 
-    std::atomic<int> requested { -1 };
-    std::atomic<int> inUse { 0 };
-    std::atomic<int> selected { 0 };
-    std::atomic<bool> crossfading { false };
+    std::atomic<int> requested{ -1 };
+    std::atomic<int> inUse{ 0 };
+    std::atomic<int> selected{ 0 };
+    std::atomic<bool> crossfading{ false };
     int counter = 0; // weight of the model in use = 1 - counter / N
     int fadeLength = 1024;
     int pending = -1; // the model being prepared, audio thread only
@@ -71,7 +71,7 @@ private:
 
     // Hand-over with the worker: the audio thread names a model and a request number; the
     // worker prepares that model and publishes the number it finished.
-    std::atomic<int> preparationTarget { -1 };
-    std::atomic<unsigned> preparationRequest { 0 };
-    std::atomic<unsigned> preparationDone { 0 };
+    std::atomic<int> preparationTarget{ -1 };
+    std::atomic<unsigned> preparationRequest{ 0 };
+    std::atomic<unsigned> preparationDone{ 0 };
 };

@@ -4,99 +4,119 @@
 
 namespace
 {
-    std::mutex commonFolderLock;
-    juce::File& commonFolderOverride()
-    {
-        static juce::File folder;
-        return folder;
-    }
+std::mutex commonFolderLock;
+juce::File& commonFolderOverride()
+{
+    static juce::File folder;
+    return folder;
+}
 
-    juce::File commonDataRoot()
-    {
-        const std::lock_guard<std::mutex> lock (commonFolderLock);
-        if (commonFolderOverride() != juce::File())
-            return commonFolderOverride();
+juce::File commonDataRoot()
+{
+    const std::lock_guard<std::mutex> lock (commonFolderLock);
+    if (commonFolderOverride() != juce::File())
+        return commonFolderOverride();
 #ifdef CELLARO_COMMON_DATA_DIR
-        return juce::File (CELLARO_COMMON_DATA_DIR);
+    return juce::File (CELLARO_COMMON_DATA_DIR);
 #else
-        return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
+    return juce::File::getSpecialLocation (juce::File::commonApplicationDataDirectory);
 #endif
-    }
+}
 } // namespace
 
 namespace AppInfo
 {
-    juce::String makerLegalName() { return juce::String ("The ") + makerName + " Audio Company"; }
+juce::String makerLegalName()
+{
+    return juce::String ("The ") + makerName + " Audio Company";
+}
 
-    juce::String copyrightLine()
-    {
-        return juce::String (juce::CharPointer_UTF8 ("Copyright \xc2\xa9 ")) + juce::String (juce::Time::getCurrentTime().getYear())
-             + " " + makerLegalName() + ". All rights reserved.";
-    }
+juce::String copyrightLine()
+{
+    return juce::String (juce::CharPointer_UTF8 ("Copyright \xc2\xa9 "))
+           + juce::String (juce::Time::getCurrentTime().getYear()) + " " + makerLegalName()
+           + ". All rights reserved.";
+}
 
-    juce::String trademarkLine()
-    {
-        return juce::String (makerName) + " and " + productName + " are trademarks of " + makerLegalName() + ".";
-    }
+juce::String trademarkLine()
+{
+    return juce::String (makerName) + " and " + productName + " are trademarks of " + makerLegalName() + ".";
+}
 
-    juce::String fftCreditLine() { return "FFT by FFTW, Matteo Frigo and Steven G. Johnson."; }
+juce::String fftCreditLine()
+{
+    return "FFT by FFTW, Matteo Frigo and Steven G. Johnson.";
+}
 
-    juce::String impulseFilePattern() { return juce::String (wildcardPrefix) + impulseFileExtension; }
+juce::String impulseFilePattern()
+{
+    return juce::String (wildcardPrefix) + impulseFileExtension;
+}
 
-    const juce::StringArray& formatCredits()
-    {
-        static const juce::StringArray credits { "",
-                                                 "VST by Steinberg Media Technologies, GmbH.",
-                                                 "VST3 by Steinberg Media Technologies, GmbH.",
-                                                 "AU by Apple Computer, Inc.",
-                                                 "AUv3 by Apple Computer, Inc.",
-                                                 "RTAS by Avid Technology, Inc.",
-                                                 "AAX by Avid Technology, Inc." };
-        return credits;
-    }
+const juce::StringArray& formatCredits()
+{
+    static const juce::StringArray credits{ "",
+                                            "VST by Steinberg Media Technologies, GmbH.",
+                                            "VST3 by Steinberg Media Technologies, GmbH.",
+                                            "AU by Apple Computer, Inc.",
+                                            "AUv3 by Apple Computer, Inc.",
+                                            "RTAS by Avid Technology, Inc.",
+                                            "AAX by Avid Technology, Inc." };
+    return credits;
+}
 
-    const juce::StringArray& formatNames()
-    {
-        static const juce::StringArray names { "", "VST2.4", "VST3", "AU", "AUv3", "RTAS", "AAX", "Standalone", "Unity" };
-        return names;
-    }
+const juce::StringArray& formatNames()
+{
+    static const juce::StringArray names{ "",     "VST2.4", "VST3",       "AU",   "AUv3",
+                                          "RTAS", "AAX",    "Standalone", "Unity" };
+    return names;
+}
 
-    juce::String makerSiteAddress() { return "https://www.example.com/torvel/"; }
-    juce::String productPageAddress() { return makerSiteAddress() + "products/" + productFileName; }
-    juce::String shopAddress() { return makerSiteAddress() + "shop"; }
+juce::String makerSiteAddress()
+{
+    return "https://www.example.com/torvel/";
+}
+juce::String productPageAddress()
+{
+    return makerSiteAddress() + "products/" + productFileName;
+}
+juce::String shopAddress()
+{
+    return makerSiteAddress() + "shop";
+}
 
-    Folders folders()
-    {
-        using F = juce::File;
-        Folders f;
-        f.userMakerFolder = F::getSpecialLocation (F::userDocumentsDirectory).getChildFile (makerName);
-        f.presetsFolder = f.userMakerFolder.getChildFile ("Presets");
-        f.settingsFolder = f.userMakerFolder.getChildFile ("Settings");
-        f.commonMakerFolder = commonDataRoot().getChildFile (makerName);
-        f.defaultPresetsFolder = f.commonMakerFolder.getChildFile ("Default Presets");
-        f.userManualsFolder = f.commonMakerFolder.getChildFile ("User Manuals");
-        f.librariesFolder = f.commonMakerFolder.getChildFile ("Libraries");
-        f.miscFolder = f.commonMakerFolder.getChildFile ("Misc");
-        f.appDataFolder = F::getSpecialLocation (F::userApplicationDataDirectory).getChildFile (productFileName);
-        f.downloadsFolder = F::getSpecialLocation (F::userHomeDirectory).getChildFile ("Downloads");
-        f.desktopFolder = F::getSpecialLocation (F::userDesktopDirectory);
-        return f;
-    }
+Folders folders()
+{
+    using F = juce::File;
+    Folders f;
+    f.userMakerFolder = F::getSpecialLocation (F::userDocumentsDirectory).getChildFile (makerName);
+    f.presetsFolder = f.userMakerFolder.getChildFile ("Presets");
+    f.settingsFolder = f.userMakerFolder.getChildFile ("Settings");
+    f.commonMakerFolder = commonDataRoot().getChildFile (makerName);
+    f.defaultPresetsFolder = f.commonMakerFolder.getChildFile ("Default Presets");
+    f.userManualsFolder = f.commonMakerFolder.getChildFile ("User Manuals");
+    f.librariesFolder = f.commonMakerFolder.getChildFile ("Libraries");
+    f.miscFolder = f.commonMakerFolder.getChildFile ("Misc");
+    f.appDataFolder = F::getSpecialLocation (F::userApplicationDataDirectory).getChildFile (productFileName);
+    f.downloadsFolder = F::getSpecialLocation (F::userHomeDirectory).getChildFile ("Downloads");
+    f.desktopFolder = F::getSpecialLocation (F::userDesktopDirectory);
+    return f;
+}
 
-    void setCommonDataFolder (const juce::File& folder)
-    {
-        const std::lock_guard<std::mutex> lock (commonFolderLock);
-        commonFolderOverride() = folder;
-    }
+void setCommonDataFolder (const juce::File& folder)
+{
+    const std::lock_guard<std::mutex> lock (commonFolderLock);
+    commonFolderOverride() = folder;
+}
 
-    juce::File getUserPresetFolder (bool nameAsIs)
-    {
-        const juce::String name (productFileName);
-        return folders().presetsFolder.getChildFile (nameAsIs ? name : name.removeCharacters (" \t"));
-    }
+juce::File getUserPresetFolder (bool nameAsIs)
+{
+    const juce::String name (productFileName);
+    return folders().presetsFolder.getChildFile (nameAsIs ? name : name.removeCharacters (" \t"));
+}
 
-    juce::File getDefaultPresetFile (const juce::String& extension, bool nameAsIs)
-    {
-        return getUserPresetFolder (nameAsIs).getChildFile ("Init." + extension);
-    }
+juce::File getDefaultPresetFile (const juce::String& extension, bool nameAsIs)
+{
+    return getUserPresetFolder (nameAsIs).getChildFile ("Init." + extension);
+}
 } // namespace AppInfo

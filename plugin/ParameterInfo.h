@@ -9,7 +9,7 @@ struct ParameterInfo
 {
     int hostIndex = 0;
     juce::String name;
-    int maximum = 0;       // on/off 0, choice count - 1, float the range's top (1)
+    int maximum = 0; // on/off 0, choice count - 1, float the range's top (1)
     bool isChoice = false;
     float defaultValue = 0.0f; // on/off 0 or 1, choice the index, float the value
 
@@ -31,7 +31,9 @@ struct ParameterInfo
 struct StaticParameterFlag
 {
     StaticParameterFlag (juce::String nameIn, bool lockedIn, int hostIndexIn)
-        : name (std::move (nameIn)), locked (lockedIn), hostIndex (hostIndexIn)
+        : name (std::move (nameIn))
+        , locked (lockedIn)
+        , hostIndex (hostIndexIn)
     {
     }
 

@@ -6,13 +6,19 @@ ModuleModel* ModuleSet::single (Destination destination) const noexcept
 {
     switch (destination)
     {
-        case Destination::Gate: return gate;
-        case Destination::Cabinet: return cabinet;
-        case Destination::ImpulseLoader: return impulseLoader;
-        case Destination::OutputFilter: return outputFilter;
-        case Destination::Limiter: return limiter;
+        case Destination::Gate:
+            return gate;
+        case Destination::Cabinet:
+            return cabinet;
+        case Destination::ImpulseLoader:
+            return impulseLoader;
+        case Destination::OutputFilter:
+            return outputFilter;
+        case Destination::Limiter:
+            return limiter;
         case Destination::Processor:
-        case Destination::Amplifiers: break;
+        case Destination::Amplifiers:
+            break;
     }
     return nullptr;
 }
@@ -68,7 +74,7 @@ void ParameterRouter::feedModule (Destination destination, ModuleModel& module,
     for (int number = 0; number < maxModuleParameters; ++number)
     {
         bool sent = false;
-        for (int i = 0; i < numHostParameters && ! sent; ++i)
+        for (int i = 0; i < numHostParameters && !sent; ++i)
         {
             const auto& spec = hostParameterSpec (i);
             if (spec.destination == destination && spec.moduleIndex == number)
@@ -79,7 +85,7 @@ void ParameterRouter::feedModule (Destination destination, ModuleModel& module,
         }
         for (const auto& constant : moduleConstants)
         {
-            if (! sent && constant.destination == destination && constant.moduleIndex == number)
+            if (!sent && constant.destination == destination && constant.moduleIndex == number)
             {
                 module.setParameter (number, constant.value);
                 sent = true;

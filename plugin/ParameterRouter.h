@@ -10,7 +10,7 @@
 struct ModuleSet
 {
     ModuleModel* gate = nullptr;
-    std::array<ModuleModel*, 3> amplifiers {};
+    std::array<ModuleModel*, 3> amplifiers{};
     ModuleModel* cabinet = nullptr;
     ModuleModel* impulseLoader = nullptr;
     ModuleModel* outputFilter = nullptr;
@@ -24,7 +24,10 @@ struct ModuleSet
 class ParameterRouter
 {
 public:
-    explicit ParameterRouter (ModuleSet modulesIn) : modules (modulesIn) {}
+    explicit ParameterRouter (ModuleSet modulesIn)
+        : modules (modulesIn)
+    {
+    }
 
     /** The value a module receives for a host value: the microphone axes fold around the
         centre, everything else passes unchanged. */
@@ -39,7 +42,8 @@ public:
 
     /** Gives one module every value it takes, in the order of its parameter numbers:
         host values through hostValue (by host index), constants for the rest. */
-    void feedModule (Destination destination, ModuleModel& module, const std::function<float (int)>& hostValue) const;
+    void feedModule (Destination destination, ModuleModel& module,
+                     const std::function<float (int)>& hostValue) const;
 
     const ModuleSet& getModules() const noexcept { return modules; }
 

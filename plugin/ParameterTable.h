@@ -41,32 +41,32 @@ struct HostParameterSpec
     const char* const* choiceTexts;
     int numChoices;
     Destination destination;
-    int moduleIndex;   // the module's parameter number, -1 for the processor's own
-    bool foldsAxis;    // sent as |2v - 1| (microphone axis: centre 0, both edges 1)
+    int moduleIndex; // the module's parameter number, -1 for the processor's own
+    bool foldsAxis;  // sent as |2v - 1| (microphone axis: centre 0, both edges 1)
     unsigned routeFlags;
 };
 
 namespace HostIndex
 {
-    enum : int
-    {
-        onBypass = 0,
-        inputChannel = 1,
-        inputVolume = 2,
-        gateOn = 3,
-        oversampling = 7,
-        ampOn = 8,
-        ampType = 9,
-        stereoCabIrOn = 26,
-        cabOnA = 27,
-        micAxisA = 32,
-        cabOnB = 36,
-        micAxisB = 41,
-        autoIrResampleOn = 46,
-        outputFilterOn = 47,
-        outputVolume = 50,
-        limiterOn = 51
-    };
+enum : int
+{
+    onBypass = 0,
+    inputChannel = 1,
+    inputVolume = 2,
+    gateOn = 3,
+    oversampling = 7,
+    ampOn = 8,
+    ampType = 9,
+    stereoCabIrOn = 26,
+    cabOnA = 27,
+    micAxisA = 32,
+    cabOnB = 36,
+    micAxisB = 41,
+    autoIrResampleOn = 46,
+    outputFilterOn = 47,
+    outputVolume = 50,
+    limiterOn = 51
+};
 }
 
 constexpr int numHostParameters = 52;

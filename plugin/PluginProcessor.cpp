@@ -7,33 +7,34 @@
 
 namespace
 {
-    // Level followers and fade weights snap to zero below these, keeping denormals out.
-    constexpr float meterFloor = 2.0e-8f;
-    constexpr float mixFloor = 1.0e-15f;
-    // The post-amplifier follower rests here while the amplifier is on.
-    constexpr float ampLevelRest = 0.2f;
-    // Level followers fall with a time constant of 0.2 s.
-    constexpr float meterTimeConstantSeconds = 0.2f;
+// Level followers and fade weights snap to zero below these, keeping denormals out.
+constexpr float meterFloor = 2.0e-8f;
+constexpr float mixFloor = 1.0e-15f;
+// The post-amplifier follower rests here while the amplifier is on.
+constexpr float ampLevelRest = 0.2f;
+// Level followers fall with a time constant of 0.2 s.
+constexpr float meterTimeConstantSeconds = 0.2f;
 
-    enum InputChannelMode
-    {
-        inputLeft = 0,
-        inputRight = 1,
-        inputSum = 2,
-        inputStereo = 3
-    };
+enum InputChannelMode
+{
+    inputLeft = 0,
+    inputRight = 1,
+    inputSum = 2,
+    inputStereo = 3
+};
 } // namespace
 
 DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    , router (ModuleSet { &gate, { &ampA, &ampB, &ampC }, &cabinet, &irLoader, &outputFilter, &limiter })
+    , router (ModuleSet{ &gate, { &ampA, &ampB, &ampC }, &cabinet, &irLoader, &outputFilter, &limiter })
     , amplifierSwitch ({ &ampA, &ampB, &ampC }, worker)
 {
     createParameters();
-    staticParameterFlags.push_back (std::make_unique<StaticParameterFlag> ("inputChannel", true, HostIndex::inputChannel));
-    textParameterInfos.push_back (TextParameterInfo { 0, "irPathText", "" });
+    staticParameterFlags.push_back (
+        std::make_unique<StaticParameterFlag> ("inputChannel", true, HostIndex::inputChannel));
+    textParameterInfos.push_back (TextParameterInfo{ 0, "irPathText", "" });
     flags.clearAll();
     initialisePrograms();
 }
@@ -130,7 +131,8 @@ void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int m
     ampLevelDecay = meterDecay;
     blockDuration = (float) blockSize / rate;
 
-    std::array<ModuleModel*, 8> modules { &gate, &ampA, &ampB, &ampC, &cabinet, &irLoader, &outputFilter, &limiter };
+    std::array<ModuleModel*, 8> modules{ &gate,    &ampA,     &ampB,         &ampC,
+                                         &cabinet, &irLoader, &outputFilter, &limiter };
     for (auto* m : modules)
         m->setSampleRate (rate);
     for (auto* m : modules)
@@ -165,7 +167,7 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
     for (int ch = numIns; ch < numOuts; ++ch)
         buffer.clear (ch, 0, n);
 
-    if (! prepared.load (std::memory_order_acquire) || numChannels == 0)
+    if (!prepared.load (std::memory_order_acquire) || numChannels == 0)
         return;
 
     if (isSuspended())
@@ -182,7 +184,7 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
     }
 
     bypassOn = hostSwitch (HostIndex::onBypass);
-    if (! bypassOn)
+    if (!bypassOn)
     {
         if (bypassMix.getCurrent() > mixFloor)
         {
@@ -286,7 +288,7 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
 
     // From the cabinet on the chain may turn stereo.
     bool stereoOut = stereo;
-    if (! stereoOut && twoOuts && hostSwitch (HostIndex::stereoCabIrOn))
+    if (!stereoOut && twoOuts && hostSwitch (HostIndex::stereoCabIrOn))
     {
         std::copy (left, left + n, right);
         stereoOut = true;
@@ -300,7 +302,7 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
             cabinet.processMono (left, n);
     }
 
-    if (! stereoOut && twoOuts && irLoader.getNumImpulseChannels() >= 2)
+    if (!stereoOut && twoOuts && irLoader.getNumImpulseChannels() >= 2)
     {
         std::copy (left, left + n, right);
         stereoOut = true;

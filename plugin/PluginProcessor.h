@@ -149,11 +149,12 @@ public:
     NewAmpLimiter limiter;
 
     juce::String lastImpulsePath;
-    const juce::String presetExtension { shared::presetFileExtension };
+    const juce::String presetExtension{ shared::presetFileExtension };
 
 private:
     void createParameters();
-    juce::XmlElement& writeHead (juce::XmlElement& root, const char* fourthAttribute, int fourthValue, bool withFourth);
+    juce::XmlElement& writeHead (juce::XmlElement& root, const char* fourthAttribute, int fourthValue,
+                                 bool withFourth);
     void writeChannelXml (juce::XmlElement& parent, const ProgramRecord& program, int channel) const;
     void writeStaticParametersXml (juce::XmlElement& root) const;
     void readChannelXml (const juce::XmlElement* first, ChannelSlot& slot) const;
@@ -166,30 +167,31 @@ private:
     int hostChoice (int index) const noexcept;
     bool hostSwitch (int index) const noexcept { return hostValue (index) >= 0.5f; }
     void growWorkBuffers (int numSamples);
-    void passThroughSwitchedOff (juce::AudioBuffer<float>& buffer, int numIns, int numOuts, int numSamples) noexcept;
+    void passThroughSwitchedOff (juce::AudioBuffer<float>& buffer, int numIns, int numOuts,
+                                 int numSamples) noexcept;
 
     std::unique_ptr<juce::XmlElement> lastState;
     int maxBlockSize = 512;
     int bufferCapacity = 0;
-    std::atomic<int> currentProgram { 0 };
+    std::atomic<int> currentProgram{ 0 };
     std::array<ProgramRecord, numPrograms> programs;
     std::vector<ParameterInfo> parameterInfos;
-    std::array<juce::RangedAudioParameter*, numHostParameters> hostParameters {};
-    std::array<juce::AudioParameterChoice*, numHostParameters> choiceParameters {}; // null unless a choice
+    std::array<juce::RangedAudioParameter*, numHostParameters> hostParameters{};
+    std::array<juce::AudioParameterChoice*, numHostParameters> choiceParameters{}; // null unless a choice
     std::vector<std::unique_ptr<StaticParameterFlag>> staticParameterFlags;
     std::vector<TextParameterInfo> textParameterInfos;
     std::array<juce::String, numTextParameters> currentTexts;
     bool buffersAllocated = false;
-    std::atomic<bool> prepared { false };
-    std::atomic<bool> modulesSynced { false };
+    std::atomic<bool> prepared{ false };
+    std::atomic<bool> modulesSynced{ false };
 
     ParameterRouter router;
 
     int fadeLength = 1024;
     float fadeStep = 1.0f / 1024.0f;
-    std::atomic<float> inputMeterLevel { 0.0f };
+    std::atomic<float> inputMeterLevel{ 0.0f };
     float meterDecay = 0.0f;
-    std::atomic<float> clipIndicator { 0.0f };
+    std::atomic<float> clipIndicator{ 0.0f };
     float timeSinceClip = 1.0f;
     float blockDuration = 0.0f;
     WorkBuffer dryLeft, dryRight;
@@ -198,10 +200,10 @@ private:
 
     AmplifierSwitch amplifierSwitch;
 
-    std::atomic<float> ampLevel { 0.0f };
+    std::atomic<float> ampLevel{ 0.0f };
     float ampLevelDecay = 0.0f;
-    std::atomic<bool> cabinetView { true };
-    std::atomic<float> editorScale { 1.0f };
+    std::atomic<bool> cabinetView{ true };
+    std::atomic<float> editorScale{ 1.0f };
     ChangeFlags flags;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrivemodellerCellaroAudioProcessor)

@@ -4,54 +4,54 @@
 
 namespace
 {
-    // Continuous parameters move on a fine grid of 1e-5.
-    constexpr float floatInterval = 0.00001f;
+// Continuous parameters move on a fine grid of 1e-5.
+constexpr float floatInterval = 0.00001f;
 
-    std::unique_ptr<juce::RangedAudioParameter> makeParameter (const HostParameterSpec& spec)
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const HostParameterSpec& spec)
+{
+    const juce::ParameterID id{ spec.identifier, 1 };
+    switch (spec.kind)
     {
-        const juce::ParameterID id { spec.identifier, 1 };
-        switch (spec.kind)
+        case ParameterKind::Bool:
+            return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue >= 0.5f);
+        case ParameterKind::Choice:
         {
-            case ParameterKind::Bool:
-                return std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue >= 0.5f);
-            case ParameterKind::Choice:
-            {
-                juce::StringArray texts;
-                for (int c = 0; c < spec.numChoices; ++c)
-                    texts.add (spec.choiceTexts[c]);
-                return std::make_unique<juce::AudioParameterChoice> (id, spec.name, texts, (int) spec.defaultValue);
-            }
-            case ParameterKind::Float:
-                break;
+            juce::StringArray texts;
+            for (int c = 0; c < spec.numChoices; ++c)
+                texts.add (spec.choiceTexts[c]);
+            return std::make_unique<juce::AudioParameterChoice> (id, spec.name, texts,
+                                                                 (int) spec.defaultValue);
         }
-        return std::make_unique<juce::AudioParameterFloat> (id, spec.name,
-                                                            juce::NormalisableRange<float> (0.0f, 1.0f, floatInterval),
-                                                            spec.defaultValue);
+        case ParameterKind::Float:
+            break;
     }
+    return std::make_unique<juce::AudioParameterFloat> (
+        id, spec.name, juce::NormalisableRange<float> (0.0f, 1.0f, floatInterval), spec.defaultValue);
+}
 
-    ParameterInfo describe (int index, juce::RangedAudioParameter& parameter, const HostParameterSpec& spec)
+ParameterInfo describe (int index, juce::RangedAudioParameter& parameter, const HostParameterSpec& spec)
+{
+    ParameterInfo info;
+    info.hostIndex = index;
+    info.name = parameter.getName (1024);
+    switch (spec.kind)
     {
-        ParameterInfo info;
-        info.hostIndex = index;
-        info.name = parameter.getName (1024);
-        switch (spec.kind)
-        {
-            case ParameterKind::Bool:
-                info.maximum = 0;
-                info.defaultValue = parameter.getValue() >= 0.5f ? 1.0f : 0.0f;
-                break;
-            case ParameterKind::Choice:
-                info.maximum = spec.numChoices - 1;
-                info.isChoice = true;
-                info.defaultValue = (float) static_cast<juce::AudioParameterChoice&> (parameter).getIndex();
-                break;
-            case ParameterKind::Float:
-                info.maximum = (int) parameter.getNormalisableRange().end;
-                info.defaultValue = parameter.convertFrom0to1 (parameter.getValue());
-                break;
-        }
-        return info;
+        case ParameterKind::Bool:
+            info.maximum = 0;
+            info.defaultValue = parameter.getValue() >= 0.5f ? 1.0f : 0.0f;
+            break;
+        case ParameterKind::Choice:
+            info.maximum = spec.numChoices - 1;
+            info.isChoice = true;
+            info.defaultValue = (float) static_cast<juce::AudioParameterChoice&> (parameter).getIndex();
+            break;
+        case ParameterKind::Float:
+            info.maximum = (int) parameter.getNormalisableRange().end;
+            info.defaultValue = parameter.convertFrom0to1 (parameter.getValue());
+            break;
     }
+    return info;
+}
 } // namespace
 
 void DrivemodellerCellaroAudioProcessor::createParameters()

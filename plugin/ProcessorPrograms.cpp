@@ -4,7 +4,7 @@
 
 namespace
 {
-    const char* const initialPresetPath = "Tight Riffs.tvdcp";
+const char* const initialPresetPath = "Tight Riffs.tvdcp";
 }
 
 void DrivemodellerCellaroAudioProcessor::initialisePrograms()

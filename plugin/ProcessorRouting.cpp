@@ -24,7 +24,7 @@ void DrivemodellerCellaroAudioProcessor::applyParameterChange (int index, float 
 
 void DrivemodellerCellaroAudioProcessor::routeParameterChanged (int index)
 {
-    if (! modulesSynced.load (std::memory_order_acquire))
+    if (!modulesSynced.load (std::memory_order_acquire))
         return;
     if (index == HostIndex::ampType)
     {
@@ -73,7 +73,7 @@ void DrivemodellerCellaroAudioProcessor::refreshCabinet()
 
 void DrivemodellerCellaroAudioProcessor::resyncModules()
 {
-    if (! prepared.load())
+    if (!prepared.load())
         return;
     flags.raiseAllModuleFlags();
     syncModules (false);
@@ -97,7 +97,7 @@ void DrivemodellerCellaroAudioProcessor::syncModules (bool force)
 
     for (int i = 0; i < 3; ++i)
     {
-        if (! force && i != type)
+        if (!force && i != type)
             continue;
         auto& amp = amplifier (i);
         amp.reset();
@@ -143,7 +143,7 @@ void DrivemodellerCellaroAudioProcessor::setTextParameter (int index, juce::Stri
 
 void DrivemodellerCellaroAudioProcessor::textParameterChanged (int index)
 {
-    if (! modulesSynced.load (std::memory_order_acquire) || index != 0)
+    if (!modulesSynced.load (std::memory_order_acquire) || index != 0)
         return;
     irLoader.textParameterChanged (0);
     ChangeFlags::raise (flags.refreshAll);

@@ -10,33 +10,37 @@ namespace xml = shared::xml;
 
 namespace
 {
-    // The editor's scale: window width / 650, from 650 to 1300 pixels.
-    constexpr double minEditorScale = 1.0;
-    constexpr double maxEditorScale = 2.0;
+// The editor's scale: window width / 650, from 650 to 1300 pixels.
+constexpr double minEditorScale = 1.0;
+constexpr double maxEditorScale = 2.0;
 
-    const juce::XmlElement* firstChildNamed (const juce::XmlElement& parent, const char* tag)
-    {
-        for (auto* child : parent.getChildIterator())
-            if (child->hasTagName (tag))
-                return child;
-        return nullptr;
-    }
+const juce::XmlElement* firstChildNamed (const juce::XmlElement& parent, const char* tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->hasTagName (tag))
+            return child;
+    return nullptr;
+}
 
-    const juce::XmlElement* firstChildWithId (const juce::XmlElement& parent, const char* id)
-    {
-        for (auto* child : parent.getChildIterator())
-            if (child->getStringAttribute (xml::idAttribute) == id)
-                return child;
-        return nullptr;
-    }
+const juce::XmlElement* firstChildWithId (const juce::XmlElement& parent, const char* id)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getStringAttribute (xml::idAttribute) == id)
+            return child;
+    return nullptr;
+}
 
-    int channelIndex (int value) noexcept { return value == 1 ? 1 : 0; }
+int channelIndex (int value) noexcept
+{
+    return value == 1 ? 1 : 0;
+}
 } // namespace
 
 //== Writers ===============================================================================
 
-juce::XmlElement& DrivemodellerCellaroAudioProcessor::writeHead (juce::XmlElement& root, const char* fourthAttribute,
-                                                                int fourthValue, bool withFourth)
+juce::XmlElement& DrivemodellerCellaroAudioProcessor::writeHead (juce::XmlElement& root,
+                                                                 const char* fourthAttribute, int fourthValue,
+                                                                 bool withFourth)
 {
     root.setTagName (xml::rootTag);
     root.setAttribute (xml::versionAttribute, xml::documentVersion);
@@ -50,12 +54,13 @@ juce::XmlElement& DrivemodellerCellaroAudioProcessor::writeHead (juce::XmlElemen
     return *properties;
 }
 
-void DrivemodellerCellaroAudioProcessor::writeChannelXml (juce::XmlElement& parent, const ProgramRecord& program,
-                                                          int channel) const
+void DrivemodellerCellaroAudioProcessor::writeChannelXml (juce::XmlElement& parent,
+                                                          const ProgramRecord& program, int channel) const
 {
     const auto& slot = program.channel[(size_t) channel];
     for (int i = 0; i < numHostParameters; ++i)
-        PatchCodec::writeValue (parent, parameterInfos[(size_t) i], *hostParameters[(size_t) i], slot.value[(size_t) i]);
+        PatchCodec::writeValue (parent, parameterInfos[(size_t) i], *hostParameters[(size_t) i],
+                                slot.value[(size_t) i]);
     for (int k = 0; k < numTextParameters; ++k)
         PatchCodec::writeText (parent, textParameterInfos[(size_t) k].name, slot.text[(size_t) k]);
 }
@@ -112,7 +117,8 @@ juce::XmlElement& DrivemodellerCellaroAudioProcessor::createPatchXml (juce::XmlE
 juce::XmlElement& DrivemodellerCellaroAudioProcessor::createCurrentProgramXml (juce::XmlElement& root)
 {
     const auto& program = programs[(size_t) currentProgram.load()];
-    auto& properties = writeHead (root, xml::activeChannelAttribute, channelIndex (program.activeChannel.load()), true);
+    auto& properties =
+        writeHead (root, xml::activeChannelAttribute, channelIndex (program.activeChannel.load()), true);
     for (int ch = 0; ch < 2; ++ch)
     {
         auto* channel = properties.createNewChildElement (xml::channelTag);
@@ -138,14 +144,16 @@ void DrivemodellerCellaroAudioProcessor::getCurrentProgramStateInformation (juce
 
 //== Readers ===============================================================================
 
-void DrivemodellerCellaroAudioProcessor::readChannelXml (const juce::XmlElement* first, ChannelSlot& slot) const
+void DrivemodellerCellaroAudioProcessor::readChannelXml (const juce::XmlElement* first,
+                                                         ChannelSlot& slot) const
 {
     for (auto* e = first; e != nullptr; e = e->getNextElement())
     {
         const auto property = PatchCodec::attributeAt (*e, 1);
         for (const auto& info : parameterInfos)
             if (info.name == property)
-                slot.value[(size_t) info.hostIndex] = PatchCodec::decodeValue (info, PatchCodec::contentOf (*e));
+                slot.value[(size_t) info.hostIndex] =
+                    PatchCodec::decodeValue (info, PatchCodec::contentOf (*e));
         for (const auto& text : textParameterInfos)
             if (text.name == property)
                 slot.text[(size_t) text.index] = PatchCodec::contentOf (*e);
@@ -192,8 +200,8 @@ int DrivemodellerCellaroAudioProcessor::loadPatchXml (const juce::XmlElement* do
 
     if (presetFile)
     {
-        const auto* properties = document->hasTagName (xml::rootTag) ? firstChildNamed (*document, xml::propertiesTag)
-                                                                      : nullptr;
+        const auto* properties =
+            document->hasTagName (xml::rootTag) ? firstChildNamed (*document, xml::propertiesTag) : nullptr;
         if (properties == nullptr)
             return notAPreset;
         if (PatchCodec::attributeAt (*properties, 1) != AppInfo::productIdentifier)
@@ -208,10 +216,11 @@ int DrivemodellerCellaroAudioProcessor::loadPatchXml (const juce::XmlElement* do
             syncModules (false);
         }
         suspendProcessing (false);
-        return PatchCodec::attributeAt (*properties, 3).getDoubleValue() > 1.0 ? newerPresetApplied : presetApplied;
+        return PatchCodec::attributeAt (*properties, 3).getDoubleValue() > 1.0 ? newerPresetApplied
+                                                                               : presetApplied;
     }
 
-    if (! document->hasTagName (xml::rootTag))
+    if (!document->hasTagName (xml::rootTag))
         return stateRead;
 
     // Read into copies, so that nothing is half-applied; programs absent from the
@@ -277,7 +286,7 @@ void DrivemodellerCellaroAudioProcessor::applyPresetValuesXml (const juce::XmlEl
     {
         const auto property = PatchCodec::attributeAt (*e, 1);
         for (const auto& info : parameterInfos)
-            if (info.name == property && ! isStaticParameter (info.name))
+            if (info.name == property && !isStaticParameter (info.name))
                 hostParameters[(size_t) info.hostIndex]->setValueNotifyingHost (
                     PatchCodec::decodeValue (info, PatchCodec::contentOf (*e)));
         for (const auto& text : textParameterInfos)
@@ -288,7 +297,7 @@ void DrivemodellerCellaroAudioProcessor::applyPresetValuesXml (const juce::XmlEl
 
 bool DrivemodellerCellaroAudioProcessor::loadCurrentProgramXml (const juce::XmlElement* document)
 {
-    if (document == nullptr || ! document->hasTagName (xml::rootTag))
+    if (document == nullptr || !document->hasTagName (xml::rootTag))
         return false;
     readCurrentProgram (*document);
     return true;
@@ -312,7 +321,7 @@ void DrivemodellerCellaroAudioProcessor::setCurrentProgramStateInformation (cons
 
 bool DrivemodellerCellaroAudioProcessor::isPresetModified (const juce::XmlElement* document) const
 {
-    if (document == nullptr || ! document->hasTagName (xml::rootTag))
+    if (document == nullptr || !document->hasTagName (xml::rootTag))
         return false;
 
     const auto& slot = programs[(size_t) currentProgram.load()].active();
@@ -337,7 +346,7 @@ bool DrivemodellerCellaroAudioProcessor::isPresetModified (const juce::XmlElemen
                 if (info.maximum > 0)
                 {
                     const float number = (float) PatchCodec::contentOf (*e).getDoubleValue();
-                    if (! (std::abs (stored - number / (float) info.maximum) < tolerance))
+                    if (!(std::abs (stored - number / (float) info.maximum) < tolerance))
                         return true;
                 }
                 else

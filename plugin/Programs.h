@@ -12,8 +12,14 @@
 class SharedFloat
 {
 public:
-    SharedFloat (float v = 0.0f) noexcept : value (v) {}
-    SharedFloat (const SharedFloat& other) noexcept : value (other.load()) {}
+    SharedFloat (float v = 0.0f) noexcept
+        : value (v)
+    {
+    }
+    SharedFloat (const SharedFloat& other) noexcept
+        : value (other.load())
+    {
+    }
     SharedFloat& operator= (const SharedFloat& other) noexcept
     {
         store (other.load());
@@ -38,8 +44,8 @@ constexpr int numTextParameters = 1;
 // One channel of a program: every host value as last given to the listener, and the texts.
 struct ChannelSlot
 {
-    std::array<SharedFloat, numHostParameters> value {};
-    std::array<juce::String, numTextParameters> text {};
+    std::array<SharedFloat, numHostParameters> value{};
+    std::array<juce::String, numTextParameters> text{};
 };
 
 // One of the twelve host programs: channels A and B, one of them active.
@@ -47,7 +53,9 @@ struct ProgramRecord
 {
     ProgramRecord() = default;
     ProgramRecord (const ProgramRecord& other)
-        : activeChannel (other.activeChannel.load()), presetPath (other.presetPath), channel (other.channel)
+        : activeChannel (other.activeChannel.load())
+        , presetPath (other.presetPath)
+        , channel (other.channel)
     {
     }
     ProgramRecord& operator= (const ProgramRecord& other)
@@ -59,11 +67,14 @@ struct ProgramRecord
     }
 
     ChannelSlot& active() noexcept { return channel[(size_t) (activeChannel.load() == 1 ? 1 : 0)]; }
-    const ChannelSlot& active() const noexcept { return channel[(size_t) (activeChannel.load() == 1 ? 1 : 0)]; }
+    const ChannelSlot& active() const noexcept
+    {
+        return channel[(size_t) (activeChannel.load() == 1 ? 1 : 0)];
+    }
 
-    std::atomic<int> activeChannel { 0 };
-    std::array<juce::String, 2> presetPath {};
-    std::array<ChannelSlot, 2> channel {};
+    std::atomic<int> activeChannel{ 0 };
+    std::array<juce::String, 2> presetPath{};
+    std::array<ChannelSlot, 2> channel{};
 };
 
 constexpr int numPrograms = 12;

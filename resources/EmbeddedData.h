@@ -10,10 +10,10 @@ struct EmbeddedBlob
     std::size_t size;
 };
 
-#define CELLARO_EMBEDDED_BLOB(symbol)                                                                                  \
-    extern "C" const unsigned char symbol[];                                                                           \
-    extern "C" const unsigned char symbol##_end[];                                                                     \
-    inline EmbeddedBlob symbol##_blob() noexcept                                                                       \
-    {                                                                                                                  \
-        return { symbol, (std::size_t) (symbol##_end - symbol) };                                                      \
+#define CELLARO_EMBEDDED_BLOB(symbol)                                                                        \
+    extern "C" const unsigned char symbol[];                                                                 \
+    extern "C" const unsigned char symbol##_end[];                                                           \
+    inline EmbeddedBlob symbol##_blob() noexcept                                                             \
+    {                                                                                                        \
+        return { symbol, (std::size_t) (symbol##_end - symbol) };                                            \
     }

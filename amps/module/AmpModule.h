@@ -128,12 +128,14 @@ public:
 
     void setParameter (int index, float value) override
     {
-        if (! storeParameter (index, value))
+        if (!storeParameter (index, value))
             return;
         using namespace ampParameters;
         switch (index)
         {
-            case onBypass: on.store (decode::isOn (value), std::memory_order_release); break;
+            case onBypass:
+                on.store (decode::isOn (value), std::memory_order_release);
+                break;
             case channel:
             {
                 const int c = decode::choiceHalfEven (value, 3);
@@ -142,25 +144,56 @@ public:
                     powerAmp.setChannel (c);
                 break;
             }
-            case modeOn: preamp.setModeOn (decode::isOn (value)); break;
-            case gain: preamp.setGain (value); break;
-            case low: preamp.setLow (value); break;
-            case mid: preamp.setMid (value); break;
-            case high: preamp.setHigh (value); break;
-            case presence: powerAmp.setPresence (value); break;
-            case master: preamp.setMaster (value); break;
-            case eqOn: preamp.setEQOn (decode::isOn (value)); break;
-            case eqLevel80: preamp.setEQLevel80 (value); break;
-            case eqLevel240: preamp.setEQLevel240 (value); break;
-            case eqLevel750: preamp.setEQLevel750 (value); break;
-            case eqLevel2200: preamp.setEQLevel2200 (value); break;
-            case eqLevel6600: preamp.setEQLevel6600 (value); break;
-            case bias: powerAmp.setBias (value); break;
-            case sag: powerAmp.setSag (value); break;
+            case modeOn:
+                preamp.setModeOn (decode::isOn (value));
+                break;
+            case gain:
+                preamp.setGain (value);
+                break;
+            case low:
+                preamp.setLow (value);
+                break;
+            case mid:
+                preamp.setMid (value);
+                break;
+            case high:
+                preamp.setHigh (value);
+                break;
+            case presence:
+                powerAmp.setPresence (value);
+                break;
+            case master:
+                preamp.setMaster (value);
+                break;
+            case eqOn:
+                preamp.setEQOn (decode::isOn (value));
+                break;
+            case eqLevel80:
+                preamp.setEQLevel80 (value);
+                break;
+            case eqLevel240:
+                preamp.setEQLevel240 (value);
+                break;
+            case eqLevel750:
+                preamp.setEQLevel750 (value);
+                break;
+            case eqLevel2200:
+                preamp.setEQLevel2200 (value);
+                break;
+            case eqLevel6600:
+                preamp.setEQLevel6600 (value);
+                break;
+            case bias:
+                powerAmp.setBias (value);
+                break;
+            case sag:
+                powerAmp.setSag (value);
+                break;
             case oversampling:
                 requestedOversampling.store (decode::choiceHalfEven (value, 4), std::memory_order_release);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -169,26 +202,43 @@ public:
         using namespace ampParameters;
         switch (index)
         {
-            case onBypass: requestedOn.store (on.load (std::memory_order_acquire), std::memory_order_release); break;
+            case onBypass:
+                requestedOn.store (on.load (std::memory_order_acquire), std::memory_order_release);
+                break;
             case channel:
                 preamp.channelChanged();
                 if constexpr (Model::channelToPowerAmp)
                     powerAmp.channelChanged();
                 break;
-            case modeOn: preamp.modeChanged(); break;
-            case gain: preamp.gainChanged(); break;
+            case modeOn:
+                preamp.modeChanged();
+                break;
+            case gain:
+                preamp.gainChanged();
+                break;
             case low:
             case mid:
-            case high: preamp.toneChanged(); break;
-            case presence: powerAmp.presenceChanged(); break;
-            case master: preamp.masterChanged(); break;
+            case high:
+                preamp.toneChanged();
+                break;
+            case presence:
+                powerAmp.presenceChanged();
+                break;
+            case master:
+                preamp.masterChanged();
+                break;
             case eqLevel80:
             case eqLevel240:
             case eqLevel750:
             case eqLevel2200:
-            case eqLevel6600: preamp.eqChanged(); break;
-            case oversampling: switchRequested.store (true, std::memory_order_release); break;
-            default: break;
+            case eqLevel6600:
+                preamp.eqChanged();
+                break;
+            case oversampling:
+                switchRequested.store (true, std::memory_order_release);
+                break;
+            default:
+                break;
         }
     }
 
@@ -215,11 +265,11 @@ public:
     /** One step of the message thread's work: what the timer does every 100 ms. */
     void runPendingWork()
     {
-        if (! chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
+        if (!chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
             return;
         const std::lock_guard<std::mutex> lock (workLock);
         // A synchronisation may have taken the chain back while this waited for the lock.
-        if (! chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
+        if (!chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
             return;
         if (releasedForSwitch)
             workIndex = applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
@@ -298,7 +348,7 @@ private:
     {
         if (chainReleased.load (std::memory_order_acquire))
         {
-            if (! workDone.load (std::memory_order_acquire))
+            if (!workDone.load (std::memory_order_acquire))
             {
                 if (state == SilentUntilSwitch)
                     silence (left, right, n);
@@ -360,7 +410,7 @@ private:
         workDone.store (false, std::memory_order_relaxed);
 
         appliedOn = requestedOn.load (std::memory_order_acquire);
-        if (! appliedOn)
+        if (!appliedOn)
         {
             state = Off;
             fade.setWet (false);
@@ -381,20 +431,24 @@ private:
 
     void process (float* left, float* right, int n) noexcept
     {
-        if (! ready.load (std::memory_order_acquire))
+        if (!ready.load (std::memory_order_acquire))
             return;
         growForBlock (n);
-        if (! takeRequests (left, right, n))
+        if (!takeRequests (left, right, n))
             return;
 
         switch (state)
         {
-            case On: runChain (left, right, n); return;
+            case On:
+                runChain (left, right, n);
+                return;
             case FadeIn:
             case FadeInAfterSwitch:
             case FadeOut:
-            case FadeOutBeforeSwitch: break;
-            default: return; // Off
+            case FadeOutBeforeSwitch:
+                break;
+            default:
+                return; // Off
         }
 
         const bool fromSilence = state == FadeInAfterSwitch || state == FadeOutBeforeSwitch;
@@ -422,7 +476,7 @@ private:
             if (right != nullptr)
                 right[i] = (1.0f - wet) * dr[i] + wet * right[i];
             const bool moved = rising ? fade.stepUp() : fade.stepDown();
-            if (! moved)
+            if (!moved)
             {
                 if (state == FadeIn || state == FadeInAfterSwitch)
                     state = On;
@@ -432,24 +486,24 @@ private:
                     state = SilentUntilSwitch;
             }
         }
-        if (state == Off && ! rising)
+        if (state == Off && !rising)
             flush();
     }
 
-    ModuleParameterTable table { ampParameters::specs };
+    ModuleParameterTable table{ ampParameters::specs };
     Preamp preamp;
     PowerAmp powerAmp;
 
     // Any thread.
-    std::atomic<bool> on { true };
-    std::atomic<bool> requestedOn { true };
-    std::atomic<int> requestedOversampling { 0 };
-    std::atomic<bool> switchRequested { false };
-    std::atomic<bool> ready { false };
+    std::atomic<bool> on{ true };
+    std::atomic<bool> requestedOn{ true };
+    std::atomic<int> requestedOversampling{ 0 };
+    std::atomic<bool> switchRequested{ false };
+    std::atomic<bool> ready{ false };
 
     // Hand-over of the chain between the audio thread and the timer.
-    std::atomic<bool> chainReleased { false };
-    std::atomic<bool> workDone { false };
+    std::atomic<bool> chainReleased{ false };
+    std::atomic<bool> workDone{ false };
     bool releasedForSwitch = false; // written before chainReleased, read after it
     int workIndex = 0;              // written before workDone, read after it
     std::mutex workLock;

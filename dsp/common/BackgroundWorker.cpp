@@ -2,19 +2,23 @@
 
 namespace
 {
-    constexpr int pollIntervalMs = 5;
+constexpr int pollIntervalMs = 5;
 }
 
 class BackgroundWorker::Thread : public juce::Thread
 {
 public:
-    explicit Thread (BackgroundWorker& ownerIn) : juce::Thread ("Cellaro worker"), owner (ownerIn) {}
+    explicit Thread (BackgroundWorker& ownerIn)
+        : juce::Thread ("Cellaro worker")
+        , owner (ownerIn)
+    {
+    }
 
     void run() override
     {
-        while (! threadShouldExit())
+        while (!threadShouldExit())
         {
-            if (! owner.runOnePass())
+            if (!owner.runOnePass())
                 wait (pollIntervalMs);
         }
     }
@@ -23,7 +27,8 @@ private:
     BackgroundWorker& owner;
 };
 
-BackgroundWorker::BackgroundWorker() : thread (std::make_unique<Thread> (*this))
+BackgroundWorker::BackgroundWorker()
+    : thread (std::make_unique<Thread> (*this))
 {
     thread->startThread();
 }
@@ -39,7 +44,7 @@ int BackgroundWorker::addJob (Job job)
     for (int i = 0; i < maxJobs; ++i)
     {
         auto& slot = slots[(size_t) i];
-        if (! slot.used.load (std::memory_order_acquire))
+        if (!slot.used.load (std::memory_order_acquire))
         {
             slot.job = std::move (job);
             slot.raised.store (false, std::memory_order_relaxed);
@@ -72,11 +77,12 @@ bool BackgroundWorker::runOnePass()
     bool ranAny = false;
     for (auto& slot : slots)
     {
-        if (! slot.raised.load (std::memory_order_acquire))
+        if (!slot.raised.load (std::memory_order_acquire))
             continue;
         const std::lock_guard<std::mutex> lock (runLock);
         // Cleared before the run, so a trigger that arrives during the job runs it again.
-        if (slot.used.load (std::memory_order_acquire) && slot.raised.exchange (false, std::memory_order_acq_rel))
+        if (slot.used.load (std::memory_order_acquire)
+            && slot.raised.exchange (false, std::memory_order_acq_rel))
         {
             slot.job();
             ranAny = true;
@@ -98,15 +104,17 @@ void BackgroundWorker::waitUntilIdle()
     {
         bool anyRaised = false;
         for (auto& slot : slots)
-            anyRaised = anyRaised || (slot.used.load (std::memory_order_acquire) && slot.raised.load (std::memory_order_acquire));
-        if (! anyRaised)
+            anyRaised = anyRaised
+                        || (slot.used.load (std::memory_order_acquire)
+                            && slot.raised.load (std::memory_order_acquire));
+        if (!anyRaised)
         {
             // Taking the lock waits for a job that is still running.
             const std::lock_guard<std::mutex> lock (runLock);
             bool raisedMeanwhile = false;
             for (auto& slot : slots)
                 raisedMeanwhile = raisedMeanwhile || (slot.used.load() && slot.raised.load());
-            if (! raisedMeanwhile)
+            if (!raisedMeanwhile)
                 return;
         }
         juce::Thread::sleep (1);
@@ -124,7 +132,7 @@ void BackgroundWorker::waitForJob (int slotIndex)
             juce::Thread::sleep (1);
         // Taking the lock waits for the job if it is running.
         const std::lock_guard<std::mutex> lock (runLock);
-        if (! slot.raised.load (std::memory_order_acquire))
+        if (!slot.raised.load (std::memory_order_acquire))
             return;
     }
 }

@@ -48,8 +48,8 @@ private:
     struct Slot
     {
         Job job;
-        std::atomic<bool> raised { false };
-        std::atomic<bool> used { false };
+        std::atomic<bool> raised{ false };
+        std::atomic<bool> used{ false };
     };
 
     bool runOnePass();

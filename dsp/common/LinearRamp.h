@@ -36,7 +36,8 @@ public:
         if (counter < length)
         {
             ++counter;
-            current = counter == length ? target : start + (target - start) * ((float) counter * inverseLength);
+            current =
+                counter == length ? target : start + (target - start) * ((float) counter * inverseLength);
         }
         return current;
     }

@@ -9,7 +9,8 @@
 class PassThroughModule : public ModuleModel
 {
 public:
-    PassThroughModule (const char* nameText, ModuleParameterTable tableIn) : table (tableIn)
+    PassThroughModule (const char* nameText, ModuleParameterTable tableIn)
+        : table (tableIn)
     {
         name = nameText;
         initialiseParameters (table.size());

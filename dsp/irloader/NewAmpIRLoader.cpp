@@ -2,12 +2,15 @@
 
 namespace
 {
-    constexpr ModuleParameterSpec parameterSpecs[] = {
-        { "autoResampleOn", 0.0f },
-    };
+constexpr ModuleParameterSpec parameterSpecs[] = {
+    { "autoResampleOn", 0.0f },
+};
 }
 
-NewAmpIRLoader::NewAmpIRLoader() : PassThroughModule ("IRLoader 3", ModuleParameterTable (parameterSpecs)) {}
+NewAmpIRLoader::NewAmpIRLoader()
+    : PassThroughModule ("IRLoader 3", ModuleParameterTable (parameterSpecs))
+{
+}
 
 void NewAmpIRLoader::setTextParameter (int index, juce::String text)
 {

@@ -2,9 +2,12 @@
 
 namespace
 {
-    constexpr ModuleParameterSpec parameterSpecs[] = {
-        { "onBypass", 0.0f },
-    };
+constexpr ModuleParameterSpec parameterSpecs[] = {
+    { "onBypass", 0.0f },
+};
 }
 
-NewAmpLimiter::NewAmpLimiter() : PassThroughModule ("New Amp Limiter", ModuleParameterTable (parameterSpecs)) {}
+NewAmpLimiter::NewAmpLimiter()
+    : PassThroughModule ("New Amp Limiter", ModuleParameterTable (parameterSpecs))
+{
+}

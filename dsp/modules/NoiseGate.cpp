@@ -2,9 +2,13 @@
 
 namespace
 {
-    constexpr ModuleParameterSpec parameterSpecs[] = {
-        { "Bypass", 1.0f }, { "DualMonoOn", 0.0f }, { "Threshold", 0.0f }, { "Attack", 0.134f }, { "Decay", 0.367f },
-    };
+constexpr ModuleParameterSpec parameterSpecs[] = {
+    { "Bypass", 1.0f },   { "DualMonoOn", 0.0f }, { "Threshold", 0.0f },
+    { "Attack", 0.134f }, { "Decay", 0.367f },
+};
 }
 
-NoiseGate::NoiseGate() : PassThroughModule ("Noise Gate", ModuleParameterTable (parameterSpecs)) {}
+NoiseGate::NoiseGate()
+    : PassThroughModule ("Noise Gate", ModuleParameterTable (parameterSpecs))
+{
+}

@@ -2,9 +2,14 @@
 
 namespace
 {
-    constexpr ModuleParameterSpec parameterSpecs[] = {
-        { "Bypass", 1.0f }, { "HpFrequency", 0.0f }, { "LpFrequency", 1.0f },
-    };
+constexpr ModuleParameterSpec parameterSpecs[] = {
+    { "Bypass", 1.0f },
+    { "HpFrequency", 0.0f },
+    { "LpFrequency", 1.0f },
+};
 }
 
-OutputFilter::OutputFilter() : PassThroughModule ("Output Filter", ModuleParameterTable (parameterSpecs)) {}
+OutputFilter::OutputFilter()
+    : PassThroughModule ("Output Filter", ModuleParameterTable (parameterSpecs))
+{
+}

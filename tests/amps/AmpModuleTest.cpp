@@ -7,151 +7,152 @@
 
 namespace
 {
-    // Notices two threads inside the chain at once.
-    struct ChainWatch
+// Notices two threads inside the chain at once.
+struct ChainWatch
+{
+    std::atomic<int> inside{ 0 };
+    std::atomic<bool> overlapped{ false };
+};
+
+struct Inside
+{
+    explicit Inside (ChainWatch* w)
+        : watch (w)
     {
-        std::atomic<int> inside { 0 };
-        std::atomic<bool> overlapped { false };
-    };
-
-    struct Inside
+        if (watch != nullptr && watch->inside.fetch_add (1) != 0)
+            watch->overlapped = true;
+    }
+    ~Inside()
     {
-        explicit Inside (ChainWatch* w) : watch (w)
-        {
-            if (watch != nullptr && watch->inside.fetch_add (1) != 0)
-                watch->overlapped = true;
-        }
-        ~Inside()
-        {
-            if (watch != nullptr)
-                watch->inside.fetch_sub (1);
-        }
-        ChainWatch* watch;
-    };
+        if (watch != nullptr)
+            watch->inside.fetch_sub (1);
+    }
+    ChainWatch* watch;
+};
 
-    // A stage that doubles the signal and records what the module asks of it.
-    struct SpyStage
+// A stage that doubles the signal and records what the module asks of it.
+struct SpyStage
+{
+    ChainWatch* watch = nullptr;
+    int requestedFactor = 0, appliedFactor = 0, applyCount = 0, clears = 0;
+    long warmUpSamples = 0;
+    long processedSamples = 0;
+    std::atomic<int> channel{ -1 };
+    std::atomic<float> lastValue{ -1.0f };
+
+    void setSampleRate (float) {}
+    void clearState()
     {
-        ChainWatch* watch = nullptr;
-        int requestedFactor = 0, appliedFactor = 0, applyCount = 0, clears = 0;
-        long warmUpSamples = 0;
-        long processedSamples = 0;
-        std::atomic<int> channel { -1 };
-        std::atomic<float> lastValue { -1.0f };
-
-        void setSampleRate (float) {}
-        void clearState()
-        {
-            Inside in (watch);
-            ++clears;
-        }
-        void initCoefficients() {}
-        void processMono (float* x, int n)
-        {
-            Inside in (watch);
-            processedSamples += n;
-            for (int i = 0; i < n; ++i)
-                x[i] *= 2.0f;
-        }
-        void processStereo (float* l, float* r, int n)
-        {
-            processMono (l, n);
-            for (int i = 0; i < n; ++i)
-                r[i] *= 2.0f;
-        }
-        void processSampleStereo (double*, double*)
-        {
-            Inside in (watch);
-            ++warmUpSamples;
-        }
-        void setOversamplingFactor (int k) { requestedFactor = k; }
-        void applyOversampling()
-        {
-            Inside in (watch);
-            appliedFactor = requestedFactor;
-            ++applyCount;
-        }
-        void setChannel (int c) { channel = c; }
-        void channelChanged() {}
-        void record (float v) { lastValue = v; }
-    };
-
-    struct SpyPreamp : SpyStage
+        Inside in (watch);
+        ++clears;
+    }
+    void initCoefficients() {}
+    void processMono (float* x, int n)
     {
-        void setModeOn (bool) {}
-        void modeChanged() {}
-        void setGain (float v) { record (v); }
-        void gainChanged() {}
-        void setLow (float) {}
-        void setMid (float) {}
-        void setHigh (float) {}
-        void toneChanged() {}
-        void setMaster (float) {}
-        void masterChanged() {}
-        void setEQOn (bool) {}
-        void setEQLevel80 (float) {}
-        void setEQLevel240 (float) {}
-        void setEQLevel750 (float) {}
-        void setEQLevel2200 (float) {}
-        void setEQLevel6600 (float) {}
-        void eqChanged() {}
-    };
-
-    struct SpyPowerAmp : SpyStage
+        Inside in (watch);
+        processedSamples += n;
+        for (int i = 0; i < n; ++i)
+            x[i] *= 2.0f;
+    }
+    void processStereo (float* l, float* r, int n)
     {
-        void setPresence (float v) { record (v); }
-        void presenceChanged() {}
-        void setBias (float) {}
-        void setSag (float) {}
-    };
-
-    struct SpyModel
+        processMono (l, n);
+        for (int i = 0; i < n; ++i)
+            r[i] *= 2.0f;
+    }
+    void processSampleStereo (double*, double*)
     {
-        using Preamp = SpyPreamp;
-        using PowerAmp = SpyPowerAmp;
-        static constexpr const char* name = "Spy Amp";
-        static constexpr bool channelToPowerAmp = true;
-        static void connectTables (SpyPreamp&, SpyPowerAmp&) {}
-    };
-
-    using Amp = AmpModule<SpyModel>;
-    constexpr float chainGain = 4.0f; // two doubling stages
-
-    struct AmpModuleFixture : ::testing::Test
+        Inside in (watch);
+        ++warmUpSamples;
+    }
+    void setOversamplingFactor (int k) { requestedFactor = k; }
+    void applyOversampling()
     {
-        void prepare (float rate, int block = 512)
-        {
-            amp.getPreamp().watch = &watch;
-            amp.getPowerAmp().watch = &watch;
-            amp.setSampleRate (rate);
-            amp.setMaxBlockSize (block, true);
-            amp.reset();
-            amp.commitParameters();
-        }
+        Inside in (watch);
+        appliedFactor = requestedFactor;
+        ++applyCount;
+    }
+    void setChannel (int c) { channel = c; }
+    void channelChanged() {}
+    void record (float v) { lastValue = v; }
+};
 
-        void set (int index, float value)
-        {
-            amp.setParameter (index, value);
-            amp.parameterChanged (index);
-        }
+struct SpyPreamp : SpyStage
+{
+    void setModeOn (bool) {}
+    void modeChanged() {}
+    void setGain (float v) { record (v); }
+    void gainChanged() {}
+    void setLow (float) {}
+    void setMid (float) {}
+    void setHigh (float) {}
+    void toneChanged() {}
+    void setMaster (float) {}
+    void masterChanged() {}
+    void setEQOn (bool) {}
+    void setEQLevel80 (float) {}
+    void setEQLevel240 (float) {}
+    void setEQLevel750 (float) {}
+    void setEQLevel2200 (float) {}
+    void setEQLevel6600 (float) {}
+    void eqChanged() {}
+};
 
-        /** Runs count samples of constant 1 in blocks; returns the output. */
-        std::vector<float> run (int count, int block = 512)
-        {
-            std::vector<float> out;
-            std::vector<float> buffer ((size_t) block);
-            while ((int) out.size() < count)
-            {
-                std::fill (buffer.begin(), buffer.end(), 1.0f);
-                amp.processMono (buffer.data(), block);
-                out.insert (out.end(), buffer.begin(), buffer.end());
-            }
-            return out;
-        }
+struct SpyPowerAmp : SpyStage
+{
+    void setPresence (float v) { record (v); }
+    void presenceChanged() {}
+    void setBias (float) {}
+    void setSag (float) {}
+};
 
-        ChainWatch watch;
-        Amp amp;
-    };
+struct SpyModel
+{
+    using Preamp = SpyPreamp;
+    using PowerAmp = SpyPowerAmp;
+    static constexpr const char* name = "Spy Amp";
+    static constexpr bool channelToPowerAmp = true;
+    static void connectTables (SpyPreamp&, SpyPowerAmp&) {}
+};
+
+using Amp = AmpModule<SpyModel>;
+constexpr float chainGain = 4.0f; // two doubling stages
+
+struct AmpModuleFixture : ::testing::Test
+{
+    void prepare (float rate, int block = 512)
+    {
+        amp.getPreamp().watch = &watch;
+        amp.getPowerAmp().watch = &watch;
+        amp.setSampleRate (rate);
+        amp.setMaxBlockSize (block, true);
+        amp.reset();
+        amp.commitParameters();
+    }
+
+    void set (int index, float value)
+    {
+        amp.setParameter (index, value);
+        amp.parameterChanged (index);
+    }
+
+    /** Runs count samples of constant 1 in blocks; returns the output. */
+    std::vector<float> run (int count, int block = 512)
+    {
+        std::vector<float> out;
+        std::vector<float> buffer ((size_t) block);
+        while ((int) out.size() < count)
+        {
+            std::fill (buffer.begin(), buffer.end(), 1.0f);
+            amp.processMono (buffer.data(), block);
+            out.insert (out.end(), buffer.begin(), buffer.end());
+        }
+        return out;
+    }
+
+    ChainWatch watch;
+    Amp amp;
+};
 } // namespace
 
 TEST_F (AmpModuleFixture, PassesUnchangedUntilFirstCommit)
@@ -169,7 +170,7 @@ TEST_F (AmpModuleFixture, CommitWarmsUpAndRunsTheChain)
 {
     prepare (44100.0f);
     EXPECT_TRUE (amp.isReady());
-    EXPECT_EQ (amp.getPreamp().warmUpSamples, 15435); // 0.35 s at 44.1 kHz
+    EXPECT_EQ (amp.getPreamp().warmUpSamples, 15435);  // 0.35 s at 44.1 kHz
     EXPECT_EQ (amp.getAppliedOversamplingIndex(), -1); // a commit does not count as a switch
     const auto out = run (512);
     EXPECT_EQ (out[0], chainGain);
@@ -313,14 +314,22 @@ TEST_F (AmpModuleFixture, SwitchingBackOnSoonAfterOffWaitsForTheWarmUp)
 TEST_F (AmpModuleFixture, DecodesChannelAndFactorHalvesToEven)
 {
     prepare (48000.0f);
-    const std::pair<float, int> channels[] = { { 0.0f, 0 }, { 0.25f, 0 }, { 0.5f, 1 }, { 0.75f, 2 }, { 1.0f, 2 } };
+    const std::pair<float, int> channels[] = { { 0.0f, 0 },
+                                               { 0.25f, 0 },
+                                               { 0.5f, 1 },
+                                               { 0.75f, 2 },
+                                               { 1.0f, 2 } };
     for (auto [v, c] : channels)
     {
         amp.setParameter (ampParameters::channel, v);
         EXPECT_EQ (amp.getPreamp().channel.load(), c) << v;
         EXPECT_EQ (amp.getPowerAmp().channel.load(), c) << v; // this model's power amp takes it too
     }
-    const std::pair<float, int> factors[] = { { 0.0f, 0 }, { 1.0f / 3.0f, 1 }, { 2.0f / 3.0f, 2 }, { 1.0f, 3 }, { 0.5f, 2 } };
+    const std::pair<float, int> factors[] = { { 0.0f, 0 },
+                                              { 1.0f / 3.0f, 1 },
+                                              { 2.0f / 3.0f, 2 },
+                                              { 1.0f, 3 },
+                                              { 0.5f, 2 } };
     for (auto [v, k] : factors)
     {
         amp.setParameter (ampParameters::oversampling, v);
@@ -356,22 +365,26 @@ TEST (AmpModuleThreads, AudioParametersAndTimerNeverShareTheChain)
     amp.reset();
     amp.commitParameters();
 
-    std::atomic<bool> stop { false };
-    std::thread audio ([&] {
-        std::vector<float> b (64);
-        while (! stop)
+    std::atomic<bool> stop{ false };
+    std::thread audio (
+        [&]
         {
-            std::fill (b.begin(), b.end(), 0.5f);
-            amp.processMono (b.data(), 64);
-        }
-    });
-    std::thread timer ([&] {
-        while (! stop)
+            std::vector<float> b (64);
+            while (!stop)
+            {
+                std::fill (b.begin(), b.end(), 0.5f);
+                amp.processMono (b.data(), 64);
+            }
+        });
+    std::thread timer (
+        [&]
         {
-            amp.runPendingWork();
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
-        }
-    });
+            while (!stop)
+            {
+                amp.runPendingWork();
+                std::this_thread::sleep_for (std::chrono::microseconds (200));
+            }
+        });
     juce::Random random (3);
     for (int i = 0; i < 400; ++i)
     {

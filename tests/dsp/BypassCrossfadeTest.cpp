@@ -6,48 +6,48 @@
 
 namespace
 {
-    // An effect that doubles the signal and counts the samples it saw.
-    struct Doubler
+// An effect that doubles the signal and counts the samples it saw.
+struct Doubler
+{
+    int samplesSeen = 0;
+    void operator() (float* x, int n)
     {
-        int samplesSeen = 0;
-        void operator() (float* x, int n)
-        {
-            samplesSeen += n;
-            for (int i = 0; i < n; ++i)
-                x[i] *= 2.0f;
-        }
-        void operator() (float* l, float* r, int n)
-        {
-            samplesSeen += n;
-            for (int i = 0; i < n; ++i)
-            {
-                l[i] *= 2.0f;
-                r[i] *= 3.0f;
-            }
-        }
-    };
-
-    std::vector<float> runMono (BypassCrossfade& fade, Doubler& effect, int total, int block)
-    {
-        std::vector<float> out;
-        std::vector<float> buffer ((size_t) block);
-        while ((int) out.size() < total)
-        {
-            std::fill (buffer.begin(), buffer.end(), 1.0f);
-            fade.processMono (buffer.data(), block, effect);
-            out.insert (out.end(), buffer.begin(), buffer.end());
-        }
-        return out;
+        samplesSeen += n;
+        for (int i = 0; i < n; ++i)
+            x[i] *= 2.0f;
     }
+    void operator() (float* l, float* r, int n)
+    {
+        samplesSeen += n;
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] *= 2.0f;
+            r[i] *= 3.0f;
+        }
+    }
+};
 
-    struct Band
+std::vector<float> runMono (BypassCrossfade& fade, Doubler& effect, int total, int block)
+{
+    std::vector<float> out;
+    std::vector<float> buffer ((size_t) block);
+    while ((int) out.size() < total)
     {
-        double rate;
-        int length;
-    };
-    class BypassFadeBands : public ::testing::TestWithParam<Band>
-    {
-    };
+        std::fill (buffer.begin(), buffer.end(), 1.0f);
+        fade.processMono (buffer.data(), block, effect);
+        out.insert (out.end(), buffer.begin(), buffer.end());
+    }
+    return out;
+}
+
+struct Band
+{
+    double rate;
+    int length;
+};
+class BypassFadeBands : public ::testing::TestWithParam<Band>
+{
+};
 } // namespace
 
 TEST_P (BypassFadeBands, OffMixesLengthPlusOneSamplesThenPassesBitExact)
@@ -79,9 +79,10 @@ TEST_P (BypassFadeBands, OffMixesLengthPlusOneSamplesThenPassesBitExact)
 }
 
 INSTANTIATE_TEST_SUITE_P (Framework, BypassFadeBands,
-                          ::testing::Values (Band { 32000.0, 1024 }, Band { 44100.0, 2048 }, Band { 48000.0, 2048 },
-                                             Band { 88200.0, 4096 }, Band { 96000.0, 4096 }, Band { 176400.0, 8192 },
-                                             Band { 192000.0, 8192 }, Band { 384000.0, 8192 }));
+                          ::testing::Values (Band{ 32000.0, 1024 }, Band{ 44100.0, 2048 },
+                                             Band{ 48000.0, 2048 }, Band{ 88200.0, 4096 },
+                                             Band{ 96000.0, 4096 }, Band{ 176400.0, 8192 },
+                                             Band{ 192000.0, 8192 }, Band{ 384000.0, 8192 }));
 
 TEST (BypassCrossfade, SwitchBackMidFadeTurnsAroundFromTheCurrentGain)
 {

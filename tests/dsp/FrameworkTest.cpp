@@ -10,25 +10,28 @@
 
 namespace
 {
-    struct Unnamed : DspBase
-    {
-        Unnamed() { name = nullptr; }
-    };
+struct Unnamed : DspBase
+{
+    Unnamed() { name = nullptr; }
+};
 
-    constexpr ModuleParameterSpec specs[] = { { "On", 1.0f }, { "Level", 0.25f } };
+constexpr ModuleParameterSpec specs[] = { { "On", 1.0f }, { "Level", 0.25f } };
 
-    // Doubles the left channel so processChannels' copy is visible.
-    struct Doubling final : PassThroughModule
+// Doubles the left channel so processChannels' copy is visible.
+struct Doubling final : PassThroughModule
+{
+    Doubling()
+        : PassThroughModule ("Doubling", ModuleParameterTable (specs))
     {
-        Doubling() : PassThroughModule ("Doubling", ModuleParameterTable (specs)) {}
-        void processMono (float* x, int n) override
-        {
-            growForBlock (n);
-            for (int i = 0; i < n; ++i)
-                x[i] *= 2.0f;
-        }
-        void processStereo (float* l, float*, int n) override { processMono (l, n); }
-    };
+    }
+    void processMono (float* x, int n) override
+    {
+        growForBlock (n);
+        for (int i = 0; i < n; ++i)
+            x[i] *= 2.0f;
+    }
+    void processStereo (float* l, float*, int n) override { processMono (l, n); }
+};
 } // namespace
 
 TEST (Framework, NamesOfEachLevel)
@@ -93,7 +96,7 @@ TEST (WorkBuffer, GrowsWheneverAskedForMoreThanItHolds)
 TEST (LinearRamp, LandsExactlyOnTargetForAnyDistanceAndLength)
 {
     for (int length : { 1024, 1000, 3 })
-        for (auto [from, to] : { std::pair { 0.0f, 1.0f }, std::pair { 1.0f, 0.0f }, std::pair { 0.3f, 1.7f } })
+        for (auto [from, to] : { std::pair{ 0.0f, 1.0f }, std::pair{ 1.0f, 0.0f }, std::pair{ 0.3f, 1.7f } })
         {
             LinearRamp r;
             r.setLength (length);
@@ -126,7 +129,7 @@ TEST (ParameterDecoding, OnFromOneHalfAndChoicesClamp)
 {
     EXPECT_FALSE (decode::isOn (0.4999f));
     EXPECT_TRUE (decode::isOn (0.5f));
-    EXPECT_EQ (decode::choiceHalfUp (0.625f, 5), 3);  // 2.5 rounds up
+    EXPECT_EQ (decode::choiceHalfUp (0.625f, 5), 3);   // 2.5 rounds up
     EXPECT_EQ (decode::choiceHalfEven (0.625f, 5), 2); // 2.5 rounds to even
     EXPECT_EQ (decode::choiceHalfUp (std::nanf (""), 5), 0);
     EXPECT_EQ (decode::choiceHalfUp (7.0f, 5), 4);
@@ -139,13 +142,15 @@ TEST (ParameterDecoding, OnFromOneHalfAndChoicesClamp)
 TEST (BackgroundWorker, RunsTriggeredJobsOffTheCallingThreadAndMergesRepeats)
 {
     BackgroundWorker worker;
-    std::atomic<int> runs { 0 };
-    std::atomic<bool> onOtherThread { false };
+    std::atomic<int> runs{ 0 };
+    std::atomic<bool> onOtherThread{ false };
     const auto caller = std::this_thread::get_id();
-    const int slot = worker.addJob ([&] {
-        onOtherThread = std::this_thread::get_id() != caller;
-        ++runs;
-    });
+    const int slot = worker.addJob (
+        [&]
+        {
+            onOtherThread = std::this_thread::get_id() != caller;
+            ++runs;
+        });
     ASSERT_GE (slot, 0);
     for (int i = 0; i < 100; ++i)
         worker.trigger (slot);

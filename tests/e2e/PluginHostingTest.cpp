@@ -12,23 +12,23 @@
 
 namespace
 {
-    std::unique_ptr<juce::AudioPluginInstance> loadVST3 (double rate = 48000.0, int block = 512)
-    {
-        PluginLoader loader;
-        juce::String error;
-        auto plugin = loader.load ("VST3", CELLARO_VST3_BUNDLE, {}, rate, block, error);
-        EXPECT_NE (plugin, nullptr) << error;
-        return plugin;
-    }
+std::unique_ptr<juce::AudioPluginInstance> loadVST3 (double rate = 48000.0, int block = 512)
+{
+    PluginLoader loader;
+    juce::String error;
+    auto plugin = loader.load ("VST3", CELLARO_VST3_BUNDLE, {}, rate, block, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
 
-    bool allFinite (const juce::AudioBuffer<float>& b)
-    {
-        for (int ch = 0; ch < b.getNumChannels(); ++ch)
-            for (int i = 0; i < b.getNumSamples(); ++i)
-                if (! std::isfinite (b.getSample (ch, i)))
-                    return false;
-        return true;
-    }
+bool allFinite (const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < b.getNumChannels(); ++ch)
+        for (int i = 0; i < b.getNumSamples(); ++i)
+            if (!std::isfinite (b.getSample (ch, i)))
+                return false;
+    return true;
+}
 } // namespace
 
 TEST (HostedVST3, Identity)
@@ -72,7 +72,8 @@ TEST (HostedVST3, BusLayouts)
     auto plugin = loadVST3();
     ASSERT_NE (plugin, nullptr);
     using Set = juce::AudioChannelSet;
-    auto layout = [] (Set in, Set out) {
+    auto layout = [] (Set in, Set out)
+    {
         juce::AudioProcessor::BusesLayout l;
         l.inputBuses.add (in);
         l.outputBuses.add (out);
@@ -121,17 +122,17 @@ TEST (HostedVST3, StateRoundTrip)
 
 namespace
 {
-    struct ProcessCase
-    {
-        double rate;
-        int blockSize;
-        bool vary;
-        int inputChannels;
-    };
+struct ProcessCase
+{
+    double rate;
+    int blockSize;
+    bool vary;
+    int inputChannels;
+};
 
-    class HostedProcessing : public ::testing::TestWithParam<ProcessCase>
-    {
-    };
+class HostedProcessing : public ::testing::TestWithParam<ProcessCase>
+{
+};
 } // namespace
 
 TEST_P (HostedProcessing, DemoSignalComesOutFiniteAndAudible)
@@ -158,11 +159,11 @@ TEST_P (HostedProcessing, DemoSignalComesOutFiniteAndAudible)
 
 INSTANTIATE_TEST_SUITE_P (
     Rates, HostedProcessing,
-    ::testing::Values (ProcessCase { 44100.0, 512, false, 2 }, ProcessCase { 48000.0, 512, false, 1 },
-                       ProcessCase { 96000.0, 512, false, 2 }, ProcessCase { 192000.0, 512, false, 1 },
-                       ProcessCase { 48000.0, 1, false, 2 }, ProcessCase { 48000.0, 17, false, 1 },
-                       ProcessCase { 48000.0, 64, false, 2 }, ProcessCase { 48000.0, 4096, false, 2 },
-                       ProcessCase { 44100.0, 700, true, 2 }, ProcessCase { 192000.0, 4096, true, 1 }));
+    ::testing::Values (ProcessCase{ 44100.0, 512, false, 2 }, ProcessCase{ 48000.0, 512, false, 1 },
+                       ProcessCase{ 96000.0, 512, false, 2 }, ProcessCase{ 192000.0, 512, false, 1 },
+                       ProcessCase{ 48000.0, 1, false, 2 }, ProcessCase{ 48000.0, 17, false, 1 },
+                       ProcessCase{ 48000.0, 64, false, 2 }, ProcessCase{ 48000.0, 4096, false, 2 },
+                       ProcessCase{ 44100.0, 700, true, 2 }, ProcessCase{ 192000.0, 4096, true, 1 }));
 
 TEST (HostedLV2, LoadsByUriAndProcesses)
 {

@@ -4,27 +4,27 @@
 
 namespace
 {
-    struct AmpSwitch : ::testing::Test
+struct AmpSwitch : ::testing::Test
+{
+    void SetUp() override
     {
-        void SetUp() override
-        {
-            h.setChoice (HostIndex::ampType, 0);
-            h.prepare (48000.0, 512); // N = 2048: four blocks
-        }
+        h.setChoice (HostIndex::ampType, 0);
+        h.prepare (48000.0, 512); // N = 2048: four blocks
+    }
 
-        // Each block is followed by the worker finishing what the block asked of it.
-        void runBlocks (int count)
+    // Each block is followed by the worker finishing what the block asked of it.
+    void runBlocks (int count)
+    {
+        for (int i = 0; i < count; ++i)
         {
-            for (int i = 0; i < count; ++i)
-            {
-                auto b = h.constant (512, 0.1f, 0.1f);
-                h.process (b);
-                h.processor.getBackgroundWorker().waitUntilIdle();
-            }
+            auto b = h.constant (512, 0.1f, 0.1f);
+            h.process (b);
+            h.processor.getBackgroundWorker().waitUntilIdle();
         }
+    }
 
-        ProcessorHarness h;
-    };
+    ProcessorHarness h;
+};
 } // namespace
 
 TEST_F (AmpSwitch, IncomingModelIsPreparedOffTheAudioThreadThenCrossfaded)
@@ -80,7 +80,7 @@ TEST_F (AmpSwitch, ThirdModelDuringAFadeWaitsForItToEnd)
     runBlocks (1);
     EXPECT_EQ (h.processor.getAmpInUse(), 0);
     EXPECT_EQ (h.processor.getAmpSelected(), 1); // B is not cut off
-    runBlocks (2); // A -> B ends
+    runBlocks (2);                               // A -> B ends
     EXPECT_EQ (h.processor.getAmpInUse(), 1);
     EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
     runBlocks (1); // B -> C starts
@@ -105,7 +105,8 @@ TEST_F (AmpSwitch, ParameterChangesReachTheRequestedModel)
 {
     h.setChoice (HostIndex::ampType, 1);
     h.set (12, 0.25f); // ampGain: stored by all three
-    for (auto* amp : std::initializer_list<ModuleModel*> { &h.processor.ampA, &h.processor.ampB, &h.processor.ampC })
+    for (auto* amp :
+         std::initializer_list<ModuleModel*>{ &h.processor.ampA, &h.processor.ampB, &h.processor.ampC })
         EXPECT_FLOAT_EQ (amp->getParameter (3), 0.25f);
 }
 

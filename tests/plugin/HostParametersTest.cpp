@@ -4,70 +4,70 @@
 
 namespace
 {
-    struct Expected
-    {
-        const char* id;
-        const char* name;
-        const char* kind; // "bool", "choice", "float"
-        int choices;
-        float defaultValue; // bool 0/1, choice index, float value
-    };
+struct Expected
+{
+    const char* id;
+    const char* name;
+    const char* kind; // "bool", "choice", "float"
+    int choices;
+    float defaultValue; // bool 0/1, choice index, float value
+};
 
-    // Written out from the parameter list as the host must see it.
-    const Expected expected[] = {
-        { "DCel_000000", "onBypass", "bool", 0, 1 },
-        { "DCel_000010", "inputChannel", "choice", 4, 0 },
-        { "DCel_000020", "inputVolume", "float", 0, 0.5f },
-        { "DCel_000030", "gateOn", "bool", 0, 0 },
-        { "DCel_000040", "gateThr", "float", 0, 0.1152f },
-        { "DCel_000050", "gateAtt", "float", 0, 0.052f },
-        { "DCel_000060", "gateDec", "float", 0, 0.244f },
-        { "DCel_000070", "oversampling", "choice", 4, 0 },
-        { "DCel_000080", "ampOn", "bool", 0, 1 },
-        { "DCel_000090", "ampType", "choice", 3, 2 },
-        { "DCel_000100", "ampChannel", "choice", 3, 2 },
-        { "DCel_000110", "ampModOn", "bool", 0, 1 },
-        { "DCel_000120", "ampGain", "float", 0, 0.654f },
-        { "DCel_000130", "ampLow", "float", 0, 0 },
-        { "DCel_000140", "ampMid", "float", 0, 0.162f },
-        { "DCel_000150", "ampHigh", "float", 0, 0.679f },
-        { "DCel_000160", "ampPresence", "float", 0, 0.506f },
-        { "DCel_000170", "ampMaster", "float", 0, 0.507f },
-        { "DCel_000180", "ampEQOn", "bool", 0, 1 },
-        { "DCel_000181", "ampEQFreqLevel80", "float", 0, 0.758f },
-        { "DCel_000182", "ampEQFreqLevel320", "float", 0, 0.484f },
-        { "DCel_000183", "ampEQFreqLevel750", "float", 0, 0.285f },
-        { "DCel_000184", "ampEQFreqLevel2200", "float", 0, 0.509f },
-        { "DCel_000185", "ampEQFreqLevel6600", "float", 0, 0.683f },
-        { "DCel_000210", "ampBias", "float", 0, 0.5f },
-        { "DCel_000220", "ampSag", "float", 0, 0 },
-        { "DCel_000230", "stereoCabIrOn", "bool", 0, 0 },
-        { "DCel_000240", "cabOnA", "bool", 0, 1 },
-        { "DCel_000250", "cabTypeA", "choice", 5, 4 },
-        { "DCel_000260", "micTypeA", "choice", 9, 0 },
-        { "DCel_000270", "micPhaseOnA", "bool", 0, 0 },
-        { "DCel_000280", "micAngledOnA", "bool", 0, 0 },
-        { "DCel_000290", "micAxisA", "float", 0, 0.89684f },
-        { "DCel_000300", "micDistanceA", "float", 0, 0 },
-        { "DCel_000310", "micPanningA", "float", 0, 0.5f },
-        { "DCel_000320", "micVolumeA", "float", 0, 0.5f },
-        { "DCel_000330", "cabOnB", "bool", 0, 1 },
-        { "DCel_000340", "cabTypeB", "choice", 5, 4 },
-        { "DCel_000350", "micTypeB", "choice", 9, 5 },
-        { "DCel_000360", "micPhaseOnB", "bool", 0, 0 },
-        { "DCel_000370", "micAngledOnB", "bool", 0, 0 },
-        { "DCel_000380", "micAxisB", "float", 0, 0.40233f },
-        { "DCel_000390", "micDistanceB", "float", 0, 0.50385f },
-        { "DCel_000400", "micPanningB", "float", 0, 0.5f },
-        { "DCel_000410", "micVolumeB", "float", 0, 0.5f },
-        { "DCel_000420", "micMixAB", "float", 0, 0.5f },
-        { "DCel_000430", "autoIrResampleOn", "bool", 0, 0 },
-        { "DCel_000440", "outputFilterOn", "bool", 0, 0 },
-        { "DCel_000450", "outputHighpass", "float", 0, 0.389f },
-        { "DCel_000460", "outputLowpass", "float", 0, 1.0f },
-        { "DCel_000470", "outputVolume", "float", 0, 0.5f },
-        { "DCel_000480", "limiterOn", "bool", 0, 0 },
-    };
+// Written out from the parameter list as the host must see it.
+const Expected expected[] = {
+    { "DCel_000000", "onBypass", "bool", 0, 1 },
+    { "DCel_000010", "inputChannel", "choice", 4, 0 },
+    { "DCel_000020", "inputVolume", "float", 0, 0.5f },
+    { "DCel_000030", "gateOn", "bool", 0, 0 },
+    { "DCel_000040", "gateThr", "float", 0, 0.1152f },
+    { "DCel_000050", "gateAtt", "float", 0, 0.052f },
+    { "DCel_000060", "gateDec", "float", 0, 0.244f },
+    { "DCel_000070", "oversampling", "choice", 4, 0 },
+    { "DCel_000080", "ampOn", "bool", 0, 1 },
+    { "DCel_000090", "ampType", "choice", 3, 2 },
+    { "DCel_000100", "ampChannel", "choice", 3, 2 },
+    { "DCel_000110", "ampModOn", "bool", 0, 1 },
+    { "DCel_000120", "ampGain", "float", 0, 0.654f },
+    { "DCel_000130", "ampLow", "float", 0, 0 },
+    { "DCel_000140", "ampMid", "float", 0, 0.162f },
+    { "DCel_000150", "ampHigh", "float", 0, 0.679f },
+    { "DCel_000160", "ampPresence", "float", 0, 0.506f },
+    { "DCel_000170", "ampMaster", "float", 0, 0.507f },
+    { "DCel_000180", "ampEQOn", "bool", 0, 1 },
+    { "DCel_000181", "ampEQFreqLevel80", "float", 0, 0.758f },
+    { "DCel_000182", "ampEQFreqLevel320", "float", 0, 0.484f },
+    { "DCel_000183", "ampEQFreqLevel750", "float", 0, 0.285f },
+    { "DCel_000184", "ampEQFreqLevel2200", "float", 0, 0.509f },
+    { "DCel_000185", "ampEQFreqLevel6600", "float", 0, 0.683f },
+    { "DCel_000210", "ampBias", "float", 0, 0.5f },
+    { "DCel_000220", "ampSag", "float", 0, 0 },
+    { "DCel_000230", "stereoCabIrOn", "bool", 0, 0 },
+    { "DCel_000240", "cabOnA", "bool", 0, 1 },
+    { "DCel_000250", "cabTypeA", "choice", 5, 4 },
+    { "DCel_000260", "micTypeA", "choice", 9, 0 },
+    { "DCel_000270", "micPhaseOnA", "bool", 0, 0 },
+    { "DCel_000280", "micAngledOnA", "bool", 0, 0 },
+    { "DCel_000290", "micAxisA", "float", 0, 0.89684f },
+    { "DCel_000300", "micDistanceA", "float", 0, 0 },
+    { "DCel_000310", "micPanningA", "float", 0, 0.5f },
+    { "DCel_000320", "micVolumeA", "float", 0, 0.5f },
+    { "DCel_000330", "cabOnB", "bool", 0, 1 },
+    { "DCel_000340", "cabTypeB", "choice", 5, 4 },
+    { "DCel_000350", "micTypeB", "choice", 9, 5 },
+    { "DCel_000360", "micPhaseOnB", "bool", 0, 0 },
+    { "DCel_000370", "micAngledOnB", "bool", 0, 0 },
+    { "DCel_000380", "micAxisB", "float", 0, 0.40233f },
+    { "DCel_000390", "micDistanceB", "float", 0, 0.50385f },
+    { "DCel_000400", "micPanningB", "float", 0, 0.5f },
+    { "DCel_000410", "micVolumeB", "float", 0, 0.5f },
+    { "DCel_000420", "micMixAB", "float", 0, 0.5f },
+    { "DCel_000430", "autoIrResampleOn", "bool", 0, 0 },
+    { "DCel_000440", "outputFilterOn", "bool", 0, 0 },
+    { "DCel_000450", "outputHighpass", "float", 0, 0.389f },
+    { "DCel_000460", "outputLowpass", "float", 0, 1.0f },
+    { "DCel_000470", "outputVolume", "float", 0, 0.5f },
+    { "DCel_000480", "limiterOn", "bool", 0, 0 },
+};
 } // namespace
 
 TEST (HostParameters, IdentifiersNamesKindsAndDefaults)
@@ -116,7 +116,8 @@ TEST (HostParameters, IdentifiersNamesKindsAndDefaults)
 TEST (HostParameters, ChoiceTexts)
 {
     DrivemodellerCellaroAudioProcessor p;
-    auto texts = [&] (int i) { return dynamic_cast<juce::AudioParameterChoice&> (p.getHostParameter (i)).choices; };
+    auto texts = [&] (int i)
+    { return dynamic_cast<juce::AudioParameterChoice&> (p.getHostParameter (i)).choices; };
     EXPECT_EQ (texts (1), juce::StringArray ({ "Left", "Right", "Sum L+R", "Stereo" }));
     EXPECT_EQ (texts (7), juce::StringArray ({ "OFF", "2x", "4x", "8x" }));
     EXPECT_EQ (texts (9), juce::StringArray ({ "A", "B", "C" }));
@@ -124,8 +125,9 @@ TEST (HostParameters, ChoiceTexts)
     EXPECT_EQ (texts (28), juce::StringArray ({ "MK3 Combo (1 x 12)", "MK5 Combo (1 x 12)", "Shadow (4 x 12)",
                                                 "Special (4 x 10)", "Vertical (2 x 12)" }));
     EXPECT_EQ (texts (37), texts (28));
-    EXPECT_EQ (texts (29), juce::StringArray ({ "Dynamic 57", "Dynamic 201", "Dynamic 421", "Dynamic 441", "Dynamic 609",
-                                                "Condenser 103", "Condenser 414", "Ribbon 121", "Ribbon 353" }));
+    EXPECT_EQ (texts (29),
+               juce::StringArray ({ "Dynamic 57", "Dynamic 201", "Dynamic 421", "Dynamic 441", "Dynamic 609",
+                                    "Condenser 103", "Condenser 414", "Ribbon 121", "Ribbon 353" }));
     EXPECT_EQ (texts (38), texts (29));
 }
 
@@ -199,7 +201,8 @@ TEST (HostParameters, BusLayouts)
 {
     DrivemodellerCellaroAudioProcessor p;
     using Set = juce::AudioChannelSet;
-    auto layout = [] (Set in, Set out) {
+    auto layout = [] (Set in, Set out)
+    {
         juce::AudioProcessor::BusesLayout l;
         l.inputBuses.add (in);
         l.outputBuses.add (out);

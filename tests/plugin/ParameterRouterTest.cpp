@@ -8,73 +8,76 @@
 
 namespace
 {
-    // Records every call the router makes.
-    class SpyModule final : public ModuleModel
+// Records every call the router makes.
+class SpyModule final : public ModuleModel
+{
+public:
+    struct Call
     {
-    public:
-        struct Call
-        {
-            bool changed;
-            int index;
-            float value;
-        };
-
-        void setParameter (int index, float value) override { calls.push_back ({ false, index, value }); }
-        void parameterChanged (int index) override { calls.push_back ({ true, index, 0.0f }); }
-        float getParameterDefault (int) override { return 0.0f; }
-        const char* getParameterName (int) override { return ""; }
-        void setMaxBlockSize (int, bool) override {}
-        void allocateBuffers (int, bool) override {}
-        void commitParameters() override {}
-
-        std::vector<Call> calls;
+        bool changed;
+        int index;
+        float value;
     };
 
-    struct Spies
-    {
-        SpyModule gate, ampA, ampB, ampC, cabinet, loader, filter, limiter;
-        ModuleSet set() { return { &gate, { &ampA, &ampB, &ampC }, &cabinet, &loader, &filter, &limiter }; }
-        std::vector<SpyModule*> all() { return { &gate, &ampA, &ampB, &ampC, &cabinet, &loader, &filter, &limiter }; }
-    };
+    void setParameter (int index, float value) override { calls.push_back ({ false, index, value }); }
+    void parameterChanged (int index) override { calls.push_back ({ true, index, 0.0f }); }
+    float getParameterDefault (int) override { return 0.0f; }
+    const char* getParameterName (int) override { return ""; }
+    void setMaxBlockSize (int, bool) override {}
+    void allocateBuffers (int, bool) override {}
+    void commitParameters() override {}
 
-    // Expected destination per host index, written out independently of the table.
-    struct Route
-    {
-        int host;
-        const char* module; // "gate", "amps", "cab", "ir", "filter", "limiter", "" = processor
-        int number;
-    };
+    std::vector<Call> calls;
+};
 
-    const std::vector<Route> expectedRoutes = {
-        { 0, "", -1 },         { 1, "", -1 },         { 2, "", -1 },         { 3, "gate", 0 },      { 4, "gate", 2 },
-        { 5, "gate", 3 },      { 6, "gate", 4 },      { 7, "amps", 17 },     { 8, "amps", 0 },      { 9, "", -1 },
-        { 10, "amps", 1 },     { 11, "amps", 2 },     { 12, "amps", 3 },     { 13, "amps", 4 },     { 14, "amps", 5 },
-        { 15, "amps", 6 },     { 16, "amps", 7 },     { 17, "amps", 8 },     { 18, "amps", 9 },     { 19, "amps", 10 },
-        { 20, "amps", 11 },    { 21, "amps", 12 },    { 22, "amps", 13 },    { 23, "amps", 14 },    { 24, "amps", 15 },
-        { 25, "amps", 16 },    { 26, "cab", 1 },      { 27, "cab", 2 },      { 28, "cab", 3 },      { 29, "cab", 4 },
-        { 30, "cab", 5 },      { 31, "cab", 6 },      { 32, "cab", 7 },      { 33, "cab", 8 },      { 34, "cab", 9 },
-        { 35, "cab", 10 },     { 36, "cab", 11 },     { 37, "cab", 12 },     { 38, "cab", 13 },     { 39, "cab", 14 },
-        { 40, "cab", 15 },     { 41, "cab", 16 },     { 42, "cab", 17 },     { 43, "cab", 18 },     { 44, "cab", 19 },
-        { 45, "cab", 20 },     { 46, "ir", 0 },       { 47, "filter", 0 },   { 48, "filter", 1 },   { 49, "filter", 2 },
-        { 50, "", -1 },        { 51, "limiter", 0 },
-    };
-
-    std::vector<SpyModule*> receivers (Spies& s, const std::string& module)
+struct Spies
+{
+    SpyModule gate, ampA, ampB, ampC, cabinet, loader, filter, limiter;
+    ModuleSet set() { return { &gate, { &ampA, &ampB, &ampC }, &cabinet, &loader, &filter, &limiter }; }
+    std::vector<SpyModule*> all()
     {
-        if (module == "gate")
-            return { &s.gate };
-        if (module == "amps")
-            return { &s.ampA, &s.ampB, &s.ampC };
-        if (module == "cab")
-            return { &s.cabinet };
-        if (module == "ir")
-            return { &s.loader };
-        if (module == "filter")
-            return { &s.filter };
-        if (module == "limiter")
-            return { &s.limiter };
-        return {};
+        return { &gate, &ampA, &ampB, &ampC, &cabinet, &loader, &filter, &limiter };
     }
+};
+
+// Expected destination per host index, written out independently of the table.
+struct Route
+{
+    int host;
+    const char* module; // "gate", "amps", "cab", "ir", "filter", "limiter", "" = processor
+    int number;
+};
+
+const std::vector<Route> expectedRoutes = {
+    { 0, "", -1 },      { 1, "", -1 },        { 2, "", -1 },       { 3, "gate", 0 },    { 4, "gate", 2 },
+    { 5, "gate", 3 },   { 6, "gate", 4 },     { 7, "amps", 17 },   { 8, "amps", 0 },    { 9, "", -1 },
+    { 10, "amps", 1 },  { 11, "amps", 2 },    { 12, "amps", 3 },   { 13, "amps", 4 },   { 14, "amps", 5 },
+    { 15, "amps", 6 },  { 16, "amps", 7 },    { 17, "amps", 8 },   { 18, "amps", 9 },   { 19, "amps", 10 },
+    { 20, "amps", 11 }, { 21, "amps", 12 },   { 22, "amps", 13 },  { 23, "amps", 14 },  { 24, "amps", 15 },
+    { 25, "amps", 16 }, { 26, "cab", 1 },     { 27, "cab", 2 },    { 28, "cab", 3 },    { 29, "cab", 4 },
+    { 30, "cab", 5 },   { 31, "cab", 6 },     { 32, "cab", 7 },    { 33, "cab", 8 },    { 34, "cab", 9 },
+    { 35, "cab", 10 },  { 36, "cab", 11 },    { 37, "cab", 12 },   { 38, "cab", 13 },   { 39, "cab", 14 },
+    { 40, "cab", 15 },  { 41, "cab", 16 },    { 42, "cab", 17 },   { 43, "cab", 18 },   { 44, "cab", 19 },
+    { 45, "cab", 20 },  { 46, "ir", 0 },      { 47, "filter", 0 }, { 48, "filter", 1 }, { 49, "filter", 2 },
+    { 50, "", -1 },     { 51, "limiter", 0 },
+};
+
+std::vector<SpyModule*> receivers (Spies& s, const std::string& module)
+{
+    if (module == "gate")
+        return { &s.gate };
+    if (module == "amps")
+        return { &s.ampA, &s.ampB, &s.ampC };
+    if (module == "cab")
+        return { &s.cabinet };
+    if (module == "ir")
+        return { &s.loader };
+    if (module == "filter")
+        return { &s.filter };
+    if (module == "limiter")
+        return { &s.limiter };
+    return {};
+}
 } // namespace
 
 TEST (ParameterRouter, EveryHostIndexReachesItsModuleAndNumber)
@@ -92,7 +95,7 @@ TEST (ParameterRouter, EveryHostIndexReachesItsModuleAndNumber)
         for (auto* spy : s.all())
         {
             const bool receives = std::find (expected.begin(), expected.end(), spy) != expected.end();
-            if (! receives)
+            if (!receives)
             {
                 EXPECT_TRUE (spy->calls.empty()) << "host index " << route.host;
                 continue;
@@ -115,8 +118,8 @@ TEST (ParameterRouter, MicrophoneAxesFoldAroundTheCentre)
 {
     for (int host : { HostIndex::micAxisA, HostIndex::micAxisB })
     {
-        for (auto [in, out] : { std::pair { 0.5f, 0.0f }, std::pair { 0.0f, 1.0f }, std::pair { 1.0f, 1.0f },
-                                std::pair { 0.25f, 0.5f }, std::pair { 0.75f, 0.5f } })
+        for (auto [in, out] : { std::pair{ 0.5f, 0.0f }, std::pair{ 0.0f, 1.0f }, std::pair{ 1.0f, 1.0f },
+                                std::pair{ 0.25f, 0.5f }, std::pair{ 0.75f, 0.5f } })
         {
             Spies s;
             ParameterRouter (s.set()).sendValue (host, in);
@@ -175,7 +178,7 @@ TEST (ProcessorRouting, ModulesReceiveTheParameterObjectsValue)
     p.getHostParameter (28).setValueNotifyingHost (0.6f); // cabTypeA, 5 choices -> 2 / 4
     EXPECT_FLOAT_EQ (p.cabinet.getParameter (3), 0.5f);
     p.getHostParameter (12).setValueNotifyingHost (0.1234567f); // ampGain
-    for (auto* amp : std::initializer_list<ModuleModel*> { &p.ampA, &p.ampB, &p.ampC })
+    for (auto* amp : std::initializer_list<ModuleModel*>{ &p.ampA, &p.ampB, &p.ampC })
         EXPECT_NEAR (amp->getParameter (3), 0.12346f, 1e-7f);
     // The program keeps the raw value.
     EXPECT_FLOAT_EQ (p.getStoredParameterValue (12), 0.1234567f);

@@ -7,17 +7,17 @@
 
 namespace
 {
-    struct InputCase
-    {
-        int inputs;
-        int mode; // 0 Left, 1 Right, 2 Sum, 3 Stereo
-        float inLeft, inRight;
-        float outLeft, outRight;
-    };
+struct InputCase
+{
+    int inputs;
+    int mode; // 0 Left, 1 Right, 2 Sum, 3 Stereo
+    float inLeft, inRight;
+    float outLeft, outRight;
+};
 
-    class InputChannelSelection : public ::testing::TestWithParam<InputCase>
-    {
-    };
+class InputChannelSelection : public ::testing::TestWithParam<InputCase>
+{
+};
 } // namespace
 
 TEST_P (InputChannelSelection, RoutesAndCopies)
@@ -38,14 +38,14 @@ TEST_P (InputChannelSelection, RoutesAndCopies)
 
 INSTANTIATE_TEST_SUITE_P (
     Processor, InputChannelSelection,
-    ::testing::Values (InputCase { 2, 0, 0.3f, 0.1f, 0.3f, 0.3f },   // left, copied to the right output
-                       InputCase { 2, 1, 0.3f, 0.1f, 0.1f, 0.1f },   // right
-                       InputCase { 2, 2, 0.3f, 0.1f, 0.2f, 0.2f },   // sum / 2
-                       InputCase { 2, 3, 0.3f, 0.1f, 0.3f, 0.1f },   // stereo path
-                       InputCase { 1, 0, 0.3f, 0.0f, 0.3f, 0.3f },   // mono in, stereo out
-                       InputCase { 1, 1, 0.3f, 0.0f, 0.0f, 0.0f },   // right of a mono input: silence
-                       InputCase { 1, 2, 0.3f, 0.0f, 0.3f, 0.3f },   // sum of a mono input: unchanged
-                       InputCase { 1, 3, 0.3f, 0.0f, 0.3f, 0.3f })); // stereo of a mono input: mono
+    ::testing::Values (InputCase{ 2, 0, 0.3f, 0.1f, 0.3f, 0.3f },   // left, copied to the right output
+                       InputCase{ 2, 1, 0.3f, 0.1f, 0.1f, 0.1f },   // right
+                       InputCase{ 2, 2, 0.3f, 0.1f, 0.2f, 0.2f },   // sum / 2
+                       InputCase{ 2, 3, 0.3f, 0.1f, 0.3f, 0.1f },   // stereo path
+                       InputCase{ 1, 0, 0.3f, 0.0f, 0.3f, 0.3f },   // mono in, stereo out
+                       InputCase{ 1, 1, 0.3f, 0.0f, 0.0f, 0.0f },   // right of a mono input: silence
+                       InputCase{ 1, 2, 0.3f, 0.0f, 0.3f, 0.3f },   // sum of a mono input: unchanged
+                       InputCase{ 1, 3, 0.3f, 0.0f, 0.3f, 0.3f })); // stereo of a mono input: mono
 
 TEST (Processor, MonoToMonoLayoutProcesses)
 {
@@ -58,13 +58,13 @@ TEST (Processor, MonoToMonoLayoutProcesses)
 
 namespace
 {
-    struct GainCase
-    {
-        float inputVolume, outputVolume, expectedGain;
-    };
-    class Gains : public ::testing::TestWithParam<GainCase>
-    {
-    };
+struct GainCase
+{
+    float inputVolume, outputVolume, expectedGain;
+};
+class Gains : public ::testing::TestWithParam<GainCase>
+{
+};
 } // namespace
 
 TEST_P (Gains, InputAndOutputLevelsScaleByTwiceTheirValue)
@@ -80,9 +80,9 @@ TEST_P (Gains, InputAndOutputLevelsScaleByTwiceTheirValue)
 }
 
 INSTANTIATE_TEST_SUITE_P (Processor, Gains,
-                          ::testing::Values (GainCase { 0.5f, 0.5f, 1.0f }, GainCase { 1.0f, 0.5f, 2.0f },
-                                             GainCase { 0.0f, 0.5f, 0.0f }, GainCase { 0.5f, 1.0f, 2.0f },
-                                             GainCase { 0.5f, 0.0f, 0.0f }, GainCase { 1.0f, 1.0f, 4.0f }));
+                          ::testing::Values (GainCase{ 0.5f, 0.5f, 1.0f }, GainCase{ 1.0f, 0.5f, 2.0f },
+                                             GainCase{ 0.0f, 0.5f, 0.0f }, GainCase{ 0.5f, 1.0f, 2.0f },
+                                             GainCase{ 0.5f, 0.0f, 0.0f }, GainCase{ 1.0f, 1.0f, 4.0f }));
 
 TEST (Processor, GainChangeRampsLinearlyAndLandsExactlyOnTarget)
 {
@@ -112,14 +112,14 @@ TEST (Processor, GainChangeRampsLinearlyAndLandsExactlyOnTarget)
 
 namespace
 {
-    struct RateBand
-    {
-        double rate;
-        int fadeLength;
-    };
-    class OnOffFade : public ::testing::TestWithParam<RateBand>
-    {
-    };
+struct RateBand
+{
+    double rate;
+    int fadeLength;
+};
+class OnOffFade : public ::testing::TestWithParam<RateBand>
+{
+};
 } // namespace
 
 // The band limits are the rule's (34050, 68000, 136000 Hz), tested on both sides.
@@ -127,7 +127,7 @@ TEST_P (OnOffFade, SwitchingOffFadesOverTheBandLengthThenPassesBitExact)
 {
     const auto c = GetParam();
     ProcessorHarness h (2, 2);
-    h.set (HostIndex::outputVolume, 1.0f); // wet = 2 x dry, so the mix is visible
+    h.set (HostIndex::outputVolume, 1.0f);    // wet = 2 x dry, so the mix is visible
     h.setChoice (HostIndex::inputChannel, 1); // the dry path selects the right input
     h.prepare (c.rate, 256);
     ASSERT_EQ (h.processor.getFadeLength(), c.fadeLength);
@@ -157,12 +157,12 @@ TEST_P (OnOffFade, SwitchingOffFadesOverTheBandLengthThenPassesBitExact)
 }
 
 INSTANTIATE_TEST_SUITE_P (Processor, OnOffFade,
-                          ::testing::Values (RateBand { 22050.0, 1024 }, RateBand { 34049.0, 1024 },
-                                             RateBand { 34050.0, 2048 }, RateBand { 44100.0, 2048 },
-                                             RateBand { 48000.0, 2048 }, RateBand { 67999.0, 2048 },
-                                             RateBand { 68000.0, 4096 }, RateBand { 96000.0, 4096 },
-                                             RateBand { 136000.0, 8192 }, RateBand { 192000.0, 8192 },
-                                             RateBand { 384000.0, 8192 }));
+                          ::testing::Values (RateBand{ 22050.0, 1024 }, RateBand{ 34049.0, 1024 },
+                                             RateBand{ 34050.0, 2048 }, RateBand{ 44100.0, 2048 },
+                                             RateBand{ 48000.0, 2048 }, RateBand{ 67999.0, 2048 },
+                                             RateBand{ 68000.0, 4096 }, RateBand{ 96000.0, 4096 },
+                                             RateBand{ 136000.0, 8192 }, RateBand{ 192000.0, 8192 },
+                                             RateBand{ 384000.0, 8192 }));
 
 TEST (Processor, SwitchedOffCopiesAMonoInputToBothOutputs)
 {
@@ -181,7 +181,7 @@ TEST (Processor, SwitchedOffCopiesAMonoInputToBothOutputs)
 
 TEST (Processor, OnOffSwitchIsOnFromOneHalf)
 {
-    for (auto [value, on] : { std::pair { 0.49f, false }, std::pair { 0.5f, true }, std::pair { 0.51f, true } })
+    for (auto [value, on] : { std::pair{ 0.49f, false }, std::pair{ 0.5f, true }, std::pair{ 0.51f, true } })
     {
         ProcessorHarness h (1, 1);
         h.set (HostIndex::outputVolume, 1.0f);

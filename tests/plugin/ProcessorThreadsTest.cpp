@@ -12,42 +12,48 @@ TEST (ProcessorThreads, AutomationAndProgramChangesWhileAudioRuns)
 {
     ProcessorHarness h;
     h.prepare (48000.0, 128);
-    std::atomic<bool> stop { false };
-    std::atomic<int> blocks { 0 };
+    std::atomic<bool> stop{ false };
+    std::atomic<int> blocks{ 0 };
 
-    std::thread audio ([&] {
-        juce::AudioBuffer<float> b (2, 128);
-        while (! stop.load())
+    std::thread audio (
+        [&]
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 128; ++i)
-                    b.setSample (ch, i, 0.1f * (float) ((i % 7) - 3));
-            h.process (b);
-            ASSERT_TRUE (std::isfinite (b.getSample (0, 127)));
-            ++blocks;
-        }
-    });
+            juce::AudioBuffer<float> b (2, 128);
+            while (!stop.load())
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 128; ++i)
+                        b.setSample (ch, i, 0.1f * (float) ((i % 7) - 3));
+                h.process (b);
+                ASSERT_TRUE (std::isfinite (b.getSample (0, 127)));
+                ++blocks;
+            }
+        });
 
-    std::thread automation ([&] {
-        juce::Random random (7);
-        for (int i = 0; i < 3000; ++i)
+    std::thread automation (
+        [&]
         {
-            const int index = random.nextInt (numHostParameters);
-            h.set (index, random.nextFloat());
-            h.processor.getInputMeterLevel();
-            h.processor.getClipIndicator();
-            ChangeFlags::take (h.processor.getChangeFlags().refreshAll);
-        }
-    });
+            juce::Random random (7);
+            for (int i = 0; i < 3000; ++i)
+            {
+                const int index = random.nextInt (numHostParameters);
+                h.set (index, random.nextFloat());
+                h.processor.getInputMeterLevel();
+                h.processor.getClipIndicator();
+                ChangeFlags::take (h.processor.getChangeFlags().refreshAll);
+            }
+        });
 
-    std::thread programs ([&] {
-        for (int i = 0; i < 40; ++i)
+    std::thread programs (
+        [&]
         {
-            h.processor.setCurrentProgram (i % numPrograms);
-            h.setChoice (HostIndex::ampType, i % 3);
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-        }
-    });
+            for (int i = 0; i < 40; ++i)
+            {
+                h.processor.setCurrentProgram (i % numPrograms);
+                h.setChoice (HostIndex::ampType, i % 3);
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
 
     automation.join();
     programs.join();

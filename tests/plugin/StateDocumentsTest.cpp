@@ -7,67 +7,70 @@
 
 namespace
 {
-    using Processor = DrivemodellerCellaroAudioProcessor;
+using Processor = DrivemodellerCellaroAudioProcessor;
 
-    std::unique_ptr<juce::XmlElement> fullState (Processor& p)
-    {
-        auto root = std::make_unique<juce::XmlElement> ("x");
-        p.createPatchXml (*root, false);
-        return root;
-    }
+std::unique_ptr<juce::XmlElement> fullState (Processor& p)
+{
+    auto root = std::make_unique<juce::XmlElement> ("x");
+    p.createPatchXml (*root, false);
+    return root;
+}
 
-    std::unique_ptr<juce::XmlElement> presetDocument (Processor& p)
-    {
-        auto root = std::make_unique<juce::XmlElement> ("x");
-        p.createPatchXml (*root, true);
-        return root;
-    }
+std::unique_ptr<juce::XmlElement> presetDocument (Processor& p)
+{
+    auto root = std::make_unique<juce::XmlElement> ("x");
+    p.createPatchXml (*root, true);
+    return root;
+}
 
-    const juce::XmlElement* valueElement (const juce::XmlElement& channel, const juce::String& name)
-    {
-        for (auto* e : channel.getChildIterator())
-            if (e->getStringAttribute ("property") == name)
-                return e;
-        return nullptr;
-    }
+const juce::XmlElement* valueElement (const juce::XmlElement& channel, const juce::String& name)
+{
+    for (auto* e : channel.getChildIterator())
+        if (e->getStringAttribute ("property") == name)
+            return e;
+    return nullptr;
+}
 
-    // A value every parameter kind stores exactly through a document.
-    float documentValue (const ParameterInfo& info, int seed)
-    {
-        if (info.maximum == 0)
-            return (float) (seed % 2);
-        if (info.isChoice)
-            return (float) (seed % (info.maximum + 1)) / ((float) info.maximum + 0.000001f);
-        return (float) (seed % 100000) / 100000.0f;
-    }
+// A value every parameter kind stores exactly through a document.
+float documentValue (const ParameterInfo& info, int seed)
+{
+    if (info.maximum == 0)
+        return (float) (seed % 2);
+    if (info.isChoice)
+        return (float) (seed % (info.maximum + 1)) / ((float) info.maximum + 0.000001f);
+    return (float) (seed % 100000) / 100000.0f;
+}
 
-    void fillPrograms (Processor& p)
-    {
-        for (int prog = 0; prog < numPrograms; ++prog)
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                auto& slot = p.getProgram (prog).channel[(size_t) ch];
-                for (int i = 0; i < numHostParameters; ++i)
-                    slot.value[(size_t) i] = documentValue (p.getParameterInfo (i), 7919 * prog + 104729 * ch + 31 * i);
-                slot.text[0] = "/irs/program " + juce::String (prog) + (ch == 0 ? "A" : "B") + ".wav";
-                p.getProgram (prog).presetPath[(size_t) ch] = "P" + juce::String (prog) + juce::String (ch) + ".tvdcp";
-            }
-    }
+void fillPrograms (Processor& p)
+{
+    for (int prog = 0; prog < numPrograms; ++prog)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& slot = p.getProgram (prog).channel[(size_t) ch];
+            for (int i = 0; i < numHostParameters; ++i)
+                slot.value[(size_t) i] =
+                    documentValue (p.getParameterInfo (i), 7919 * prog + 104729 * ch + 31 * i);
+            slot.text[0] = "/irs/program " + juce::String (prog) + (ch == 0 ? "A" : "B") + ".wav";
+            p.getProgram (prog).presetPath[(size_t) ch] =
+                "P" + juce::String (prog) + juce::String (ch) + ".tvdcp";
+        }
+}
 
-    void expectSamePrograms (Processor& a, Processor& b)
-    {
-        for (int prog = 0; prog < numPrograms; ++prog)
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                const auto& sa = a.getProgram (prog).channel[(size_t) ch];
-                const auto& sb = b.getProgram (prog).channel[(size_t) ch];
-                for (int i = 0; i < numHostParameters; ++i)
-                    ASSERT_NEAR (sa.value[(size_t) i], sb.value[(size_t) i], 1e-6f)
-                        << "program " << prog << " channel " << ch << " " << a.getParameterPropertyName (i);
-                EXPECT_EQ (sa.text[0], sb.text[0]);
-                EXPECT_EQ (a.getProgram (prog).presetPath[(size_t) ch], b.getProgram (prog).presetPath[(size_t) ch]);
-            }
-    }
+void expectSamePrograms (Processor& a, Processor& b)
+{
+    for (int prog = 0; prog < numPrograms; ++prog)
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto& sa = a.getProgram (prog).channel[(size_t) ch];
+            const auto& sb = b.getProgram (prog).channel[(size_t) ch];
+            for (int i = 0; i < numHostParameters; ++i)
+                ASSERT_NEAR (sa.value[(size_t) i], sb.value[(size_t) i], 1e-6f)
+                    << "program " << prog << " channel " << ch << " " << a.getParameterPropertyName (i);
+            EXPECT_EQ (sa.text[0], sb.text[0]);
+            EXPECT_EQ (a.getProgram (prog).presetPath[(size_t) ch],
+                       b.getProgram (prog).presetPath[(size_t) ch]);
+        }
+}
 } // namespace
 
 TEST (StateDocuments, DefaultFullStateTexts)
@@ -251,59 +254,60 @@ TEST (StateDocuments, ActivePresetWithoutItsChannelFallsBackToTheFirstProgram)
 
 namespace
 {
-    struct HostileCase
-    {
-        const char* what;
-        std::function<void (juce::XmlElement&)> mutate;
-    };
+struct HostileCase
+{
+    const char* what;
+    std::function<void (juce::XmlElement&)> mutate;
+};
 
-    juce::XmlElement& channelA (juce::XmlElement& doc, int program)
+juce::XmlElement& channelA (juce::XmlElement& doc, int program)
+{
+    return *doc.getChildElement (1)->getChildElement (program)->getChildElement (0);
+}
+
+/** A mutation that replaces the content of value element index of program 0, channel A. */
+std::function<void (juce::XmlElement&)> contentOf (int index, const char* text)
+{
+    return [index, text] (juce::XmlElement& d)
     {
-        return *doc.getChildElement (1)->getChildElement (program)->getChildElement (0);
-    }
+        auto* e = channelA (d, 0).getChildElement (index);
+        e->deleteAllTextElements();
+        e->addTextElement (text);
+    };
+}
 } // namespace
 
 TEST (StateDocuments, HostileDocumentsLeaveAWorkingProcessor)
 {
     const std::vector<HostileCase> cases = {
         { "thirteen presets",
-          [] (juce::XmlElement& d) { d.getChildElement (1)->addChildElement (new juce::XmlElement (*d.getChildElement (1)->getChildElement (0))); } },
+          [] (juce::XmlElement& d)
+          {
+              d.getChildElement (1)->addChildElement (
+                  new juce::XmlElement (*d.getChildElement (1)->getChildElement (0)));
+          } },
         { "three channels",
-          [] (juce::XmlElement& d) {
+          [] (juce::XmlElement& d)
+          {
               auto* preset = d.getChildElement (1)->getChildElement (0);
               preset->addChildElement (new juce::XmlElement (*preset->getChildElement (0)));
           } },
-        { "active channel 7", [] (juce::XmlElement& d) { d.getChildElement (1)->getChildElement (0)->setAttribute ("activeChannel", 7); } },
-        { "active channel -2", [] (juce::XmlElement& d) { d.getChildElement (1)->getChildElement (0)->setAttribute ("activeChannel", -2); } },
-        { "active preset 99", [] (juce::XmlElement& d) { d.getChildElement (1)->setAttribute ("activePreset", 99); } },
-        { "value nan",
-          [] (juce::XmlElement& d) {
-              auto* e = channelA (d, 0).getChildElement (12);
-              e->deleteAllTextElements();
-              e->addTextElement ("nan");
-          } },
-        { "value inf",
-          [] (juce::XmlElement& d) {
-              auto* e = channelA (d, 0).getChildElement (12);
-              e->deleteAllTextElements();
-              e->addTextElement ("inf");
-          } },
-        { "value -3",
-          [] (juce::XmlElement& d) {
-              auto* e = channelA (d, 0).getChildElement (12);
-              e->deleteAllTextElements();
-              e->addTextElement ("-3");
-          } },
-        { "choice 40",
-          [] (juce::XmlElement& d) {
-              auto* e = channelA (d, 0).getChildElement (9);
-              e->deleteAllTextElements();
-              e->addTextElement ("40");
-          } },
-        { "scale absurd", [] (juce::XmlElement& d) { d.getChildElement (4)->setAttribute ("value", 1.0e9); } },
+        { "active channel 7", [] (juce::XmlElement& d)
+          { d.getChildElement (1)->getChildElement (0)->setAttribute ("activeChannel", 7); } },
+        { "active channel -2", [] (juce::XmlElement& d)
+          { d.getChildElement (1)->getChildElement (0)->setAttribute ("activeChannel", -2); } },
+        { "active preset 99",
+          [] (juce::XmlElement& d) { d.getChildElement (1)->setAttribute ("activePreset", 99); } },
+        { "value nan", contentOf (12, "nan") },
+        { "value inf", contentOf (12, "inf") },
+        { "value -3", contentOf (12, "-3") },
+        { "choice 40", contentOf (9, "40") },
+        { "scale absurd",
+          [] (juce::XmlElement& d) { d.getChildElement (4)->setAttribute ("value", 1.0e9); } },
         { "scale nan", [] (juce::XmlElement& d) { d.getChildElement (4)->setAttribute ("value", "nan"); } },
         { "scale missing", [] (juce::XmlElement& d) { d.getChildElement (4)->removeAttribute ("value"); } },
-        { "attributes missing", [] (juce::XmlElement& d) { channelA (d, 0).getChildElement (3)->removeAllAttributes(); } },
+        { "attributes missing",
+          [] (juce::XmlElement& d) { channelA (d, 0).getChildElement (3)->removeAllAttributes(); } },
     };
 
     for (const auto& c : cases)
@@ -334,9 +338,7 @@ TEST (StateDocuments, NonFiniteValuesTakeTheDefault)
 {
     Processor good;
     auto doc = fullState (good);
-    auto* e = channelA (*doc, 0).getChildElement (12); // ampGain
-    e->deleteAllTextElements();
-    e->addTextElement ("nan");
+    contentOf (12, "nan") (*doc); // ampGain
     Processor p;
     p.loadPatchXml (doc.get(), false);
     EXPECT_FLOAT_EQ (p.getStoredParameterValue (12), 0.654f);
@@ -369,8 +371,8 @@ TEST (StateDocuments, ChoicesAndSwitchesAreWrittenAsTheyRun)
 {
     Processor p;
     auto& slot = p.getProgram (0).active();
-    slot.value[9] = 0.74f;  // ampType: JUCE runs 0.74 x 2 = 1.48 as "B"
-    slot.value[0] = 0.3f;   // onBypass: off below one half
+    slot.value[9] = 0.74f; // ampType: JUCE runs 0.74 x 2 = 1.48 as "B"
+    slot.value[0] = 0.3f;  // onBypass: off below one half
     auto doc = presetDocument (p);
     auto* properties = doc->getChildElement (1);
     EXPECT_EQ (valueElement (*properties, "ampType")->getAllSubText(), "1");
@@ -379,7 +381,9 @@ TEST (StateDocuments, ChoicesAndSwitchesAreWrittenAsTheyRun)
 
 TEST (AppInfo, FoldersAndHelpers)
 {
-    EXPECT_TRUE (AppInfo::getDefaultPresetFile ("tvdcp", false).getFullPathName().endsWith ("Torvel/Presets/DrivemodellerCellaro/Init.tvdcp"));
+    EXPECT_TRUE (AppInfo::getDefaultPresetFile ("tvdcp", false)
+                     .getFullPathName()
+                     .endsWith ("Torvel/Presets/DrivemodellerCellaro/Init.tvdcp"));
     EXPECT_EQ (AppInfo::formatCredits().size(), 7);
     EXPECT_EQ (AppInfo::formatNames().size(), 9);
     EXPECT_EQ (AppInfo::formatCredits()[0], "");
@@ -388,9 +392,11 @@ TEST (AppInfo, FoldersAndHelpers)
     EXPECT_TRUE (AppInfo::makerSiteAddress().endsWith ("/"));
     EXPECT_TRUE (AppInfo::copyrightLine().contains (juce::String (juce::Time::getCurrentTime().getYear())));
 
-    const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cellaro-common");
+    const auto temp =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cellaro-common");
     AppInfo::setCommonDataFolder (temp);
-    EXPECT_EQ (AppInfo::folders().userManualsFolder, temp.getChildFile ("Torvel").getChildFile ("User Manuals"));
+    EXPECT_EQ (AppInfo::folders().userManualsFolder,
+               temp.getChildFile ("Torvel").getChildFile ("User Manuals"));
     AppInfo::setCommonDataFolder ({});
     EXPECT_NE (AppInfo::folders().commonMakerFolder.getParentDirectory(), temp);
 }

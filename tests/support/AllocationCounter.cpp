@@ -5,12 +5,12 @@
 
 namespace
 {
-    thread_local bool counting = false;
-    thread_local long allocationCount = 0;
+thread_local bool counting = false;
+thread_local long allocationCount = 0;
 } // namespace
 
-#if defined(__GNUC__) && ! defined(__clang__)
- #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
 void* operator new (std::size_t size)
@@ -21,23 +21,47 @@ void* operator new (std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[] (std::size_t size) { return operator new (size); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+void* operator new[] (std::size_t size)
+{
+    return operator new (size);
+}
+void operator delete (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    std::free (p);
+}
+void operator delete (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
+void operator delete[] (void* p, std::size_t) noexcept
+{
+    std::free (p);
+}
 
 namespace allocations
 {
-    long countOnThisThread() noexcept { return allocationCount; }
+long countOnThisThread() noexcept
+{
+    return allocationCount;
+}
 
-    CountingScope::CountingScope()
-    {
-        allocationCount = 0;
-        counting = true;
-    }
+CountingScope::CountingScope()
+{
+    allocationCount = 0;
+    counting = true;
+}
 
-    CountingScope::~CountingScope() { counting = false; }
+CountingScope::~CountingScope()
+{
+    counting = false;
+}
 
-    long CountingScope::count() const noexcept { return allocationCount; }
+long CountingScope::count() const noexcept
+{
+    return allocationCount;
+}
 } // namespace allocations

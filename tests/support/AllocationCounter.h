@@ -4,13 +4,13 @@
 // binary replaces the global operator new to feed it.
 namespace allocations
 {
-    /** Allocations by this thread since the last reset. */
-    long countOnThisThread() noexcept;
+/** Allocations by this thread since the last reset. */
+long countOnThisThread() noexcept;
 
-    struct CountingScope
-    {
-        CountingScope();
-        ~CountingScope();
-        long count() const noexcept;
-    };
+struct CountingScope
+{
+    CountingScope();
+    ~CountingScope();
+    long count() const noexcept;
+};
 } // namespace allocations

@@ -28,7 +28,10 @@ struct ProcessorHarness
         processor.prepareToPlay (rate, blockSize);
     }
 
-    void set (int hostIndex, float value) { processor.getHostParameter (hostIndex).setValueNotifyingHost (value); }
+    void set (int hostIndex, float value)
+    {
+        processor.getHostParameter (hostIndex).setValueNotifyingHost (value);
+    }
 
     void setChoice (int hostIndex, int choice)
     {
@@ -47,7 +50,8 @@ struct ProcessorHarness
     /** A buffer of the processor's channel count filled with a constant per channel. */
     juce::AudioBuffer<float> constant (int numSamples, float left, float right = 0.0f) const
     {
-        const int channels = std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
+        const int channels =
+            std::max (processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
         juce::AudioBuffer<float> b (channels, numSamples);
         b.clear();
         for (int i = 0; i < numSamples; ++i)

@@ -4,27 +4,28 @@
 
 namespace
 {
-    constexpr int blocksBetweenMessagePumps = 32;
+constexpr int blocksBetweenMessagePumps = 32;
 
-    void pumpMessages()
-    {
-        if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
-            if (mm->isThisTheMessageThread())
-                mm->runDispatchLoopUntil (1);
-    }
+void pumpMessages()
+{
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
+        if (mm->isThisTheMessageThread())
+            mm->runDispatchLoopUntil (1);
+}
 } // namespace
 
 bool preparePlugin (juce::AudioProcessor& plugin, int inputChannels, double sampleRate, int blockSize,
                     juce::String& error)
 {
     juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (inputChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
+    layout.inputBuses.add (inputChannels == 1 ? juce::AudioChannelSet::mono()
+                                              : juce::AudioChannelSet::stereo());
     layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    if (! plugin.setBusesLayout (layout))
+    if (!plugin.setBusesLayout (layout))
     {
         // Some formats (LV2) publish one fixed layout: feed a mono input to both inputs.
         layout.inputBuses.getReference (0) = juce::AudioChannelSet::stereo();
-        if (! plugin.setBusesLayout (layout))
+        if (!plugin.setBusesLayout (layout))
         {
             error = "the plug-in refused the bus layout";
             return false;
@@ -35,8 +36,8 @@ bool preparePlugin (juce::AudioProcessor& plugin, int inputChannels, double samp
     return true;
 }
 
-RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffer<float>& input, double sampleRate,
-                            const RenderSettings& settings)
+RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffer<float>& input,
+                            double sampleRate, const RenderSettings& settings)
 {
     const int total = input.getNumSamples();
     const int ins = plugin.getTotalNumInputChannels();
@@ -50,12 +51,13 @@ RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffe
     juce::Random random (4242);
 
     using Clock = std::chrono::steady_clock;
-    Clock::duration busy {};
+    Clock::duration busy{};
     int position = 0;
     int blockCount = 0;
     while (position < total)
     {
-        int n = settings.varyBlockSizes ? 1 + random.nextInt (std::max (settings.blockSize, 1)) : settings.blockSize;
+        int n = settings.varyBlockSizes ? 1 + random.nextInt (std::max (settings.blockSize, 1))
+                                        : settings.blockSize;
         n = std::min (n, total - position);
         block.setSize (channels, n, false, false, true);
         block.clear();

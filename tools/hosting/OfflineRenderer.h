@@ -18,8 +18,8 @@ struct RenderResult
 
 /** Runs input through a prepared plug-in block by block, pumping the message loop between
     blocks (timers of the plug-in run there) outside the timed part. */
-RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffer<float>& input, double sampleRate,
-                            const RenderSettings& settings);
+RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffer<float>& input,
+                            double sampleRate, const RenderSettings& settings);
 
 /** Chooses the bus layout for an input of inputChannels (1 or 2), falling back to stereo in
     and out where the format has one fixed layout, and prepares the plug-in. */

@@ -8,8 +8,9 @@ PluginLoader::PluginLoader()
 }
 
 std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const juce::String& formatName,
-                                                               const juce::String& location, const juce::String& uri,
-                                                               double sampleRate, int blockSize, juce::String& error)
+                                                               const juce::String& location,
+                                                               const juce::String& uri, double sampleRate,
+                                                               int blockSize, juce::String& error)
 {
     juce::AudioPluginFormat* format = nullptr;
     for (int i = 0; i < formats.getNumFormats(); ++i)
@@ -25,19 +26,19 @@ std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const juce::Strin
     if (formatName == "LV2")
     {
         const juce::File bundle (location);
-        if (! bundle.isDirectory())
+        if (!bundle.isDirectory())
         {
             error = "no LV2 bundle at " + location;
             return nullptr;
         }
         // JUCE's LV2 host only knows bundles on its search path.
-        format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), true,
-                                       false);
+        format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()),
+                                       true, false);
         format->findAllTypesForFile (types, uri);
     }
     else
     {
-        if (! juce::File (location).exists())
+        if (!juce::File (location).exists())
         {
             error = "no plug-in at " + location;
             return nullptr;
@@ -53,7 +54,8 @@ std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const juce::Strin
     return formats.createPluginInstance (*types[0], sampleRate, blockSize, error);
 }
 
-juce::AudioProcessorParameter* findHostedParameter (juce::AudioProcessor& plugin, const juce::String& idOrName)
+juce::AudioProcessorParameter* findHostedParameter (juce::AudioProcessor& plugin,
+                                                    const juce::String& idOrName)
 {
     juce::String name = idOrName;
     for (int i = 0; i < numHostParameters; ++i)

@@ -2,13 +2,14 @@
 
 bool readWav (const juce::File& file, WavData& out, juce::String& error)
 {
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
     {
         error = "no such file: " + file.getFullPathName();
         return false;
     }
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (file.createInputStream().release(), true));
     if (reader == nullptr)
     {
         error = "not a readable WAV file: " + file.getFullPathName();
@@ -32,7 +33,7 @@ bool readWav (const juce::File& file, WavData& out, juce::String& error)
     }
     out.sampleRate = reader->sampleRate;
     out.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-    if (! reader->read (&out.audio, 0, (int) reader->lengthInSamples, 0, true, true))
+    if (!reader->read (&out.audio, 0, (int) reader->lengthInSamples, 0, true, true))
     {
         error = "could not read the samples of " + file.getFullPathName();
         return false;
@@ -40,7 +41,8 @@ bool readWav (const juce::File& file, WavData& out, juce::String& error)
     return true;
 }
 
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, juce::String& error)
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+               juce::String& error)
 {
     file.deleteFile();
     auto stream = file.createOutputStream();
@@ -58,7 +60,7 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, do
         return false;
     }
     stream.release(); // the writer owns it now
-    if (! writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+    if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
     {
         error = "write failed: " + file.getFullPathName();
         return false;

@@ -12,4 +12,5 @@ struct WavData
 bool readWav (const juce::File& file, WavData& out, juce::String& error);
 
 /** Writes 32-bit float WAV; returns false with a reason on failure. */
-bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, juce::String& error);
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+               juce::String& error);
