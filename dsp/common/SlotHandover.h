@@ -51,7 +51,7 @@ private:
     static constexpr int indexMask = 3;
     static constexpr int freshBit = 4;
 
-    std::atomic<int> middle { 1 };
+    std::atomic<int> middle{ 1 };
     int builderSlot = 2;
     int activeSlot = 0;
 };

@@ -4,23 +4,25 @@
 
 namespace
 {
-    constexpr int numPartitions = 7;
-    constexpr int ringLength = 32;
+constexpr int numPartitions = 7;
+constexpr int ringLength = 32;
 
-    // Eight partial sums so the compiler can keep them in vector registers; length is a
-    // multiple of eight.
-    inline float dotProduct (const float* a, const float* b, int length) noexcept
-    {
-        float partial[8] = {};
-        for (int i = 0; i < length; i += 8)
-            for (int j = 0; j < 8; ++j)
-                partial[j] += a[i + j] * b[i + j];
-        return ((partial[0] + partial[1]) + (partial[2] + partial[3])) + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
-    }
+// Eight partial sums so the compiler can keep them in vector registers; length is a
+// multiple of eight.
+inline float dotProduct (const float* a, const float* b, int length) noexcept
+{
+    float partial[8] = {};
+    for (int i = 0; i < length; i += 8)
+        for (int j = 0; j < 8; ++j)
+            partial[j] += a[i + j] * b[i + j];
+    return ((partial[0] + partial[1]) + (partial[2] + partial[3]))
+           + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+}
 } // namespace
 
 ConvolutionSet::ConvolutionSet()
-    : buildLeft (new float[(size_t) maxImpulseLength]()), buildRight (new float[(size_t) maxImpulseLength]())
+    : buildLeft (new float[(size_t) maxImpulseLength]())
+    , buildRight (new float[(size_t) maxImpulseLength]())
 {
     shortPair.first = std::make_unique<FFTConvolver> (numPartitions, 2 * headLengthFor (true), ringLength);
     shortPair.second = std::make_unique<FFTConvolver> (numPartitions, 16 * headLengthFor (true), ringLength);
@@ -96,7 +98,7 @@ void ConvolutionSet::stage (const float* left, const float* right, int length)
 
 bool ConvolutionSet::takeOver() noexcept
 {
-    if (! handover.take())
+    if (!handover.take())
         return false;
 
     const int slot = handover.getActiveSlot();

@@ -89,8 +89,8 @@ private:
     struct SlotInfo
     {
         bool lowRate = true;
-        alignas (64) float headLeft[maxHeadLength] {};  // taps reversed: [L - 1 - k] = tap k
-        alignas (64) float headRight[maxHeadLength] {};
+        alignas (64) float headLeft[maxHeadLength]{}; // taps reversed: [L - 1 - k] = tap k
+        alignas (64) float headRight[maxHeadLength]{};
     };
 
     static int impulseLengthFor (bool low) noexcept { return low ? 4096 : 8192; }
@@ -103,12 +103,12 @@ private:
 
     // Builder side.
     std::unique_ptr<float[]> buildLeft, buildRight;
-    std::atomic<bool> lowRate { true };
+    std::atomic<bool> lowRate{ true };
 
     // Audio side.
-    alignas (64) float historyLeft[2 * maxHeadLength] {};  // each sample stored twice, L apart,
-    alignas (64) float historyRight[2 * maxHeadLength] {}; // so the head reads one straight run
-    alignas (64) float silentHead[maxHeadLength] {};
+    alignas (64) float historyLeft[2 * maxHeadLength]{};  // each sample stored twice, L apart,
+    alignas (64) float historyRight[2 * maxHeadLength]{}; // so the head reads one straight run
+    alignas (64) float silentHead[maxHeadLength]{};
     const float* headLeft = silentHead;
     const float* headRight = silentHead;
     int headPosition = 0;

@@ -4,17 +4,18 @@
 #include <cassert>
 
 FFTConvolver::FFTConvolver (int partitions, int fftSizeIn, int ringLengthIn)
-    : numPartitions (partitions),
-      fftSize (fftSizeIn),
-      ringLength (ringLengthIn),
-      halfSize (fftSizeIn / 2),
-      fft (fftSizeIn),
-      spectrumSize (fft.getSpectrumSize()),
-      numBins (fftSizeIn / 2 + 1),
-      inverseScale ((float) (1.0 / fftSizeIn))
+    : numPartitions (partitions)
+    , fftSize (fftSizeIn)
+    , ringLength (ringLengthIn)
+    , halfSize (fftSizeIn / 2)
+    , fft (fftSizeIn)
+    , spectrumSize (fft.getSpectrumSize())
+    , numBins (fftSizeIn / 2 + 1)
+    , inverseScale ((float) (1.0 / fftSizeIn))
 {
     assert (partitions >= 1 && fftSizeIn >= 16);
-    assert ((ringLengthIn & (ringLengthIn - 1)) == 0 && ringLengthIn > (partitions - 1) * (partitions + 2) / 2);
+    assert ((ringLengthIn & (ringLengthIn - 1)) == 0
+            && ringLengthIn > (partitions - 1) * (partitions + 2) / 2);
     try
     {
         allocateChannel (left);
@@ -39,7 +40,8 @@ FFTConvolver::~FFTConvolver()
 
 void FFTConvolver::allocateChannel (Channel& channel)
 {
-    channel.slotSpectra = RealFFT::allocate ((size_t) numSlots * (size_t) numPartitions * (size_t) spectrumSize);
+    channel.slotSpectra =
+        RealFFT::allocate ((size_t) numSlots * (size_t) numPartitions * (size_t) spectrumSize);
     channel.ring = RealFFT::allocate ((size_t) ringLength * (size_t) spectrumSize);
     channel.accumulator = RealFFT::allocate ((size_t) fftSize);
     channel.input = RealFFT::allocate ((size_t) fftSize);
@@ -130,7 +132,9 @@ void FFTConvolver::convolveBlock (Channel& channel) noexcept
     fft.forward (channel.input, channel.inputSpectrum);
 
     // Each product goes k(k+3)/2 slots ahead, replacing what the slot held.
-    const float* active = activeSlot >= 0 ? channel.slotSpectra + (size_t) activeSlot * (size_t) numPartitions * stride : nullptr;
+    const float* active = activeSlot >= 0
+                              ? channel.slotSpectra + (size_t) activeSlot * (size_t) numPartitions * stride
+                              : nullptr;
     for (int k = 0; k < numPartitions; ++k)
     {
         float* slot = channel.ring + (size_t) ((ringPosition + k * (k + 3) / 2) & mask) * stride;

@@ -9,20 +9,22 @@
 
 namespace
 {
-    // FFTW's planner keeps global state; every plan creation and destruction goes through here.
-    std::mutex& plannerLock()
-    {
-        static std::mutex lock;
-        return lock;
-    }
+// FFTW's planner keeps global state; every plan creation and destruction goes through here.
+std::mutex& plannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
-    int roundUpToAlignment (int numFloats)
-    {
-        return (numFloats + RealFFT::alignmentFloats - 1) / RealFFT::alignmentFloats * RealFFT::alignmentFloats;
-    }
+int roundUpToAlignment (int numFloats)
+{
+    return (numFloats + RealFFT::alignmentFloats - 1) / RealFFT::alignmentFloats * RealFFT::alignmentFloats;
+}
 } // namespace
 
-RealFFT::RealFFT (int sizeIn) : size (sizeIn), spectrumSize (roundUpToAlignment (sizeIn + 2))
+RealFFT::RealFFT (int sizeIn)
+    : size (sizeIn)
+    , spectrumSize (roundUpToAlignment (sizeIn + 2))
 {
     assert (size >= 2 && (size & (size - 1)) == 0);
 
@@ -31,8 +33,10 @@ RealFFT::RealFFT (int sizeIn) : size (sizeIn), spectrumSize (roundUpToAlignment 
     {
         const std::lock_guard<std::mutex> lock (plannerLock());
         // Estimated plans: no measuring at construction, and the same plan on every run.
-        forwardPlan = fftwf_plan_dft_r2c_1d (size, time, reinterpret_cast<fftwf_complex*> (spectrum), FFTW_ESTIMATE);
-        inversePlan = fftwf_plan_dft_c2r_1d (size, reinterpret_cast<fftwf_complex*> (spectrum), time, FFTW_ESTIMATE);
+        forwardPlan =
+            fftwf_plan_dft_r2c_1d (size, time, reinterpret_cast<fftwf_complex*> (spectrum), FFTW_ESTIMATE);
+        inversePlan =
+            fftwf_plan_dft_c2r_1d (size, reinterpret_cast<fftwf_complex*> (spectrum), time, FFTW_ESTIMATE);
     }
     release (spectrum);
     release (time);
@@ -56,7 +60,8 @@ void RealFFT::forward (const float* input, float* spectrum) const noexcept
 
 void RealFFT::inverse (float* spectrum, float* output) const noexcept
 {
-    fftwf_execute_dft_c2r (static_cast<fftwf_plan> (inversePlan), reinterpret_cast<fftwf_complex*> (spectrum), output);
+    fftwf_execute_dft_c2r (static_cast<fftwf_plan> (inversePlan), reinterpret_cast<fftwf_complex*> (spectrum),
+                           output);
 }
 
 float* RealFFT::allocate (size_t numFloats)

@@ -2,23 +2,23 @@
 
 namespace
 {
-    struct Band
-    {
-        float upperRate;  // the band holds rates below this
-        double nominalRate;
-        bool tenKilohertzOnly;
-    };
+struct Band
+{
+    float upperRate; // the band holds rates below this
+    double nominalRate;
+    bool tenKilohertzOnly;
+};
 
-    constexpr Band bands[] = {
-        { 23025.0f, 22050.0, true },   { 34050.0f, 24000.0, true },   { 46000.0f, 44100.0, false },
-        { 68000.0f, 48000.0, false },  { 92000.0f, 88200.0, false },  { 136000.0f, 96000.0, false },
-        { 184200.0f, 176400.0, false }, { 272400.0f, 192000.0, false },
-    };
-    constexpr double topNominalRate = 384000.0;
+constexpr Band bands[] = {
+    { 23025.0f, 22050.0, true },    { 34050.0f, 24000.0, true },    { 46000.0f, 44100.0, false },
+    { 68000.0f, 48000.0, false },   { 92000.0f, 88200.0, false },   { 136000.0f, 96000.0, false },
+    { 184200.0f, 176400.0, false }, { 272400.0f, 192000.0, false },
+};
+constexpr double topNominalRate = 384000.0;
 
-    constexpr double cutoffs[] = { 10000.0, 15000.0, 20000.0 };
-    constexpr int order = 6;
-    constexpr double pi = 3.14159265358979323846;
+constexpr double cutoffs[] = { 10000.0, 15000.0, 20000.0 };
+constexpr int order = 6;
+constexpr double pi = 3.14159265358979323846;
 } // namespace
 
 double antialias::normalisedCutoff (float sampleRate, int selector) noexcept

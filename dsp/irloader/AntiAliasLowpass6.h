@@ -10,12 +10,12 @@
 // coefficients rounded once.
 namespace antialias
 {
-    /** Cutoff over rate of the set for a filter rate and selector. */
-    double normalisedCutoff (float sampleRate, int selector) noexcept;
+/** Cutoff over rate of the set for a filter rate and selector. */
+double normalisedCutoff (float sampleRate, int selector) noexcept;
 
-    /** The set for a normalised cutoff: b[0..6] feed-forward, a[0..5] the feedback
-        coefficients of y[n-1]..y[n-6] with the sign that is added. */
-    void design (double normalisedCutoff, double b[7], double a[6]) noexcept;
+/** The set for a normalised cutoff: b[0..6] feed-forward, a[0..5] the feedback
+    coefficients of y[n-1]..y[n-6] with the sign that is added. */
+void design (double normalisedCutoff, double b[7], double a[6]) noexcept;
 } // namespace antialias
 
 template <typename T = double>
@@ -68,14 +68,15 @@ private:
 
     struct History
     {
-        T x[6] {};
-        T y[6] {};
+        T x[6]{};
+        T y[6]{};
     };
 
     T step (T in, History& h) noexcept
     {
         T out = b[0] * (in + h.x[5]) + b[1] * (h.x[0] + h.x[4]) + b[2] * (h.x[1] + h.x[3]) + b[3] * h.x[2]
-                + a[0] * h.y[0] + a[1] * h.y[1] + a[2] * h.y[2] + a[3] * h.y[3] + a[4] * h.y[4] + a[5] * h.y[5];
+                + a[0] * h.y[0] + a[1] * h.y[1] + a[2] * h.y[2] + a[3] * h.y[3] + a[4] * h.y[4]
+                + a[5] * h.y[5];
         // Flushes values in the denormal range to zero.
         out += (T) 1e-20;
         out -= (T) 1e-20;
@@ -91,7 +92,7 @@ private:
 
     float sampleRate = 44100.0f;
     int selector = defaultSelector;
-    T b[7] {};
-    T a[6] {};
+    T b[7]{};
+    T a[6]{};
     History first, second;
 };

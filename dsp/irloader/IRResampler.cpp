@@ -6,8 +6,8 @@
 
 namespace
 {
-    // Selects the 20 kHz set of the filter's band.
-    constexpr float widestMode = 1.0f;
+// Selects the 20 kHz set of the filter's band.
+constexpr float widestMode = 1.0f;
 } // namespace
 
 IRResampler::IRResampler (const double* source, int inputLength, int sourceRate, int targetRate)
@@ -48,7 +48,7 @@ double* IRResampler::getResampled()
                     - f * (f - 1) * (f - 3) / 2.0 * y2 + f * (f - 1) * (f - 2) / 6.0 * y3;
     }
 
-    if (! filterFirst)
+    if (!filterFirst)
         for (auto& y : output)
             filter.processInPlace (&y);
 

@@ -10,19 +10,19 @@
 
 namespace
 {
-    constexpr ModuleParameterSpec parameterSpecs[] = {
-        { "autoResampleOn", 0.0f },
-    };
-    constexpr ModuleParameterTable parameterTable (parameterSpecs);
-    constexpr int autoResampleIndex = 0;
-    constexpr int pathIndex = 0;
+constexpr ModuleParameterSpec parameterSpecs[] = {
+    { "autoResampleOn", 0.0f },
+};
+constexpr ModuleParameterTable parameterTable (parameterSpecs);
+constexpr int autoResampleIndex = 0;
+constexpr int pathIndex = 0;
 
-    // Interpolation reads three samples past the last position.
-    constexpr int interpolationReach = 4;
+// Interpolation reads three samples past the last position.
+constexpr int interpolationReach = 4;
 
-    constexpr double twoPi = 6.283185307179586476925;
-    constexpr double windowBase = 0.54;
-    constexpr double windowDepth = 0.46;
+constexpr double twoPi = 6.283185307179586476925;
+constexpr double windowBase = 0.54;
+constexpr double windowDepth = 0.46;
 } // namespace
 
 NewAmpIRLoader::NewAmpIRLoader()
@@ -86,26 +86,30 @@ void NewAmpIRLoader::update()
 void NewAmpIRLoader::processMono (float* samples, int numSamples)
 {
     growForBlock (numSamples);
-    crossfade.processMono (samples, numSamples, [this] (float* x, int n) {
-        // Taken after the fade request, so a fade-in that a load asked for starts with
-        // the impulse that load published.
-        convolution.takeOver();
-        convolution.processMono (x, n);
-    });
+    crossfade.processMono (samples, numSamples,
+                           [this] (float* x, int n)
+                           {
+                               // Taken after the fade request, so a fade-in that a load asked for starts with
+                               // the impulse that load published.
+                               convolution.takeOver();
+                               convolution.processMono (x, n);
+                           });
 }
 
 void NewAmpIRLoader::processStereo (float* left, float* right, int numSamples)
 {
     growForBlock (numSamples);
-    crossfade.processStereo (left, right, numSamples, [this] (float* l, float* r, int n) {
-        convolution.takeOver();
-        convolution.processStereo (l, r, n);
-    });
+    crossfade.processStereo (left, right, numSamples,
+                             [this] (float* l, float* r, int n)
+                             {
+                                 convolution.takeOver();
+                                 convolution.processStereo (l, r, n);
+                             });
 }
 
 void NewAmpIRLoader::setParameter (int index, float value)
 {
-    if (! storeParameter (index, value))
+    if (!storeParameter (index, value))
         return;
     if (index == autoResampleIndex)
         autoResample.store (decode::isOn (value), std::memory_order_release);
@@ -242,7 +246,8 @@ void NewAmpIRLoader::runLoad()
         return;
 
     BuiltImpulse built;
-    const bool ok = buildImpulse (pathText.c_str(), resample, (int) rate, convolution.getImpulseLength(), built);
+    const bool ok =
+        buildImpulse (pathText.c_str(), resample, (int) rate, convolution.getImpulseLength(), built);
     if (ok)
         convolution.stage (built.left.data(), built.right.data(), built.length());
 
@@ -257,16 +262,17 @@ void NewAmpIRLoader::runLoad()
     }
     lastStatus.store (built.status, std::memory_order_release);
     impulseLoaded.store (ok, std::memory_order_release);
-    loadFailed.store (! ok, std::memory_order_release);
+    loadFailed.store (!ok, std::memory_order_release);
     crossfade.setOn (ok);
     crossfade.requestUpdate();
 }
 
-bool NewAmpIRLoader::buildImpulse (const char* utf8Path, bool resample, int hostRate, int maxLength, BuiltImpulse& out)
+bool NewAmpIRLoader::buildImpulse (const char* utf8Path, bool resample, int hostRate, int maxLength,
+                                   BuiltImpulse& out)
 {
     out = BuiltImpulse();
     WavFileReader reader;
-    if (! reader.probe (utf8Path))
+    if (!reader.probe (utf8Path))
     {
         out.status = reader.getStatus();
         return false;
@@ -278,7 +284,7 @@ bool NewAmpIRLoader::buildImpulse (const char* utf8Path, bool resample, int host
     resample = resample && hostRate > 0;
     const double step = resample ? (double) fileRate / (double) hostRate : 1.0;
     const auto frameLimit = (int64_t) std::ceil ((double) maxLength * step) + interpolationReach;
-    if (! reader.read (utf8Path, frameLimit))
+    if (!reader.read (utf8Path, frameLimit))
     {
         out.status = reader.getStatus();
         return false;
@@ -319,7 +325,7 @@ bool NewAmpIRLoader::buildImpulse (const char* utf8Path, bool resample, int host
     if (stereo)
         out.right.assign (sources[1].begin(), sources[1].begin() + length);
     applyPeakWindow (out.left.data(), stereo ? out.right.data() : nullptr, length);
-    if (! stereo)
+    if (!stereo)
         out.right = out.left;
     return true;
 }
@@ -333,7 +339,8 @@ void NewAmpIRLoader::applyPeakWindow (float* left, float* right, int length)
     float largest = 0.0f;
     for (int i = 0; i < length; ++i)
     {
-        const float magnitude = right != nullptr ? std::max (std::abs (left[i]), std::abs (right[i])) : std::abs (left[i]);
+        const float magnitude =
+            right != nullptr ? std::max (std::abs (left[i]), std::abs (right[i])) : std::abs (left[i]);
         if (magnitude > largest)
         {
             largest = magnitude;
@@ -348,7 +355,10 @@ void NewAmpIRLoader::applyPeakWindow (float* left, float* right, int length)
         return;
     for (int j = 0; j < length; ++j)
     {
-        const auto w = (float) (windowBase - windowDepth * std::cos (twoPi * (double) (j + length - 2 * peak - 1) / (double) period));
+        const auto w =
+            (float) (windowBase
+                     - windowDepth
+                           * std::cos (twoPi * (double) (j + length - 2 * peak - 1) / (double) period));
         left[j] *= w;
         if (right != nullptr)
             right[j] *= w;

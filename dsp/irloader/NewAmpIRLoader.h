@@ -80,7 +80,10 @@ public:
         Any thread. */
     bool hasLoadFailed() const noexcept { return loadFailed.load (std::memory_order_acquire); }
     /** Why the last load ended as it did. Any thread. */
-    WavFileReader::Status getLastLoadStatus() const noexcept { return lastStatus.load (std::memory_order_acquire); }
+    WavFileReader::Status getLastLoadStatus() const noexcept
+    {
+        return lastStatus.load (std::memory_order_acquire);
+    }
 
     /** Loads the path (fading in when it was off), or fades out when the path is empty. */
     void reloadImpulseResponse();
@@ -95,7 +98,8 @@ public:
 
     /** Reads the file and builds its impulse: resampled from the file's rate to hostRate
         when asked, at most maxLength taps, windowed. False when the file cannot be used. */
-    static bool buildImpulse (const char* utf8Path, bool resample, int hostRate, int maxLength, BuiltImpulse& out);
+    static bool buildImpulse (const char* utf8Path, bool resample, int hostRate, int maxLength,
+                              BuiltImpulse& out);
 
     /** The window of the loader: 1 at the largest sample (of either channel), falling to
         0.08 at the last tap, the same cosine continued before the peak. right may be null. */
@@ -106,19 +110,19 @@ private:
     void runLoad();
 
     // Settings, from any thread but the audio thread's.
-    std::mutex settingsLock;   // guards path; taken by loads to decide their outcome
+    std::mutex settingsLock; // guards path; taken by loads to decide their outcome
     juce::String path;
-    std::atomic<bool> hasPath { false };
-    std::atomic<bool> autoResample { false };
-    std::atomic<float> hostRate { 44100.0f };
-    std::atomic<unsigned> requestGeneration { 0 };
+    std::atomic<bool> hasPath{ false };
+    std::atomic<bool> autoResample{ false };
+    std::atomic<float> hostRate{ 44100.0f };
+    std::atomic<unsigned> requestGeneration{ 0 };
 
     // Load results.
     std::mutex loadLock; // one load at a time
-    std::atomic<bool> impulseLoaded { false };
-    std::atomic<bool> loadFailed { false };
-    std::atomic<WavFileReader::Status> lastStatus { WavFileReader::Status::noSamples };
-    std::atomic<int> impulseChannels { 1 };
+    std::atomic<bool> impulseLoaded{ false };
+    std::atomic<bool> loadFailed{ false };
+    std::atomic<WavFileReader::Status> lastStatus{ WavFileReader::Status::noSamples };
+    std::atomic<int> impulseChannels{ 1 };
 
     ConvolutionSet convolution;
     BypassCrossfade crossfade;

@@ -20,12 +20,12 @@ public:
     enum class Status
     {
         ok,
-        truncated,         // success, but the data chunk claims more bytes than the file holds
-        notFound,          // missing, or not a regular file (directory, FIFO, device)
+        truncated, // success, but the data chunk claims more bytes than the file holds
+        notFound,  // missing, or not a regular file (directory, FIFO, device)
         cannotOpen,
         empty,
         notRiffWave,
-        badChunk,          // a chunk header or size that does not fit the file
+        badChunk, // a chunk header or size that does not fit the file
         missingFormat,
         missingData,
         unsupportedFormat, // neither PCM nor IEEE float, or an extensible sub-format of neither
@@ -35,7 +35,7 @@ public:
         badBlockAlign,     // not channels x bytes per sample
         tooLarge,          // the data claims more than maxFrames frames
         noSamples,
-        nonFiniteSample,   // a float sample is NaN or infinite
+        nonFiniteSample, // a float sample is NaN or infinite
         readError
     };
 

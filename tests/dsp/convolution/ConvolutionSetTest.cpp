@@ -8,63 +8,63 @@
 
 namespace
 {
-    std::vector<float> randomSignal (size_t length, unsigned seed, float decayPerSample = 0.0f)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-        std::vector<float> x (length);
-        for (size_t i = 0; i < length; ++i)
-            x[i] = dist (rng) * std::exp (-decayPerSample * (float) i);
-        return x;
-    }
+std::vector<float> randomSignal (size_t length, unsigned seed, float decayPerSample = 0.0f)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> x (length);
+    for (size_t i = 0; i < length; ++i)
+        x[i] = dist (rng) * std::exp (-decayPerSample * (float) i);
+    return x;
+}
 
-    // Single-precision rounding: about eight ulps of the output's peak.
-    double roundingTolerance (const std::vector<double>& expected)
-    {
-        double peak = 0.0;
-        for (double v : expected)
-            peak = std::max (peak, std::abs (v));
-        return 1e-6 * peak;
-    }
+// Single-precision rounding: about eight ulps of the output's peak.
+double roundingTolerance (const std::vector<double>& expected)
+{
+    double peak = 0.0;
+    for (double v : expected)
+        peak = std::max (peak, std::abs (v));
+    return 1e-6 * peak;
+}
 
-    // 0.2 x sum_k x[n - k] h[k], k < taps, in double.
-    std::vector<double> expectedOutput (const std::vector<float>& x, const std::vector<float>& h, int taps)
+// 0.2 x sum_k x[n - k] h[k], k < taps, in double.
+std::vector<double> expectedOutput (const std::vector<float>& x, const std::vector<float>& h, int taps)
+{
+    std::vector<double> y (x.size(), 0.0);
+    for (size_t n = 0; n < x.size(); ++n)
     {
-        std::vector<double> y (x.size(), 0.0);
-        for (size_t n = 0; n < x.size(); ++n)
-        {
-            double sum = 0.0;
-            for (int k = 0; k < taps && (size_t) k <= n; ++k)
-                sum += (double) x[n - (size_t) k] * (double) h[(size_t) k];
-            y[n] = 0.2 * sum;
-        }
-        return y;
+        double sum = 0.0;
+        for (int k = 0; k < taps && (size_t) k <= n; ++k)
+            sum += (double) x[n - (size_t) k] * (double) h[(size_t) k];
+        y[n] = 0.2 * sum;
     }
+    return y;
+}
 
-    // Processes in blocks of varying length, taking over at every block start.
-    void processInBlocks (ConvolutionSet& set, std::vector<float>& left, std::vector<float>* right)
+// Processes in blocks of varying length, taking over at every block start.
+void processInBlocks (ConvolutionSet& set, std::vector<float>& left, std::vector<float>* right)
+{
+    static constexpr int blockSizes[] = { 1, 64, 17, 512, 333, 1024, 7 };
+    size_t start = 0;
+    for (int b = 0; start < left.size(); ++b)
     {
-        static constexpr int blockSizes[] = { 1, 64, 17, 512, 333, 1024, 7 };
-        size_t start = 0;
-        for (int b = 0; start < left.size(); ++b)
-        {
-            const int n = (int) std::min<size_t> ((size_t) blockSizes[b % 7], left.size() - start);
-            set.takeOver();
-            if (right != nullptr)
-                set.processStereo (left.data() + start, right->data() + start, n);
-            else
-                set.processMono (left.data() + start, n);
-            start += (size_t) n;
-        }
+        const int n = (int) std::min<size_t> ((size_t) blockSizes[b % 7], left.size() - start);
+        set.takeOver();
+        if (right != nullptr)
+            set.processStereo (left.data() + start, right->data() + start, n);
+        else
+            set.processMono (left.data() + start, n);
+        start += (size_t) n;
     }
+}
 
-    struct Band
-    {
-        double rate;
-        int taps;
-    };
-    constexpr Band lowBand { 48000.0, 4096 };
-    constexpr Band highBand { 96000.0, 8192 };
+struct Band
+{
+    double rate;
+    int taps;
+};
+constexpr Band lowBand{ 48000.0, 4096 };
+constexpr Band highBand{ 96000.0, 8192 };
 } // namespace
 
 class ConvolutionSetBands : public ::testing::TestWithParam<Band>
@@ -206,7 +206,8 @@ TEST (ConvolutionSet, NewImpulseMidSignalTakesEffectWithoutGap)
     set.takeOver();
     set.processMono (x.data() + change, (int) (x.size() - change));
 
-    const auto tapFor = [&] (size_t n, int k) -> double {
+    const auto tapFor = [&] (size_t n, int k) -> double
+    {
         if (k < head)
             return n >= change ? newImpulse[(size_t) k] : oldImpulse[(size_t) k];
         const int s = k < stageEnd[0] ? 0 : 1;

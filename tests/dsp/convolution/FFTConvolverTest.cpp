@@ -8,28 +8,28 @@
 
 namespace
 {
-    constexpr int partitions = 7;
-    constexpr int ringLength = 32;
+constexpr int partitions = 7;
+constexpr int ringLength = 32;
 
-    std::vector<float> randomSignal (size_t length, unsigned seed)
-    {
-        std::mt19937 rng (seed);
-        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-        std::vector<float> x (length);
-        for (auto& v : x)
-            v = dist (rng);
-        return x;
-    }
+std::vector<float> randomSignal (size_t length, unsigned seed)
+{
+    std::mt19937 rng (seed);
+    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+    std::vector<float> x (length);
+    for (auto& v : x)
+        v = dist (rng);
+    return x;
+}
 
-    // y[n] = sum_k x[n - k] h[k], in double.
-    std::vector<double> directConvolution (const std::vector<float>& x, const float* h, int taps)
-    {
-        std::vector<double> y (x.size(), 0.0);
-        for (size_t n = 0; n < x.size(); ++n)
-            for (int k = 0; k < taps && (size_t) k <= n; ++k)
-                y[n] += (double) x[n - (size_t) k] * (double) h[k];
-        return y;
-    }
+// y[n] = sum_k x[n - k] h[k], in double.
+std::vector<double> directConvolution (const std::vector<float>& x, const float* h, int taps)
+{
+    std::vector<double> y (x.size(), 0.0);
+    for (size_t n = 0; n < x.size(); ++n)
+        for (int k = 0; k < taps && (size_t) k <= n; ++k)
+            y[n] += (double) x[n - (size_t) k] * (double) h[k];
+    return y;
+}
 } // namespace
 
 TEST (RealFFT, InverseOfForwardIsScaledBySize)

@@ -6,45 +6,46 @@
 
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
-    constexpr double nominalRates[] = { 22050, 24000, 44100, 48000, 88200, 96000, 176400, 192000, 384000 };
+constexpr double pi = 3.14159265358979323846;
+constexpr double nominalRates[] = { 22050, 24000, 44100, 48000, 88200, 96000, 176400, 192000, 384000 };
 
-    // Steady-state gain for a sine of frequency hz, measured on the filter's output.
-    template <typename T>
-    double measuredGain (AntiAliasLowpass6<T> filter, double rate, double hz)
+// Steady-state gain for a sine of frequency hz, measured on the filter's output.
+template <typename T>
+double measuredGain (AntiAliasLowpass6<T> filter, double rate, double hz)
+{
+    const int settle = 20000, measure = 200000;
+    double inPower = 0.0, outPower = 0.0;
+    for (int n = 0; n < settle + measure; ++n)
     {
-        const int settle = 20000, measure = 200000;
-        double inPower = 0.0, outPower = 0.0;
-        for (int n = 0; n < settle + measure; ++n)
+        const double x = std::sin (2.0 * pi * hz * n / rate);
+        T y = (T) x;
+        filter.processInPlace (&y);
+        if (n >= settle)
         {
-            const double x = std::sin (2.0 * pi * hz * n / rate);
-            T y = (T) x;
-            filter.processInPlace (&y);
-            if (n >= settle)
-            {
-                inPower += x * x;
-                outPower += (double) y * (double) y;
-            }
+            inPower += x * x;
+            outPower += (double) y * (double) y;
         }
-        return std::sqrt (outPower / inPower);
     }
+    return std::sqrt (outPower / inPower);
+}
 
-    template <typename T>
-    AntiAliasLowpass6<T> makeFilter (double rate, float mode)
-    {
-        AntiAliasLowpass6<T> filter;
-        filter.setSampleRate ((float) rate);
-        filter.setMode (mode);
-        filter.selectCoefficients();
-        return filter;
-    }
+template <typename T>
+AntiAliasLowpass6<T> makeFilter (double rate, float mode)
+{
+    AntiAliasLowpass6<T> filter;
+    filter.setSampleRate ((float) rate);
+    filter.setMode (mode);
+    filter.selectCoefficients();
+    return filter;
+}
 } // namespace
 
 TEST (AntiAliasLowpass6, CheckRowOfTheTenKilohertzSetAt44100)
 {
     const auto filter = makeFilter<double> (44100.0, 0.0f);
     const double b[] = { 0.0186798658857746, 0.112079195314647, 0.280197988286619, 0.373597317715492 };
-    const double a[] = { 0.551767816921095, -0.891362330559649, 0.271870863083578, -0.144222708250752, 0.0188094528496139, -0.0023745107334603 };
+    const double a[] = { 0.551767816921095,  -0.891362330559649, 0.271870863083578,
+                         -0.144222708250752, 0.0188094528496139, -0.0023745107334603 };
     for (int k = 0; k <= 3; ++k)
     {
         EXPECT_NEAR (filter.getFeedForward (k), b[k], 1e-13);

@@ -7,15 +7,15 @@
 
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
+constexpr double pi = 3.14159265358979323846;
 
-    std::vector<double> sine (int length, double hz, double rate)
-    {
-        std::vector<double> x ((size_t) length);
-        for (int n = 0; n < length; ++n)
-            x[(size_t) n] = std::sin (2.0 * pi * hz * n / rate);
-        return x;
-    }
+std::vector<double> sine (int length, double hz, double rate)
+{
+    std::vector<double> x ((size_t) length);
+    for (int n = 0; n < length; ++n)
+        x[(size_t) n] = std::sin (2.0 * pi * hz * n / rate);
+    return x;
+}
 } // namespace
 
 TEST (IRResampler, OutputLengths)
@@ -24,11 +24,9 @@ TEST (IRResampler, OutputLengths)
     {
         int source, target, length, expected;
     } table[] = {
-        { 48000, 96000, 1001, 2002 },
-        { 96000, 44100, 1000, 459 }, // floor (1000 x 44100 / 96000) = floor (459.375)
-        { 44100, 44100, 777, 777 },
-        { 0, 48000, 100, 0 },
-        { 48000, -1, 100, 0 },
+        { 48000, 96000, 1001, 2002 }, { 96000, 44100, 1000, 459 }, // floor (1000 x 44100 / 96000) = floor
+                                                                   // (459.375)
+        { 44100, 44100, 777, 777 },   { 0, 48000, 100, 0 },        { 48000, -1, 100, 0 },
     };
     const std::vector<double> input (1001, 0.25);
     for (const auto& row : table)

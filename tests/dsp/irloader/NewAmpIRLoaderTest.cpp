@@ -15,19 +15,23 @@ using namespace wavtest;
 
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
+constexpr double pi = 3.14159265358979323846;
 
-    // The falling half of a Hamming window of 2m + 1 points: 1 at d = 0, 0.08 at d = m.
-    double fallingHamming (int d, int m) { return 0.54 + 0.46 * std::cos (pi * d / m); }
+// The falling half of a Hamming window of 2m + 1 points: 1 at d = 0, 0.08 at d = m.
+double fallingHamming (int d, int m)
+{
+    return 0.54 + 0.46 * std::cos (pi * d / m);
+}
 
-    std::vector<float> built (const std::string& path, bool resample, int hostRate, int maxLength, int* channels = nullptr)
-    {
-        NewAmpIRLoader::BuiltImpulse out;
-        EXPECT_TRUE (NewAmpIRLoader::buildImpulse (path.c_str(), resample, hostRate, maxLength, out));
-        if (channels != nullptr)
-            *channels = out.channels;
-        return out.left;
-    }
+std::vector<float> built (const std::string& path, bool resample, int hostRate, int maxLength,
+                          int* channels = nullptr)
+{
+    NewAmpIRLoader::BuiltImpulse out;
+    EXPECT_TRUE (NewAmpIRLoader::buildImpulse (path.c_str(), resample, hostRate, maxLength, out));
+    if (channels != nullptr)
+        *channels = out.channels;
+    return out.left;
+}
 } // namespace
 
 TEST (NewAmpIRLoaderWindow, PeakAtTheStartFallsOverTheWholeLength)
@@ -79,7 +83,8 @@ TEST (NewAmpIRLoaderBuild, LengthsByRateAndResampling)
     std::vector<float> samples (10000, 0.5f);
     samples[0] = 1.0f;
     const auto at44 = dir.write ("a44.wav", floatWav (samples, 1, 44100));
-    const auto at48 = dir.write ("a48.wav", floatWav (std::vector<float> (samples.begin(), samples.begin() + 5000), 1, 48000));
+    const auto at48 = dir.write (
+        "a48.wav", floatWav (std::vector<float> (samples.begin(), samples.begin() + 5000), 1, 48000));
 
     // Truncated to 4096 at 44.1 kHz; the window ends at 0.08 on the last tap.
     auto h = built (at44, false, 44100, 4096);
@@ -123,7 +128,8 @@ TEST (NewAmpIRLoaderBuild, UnusableFilesAreRefused)
 {
     TempDir dir;
     NewAmpIRLoader::BuiltImpulse out;
-    EXPECT_FALSE (NewAmpIRLoader::buildImpulse ((dir.path / "missing.wav").string().c_str(), false, 48000, 4096, out));
+    EXPECT_FALSE (
+        NewAmpIRLoader::buildImpulse ((dir.path / "missing.wav").string().c_str(), false, 48000, 4096, out));
     EXPECT_EQ (out.status, WavFileReader::Status::notFound);
     // One frame at 48 kHz resampled to 44.1 kHz leaves nothing.
     const auto tiny = dir.write ("tiny.wav", floatWav ({ 1.0f }, 1, 48000));
@@ -187,7 +193,7 @@ TEST_P (NewAmpIRLoaderLifecycle, PathChanges)
     {
         const char* what;
         std::function<void()> action;
-        float first;  // the first output sample after the step
+        float first;   // the first output sample after the step
         float settled; // every sample once a fade is over
         bool failed;
     };
@@ -256,7 +262,8 @@ TEST_P (NewAmpIRLoaderLifecycle, CommitReloadsTheSetPath)
 }
 
 INSTANTIATE_TEST_SUITE_P (CallingThreadAndWorker, NewAmpIRLoaderLifecycle, ::testing::Bool(),
-                          [] (const ::testing::TestParamInfo<bool>& test) { return test.param ? std::string ("Worker") : std::string ("CallingThread"); });
+                          [] (const ::testing::TestParamInfo<bool>& test)
+                          { return test.param ? std::string ("Worker") : std::string ("CallingThread"); });
 
 TEST (NewAmpIRLoader, ParametersAndNames)
 {
@@ -302,28 +309,32 @@ TEST (NewAmpIRLoaderStress, SettingsChangeWhileAudioRuns)
     loader.setTextParameter (0, juce::String::fromUTF8 (paths[0].c_str()));
     loader.commitParameters();
 
-    std::atomic<bool> done { false };
-    std::atomic<bool> allFinite { true };
-    std::thread audio ([&] {
-        std::vector<float> left (256), right (256);
-        std::mt19937 rng (1);
-        std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-        while (! done.load())
+    std::atomic<bool> done{ false };
+    std::atomic<bool> allFinite{ true };
+    std::atomic<int> blocks{ 0 };
+    std::thread audio (
+        [&]
         {
-            for (size_t i = 0; i < left.size(); ++i)
-                left[i] = right[i] = dist (rng);
-            if (loader.getNumImpulseChannels() >= 2)
-                loader.processStereo (left.data(), right.data(), 256);
-            else
-                loader.processMono (left.data(), 256);
-            for (float v : left)
-                if (! std::isfinite (v))
-                    allFinite = false;
-        }
-    });
+            std::vector<float> left (256), right (256);
+            std::mt19937 rng (1);
+            std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
+            while (!done.load())
+            {
+                for (size_t i = 0; i < left.size(); ++i)
+                    left[i] = right[i] = dist (rng);
+                if (loader.getNumImpulseChannels() >= 2)
+                    loader.processStereo (left.data(), right.data(), 256);
+                else
+                    loader.processMono (left.data(), 256);
+                for (float v : left)
+                    if (!std::isfinite (v))
+                        allFinite = false;
+                ++blocks;
+            }
+        });
 
     std::mt19937 rng (2);
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 500; ++i)
     {
         const auto& path = paths[rng() % 5];
         loader.setTextParameter (0, juce::String::fromUTF8 (path.c_str()));
@@ -337,10 +348,11 @@ TEST (NewAmpIRLoaderStress, SettingsChangeWhileAudioRuns)
         (void) loader.getTextParameter (0);
         if (i % 20 == 0)
             worker.waitUntilIdle();
-        std::this_thread::sleep_for (std::chrono::microseconds (200));
+        std::this_thread::sleep_for (std::chrono::microseconds (100));
     }
     worker.waitUntilIdle();
     done = true;
     audio.join();
     EXPECT_TRUE (allFinite.load());
+    EXPECT_GT (blocks.load(), 100);
 }
