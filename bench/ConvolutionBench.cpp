@@ -2,6 +2,7 @@
 // impulse. The counter "rtf" is seconds of processing per second of audio: 0.02 is 2 % of
 // one core.
 #include "dsp/convolution/ConvolutionSet.h"
+#include "tests/dsp/convolution/RandomSignal.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -13,16 +14,6 @@
 namespace
 {
 constexpr int blockSize = 256;
-
-std::vector<float> randomSignal (size_t length, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> x (length);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
 
 void setRealTimeFactor (benchmark::State& state, double rate, int channels)
 {

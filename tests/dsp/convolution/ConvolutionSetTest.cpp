@@ -1,4 +1,5 @@
 #include "dsp/convolution/ConvolutionSet.h"
+#include "tests/dsp/convolution/RandomSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +9,6 @@
 
 namespace
 {
-std::vector<float> randomSignal (size_t length, unsigned seed, float decayPerSample = 0.0f)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> x (length);
-    for (size_t i = 0; i < length; ++i)
-        x[i] = dist (rng) * std::exp (-decayPerSample * (float) i);
-    return x;
-}
-
 // Single-precision rounding: about eight ulps of the output's peak.
 double roundingTolerance (const std::vector<double>& expected)
 {

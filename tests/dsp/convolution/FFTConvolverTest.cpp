@@ -1,4 +1,5 @@
 #include "dsp/convolution/FFTConvolver.h"
+#include "tests/dsp/convolution/RandomSignal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,6 @@ namespace
 {
 constexpr int partitions = 7;
 constexpr int ringLength = 32;
-
-std::vector<float> randomSignal (size_t length, unsigned seed)
-{
-    std::mt19937 rng (seed);
-    std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-    std::vector<float> x (length);
-    for (auto& v : x)
-        v = dist (rng);
-    return x;
-}
 
 // y[n] = sum_k x[n - k] h[k], in double.
 std::vector<double> directConvolution (const std::vector<float>& x, const float* h, int taps)

@@ -9,6 +9,15 @@ namespace
 {
 constexpr double pi = 3.14159265358979323846;
 
+AntiAliasLowpass6<double> widestFilterAt (float rate)
+{
+    AntiAliasLowpass6<double> filter;
+    filter.setSampleRate (rate);
+    filter.setMode (1.0f);
+    filter.selectCoefficients();
+    return filter;
+}
+
 std::vector<double> sine (int length, double hz, double rate)
 {
     std::vector<double> x ((size_t) length);
@@ -24,9 +33,12 @@ TEST (IRResampler, OutputLengths)
     {
         int source, target, length, expected;
     } table[] = {
-        { 48000, 96000, 1001, 2002 }, { 96000, 44100, 1000, 459 }, // floor (1000 x 44100 / 96000) = floor
-                                                                   // (459.375)
-        { 44100, 44100, 777, 777 },   { 0, 48000, 100, 0 },        { 48000, -1, 100, 0 },
+        { 48000, 96000, 1001, 2002 },
+        { 96000, 44100, 1000, 459 }, // floor (1000 x 44100 / 96000) = floor
+                                     // (459.375)
+        { 44100, 44100, 777, 777 },
+        { 0, 48000, 100, 0 },
+        { 48000, -1, 100, 0 },
     };
     const std::vector<double> input (1001, 0.25);
     for (const auto& row : table)
@@ -46,10 +58,7 @@ TEST (IRResampler, EqualRatesGiveOneFilterPass)
     IRResampler resampler (x.data(), (int) x.size(), 48000, 48000);
     const double* y = resampler.getResampled();
 
-    AntiAliasLowpass6<double> filter;
-    filter.setSampleRate (48000.0f);
-    filter.setMode (1.0f);
-    filter.selectCoefficients();
+    auto filter = widestFilterAt (48000.0f);
     for (size_t n = 0; n < x.size(); ++n)
         ASSERT_DOUBLE_EQ (y[n], filter.process (x[n])) << n;
 }
@@ -63,10 +72,7 @@ TEST (IRResampler, UpsamplingInterpolatesThenFilters)
     IRResampler resampler (x.data(), (int) x.size(), 48000, 96000);
     const double* y = resampler.getResampled();
 
-    AntiAliasLowpass6<double> filter;
-    filter.setSampleRate (96000.0f);
-    filter.setMode (1.0f);
-    filter.selectCoefficients();
+    auto filter = widestFilterAt (96000.0f);
     const auto ideal = sine (9600, hz, 96000.0);
     double peak = 0.0;
     for (size_t j = 0; j < 9590; ++j)
