@@ -32,6 +32,9 @@ NewAmpIRLoader::NewAmpIRLoader()
     clearState();
     initCoefficients();
     convolution.reset();
+    // Off until the first commit, so an unprepared module passes audio through.
+    crossfade.setOn (false);
+    crossfade.commit (sampleRate);
 }
 
 NewAmpIRLoader::~NewAmpIRLoader()

@@ -279,6 +279,12 @@ TEST (NewAmpIRLoader, ParametersAndNames)
     EXPECT_EQ (loader.getParameter (0), 0.7f);
     loader.setTextParameter (3, "ignored");
     EXPECT_EQ (loader.getTextParameter (3), "");
+
+    // Before its first commit the module passes audio through.
+    float block[4] = { 0.5f, -0.25f, 1.0f, 0.0f };
+    loader.processMono (block, 4);
+    EXPECT_EQ (block[0], 0.5f);
+    EXPECT_EQ (block[1], -0.25f);
 }
 
 // One thread keeps changing the path and the resample switch while another processes
