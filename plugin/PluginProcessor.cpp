@@ -31,6 +31,7 @@ DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
     , router (ModuleSet{ &gate, { &ampA, &ampB, &ampC }, &cabinet, &irLoader, &outputFilter, &limiter })
     , amplifierSwitch ({ &ampA, &ampB, &ampC }, worker)
 {
+    irLoader.setBackgroundWorker (&worker);
     createParameters();
     staticParameterFlags.push_back (
         std::make_unique<StaticParameterFlag> ("inputChannel", true, HostIndex::inputChannel));

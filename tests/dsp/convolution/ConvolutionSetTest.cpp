@@ -1,0 +1,220 @@
+#include "dsp/convolution/ConvolutionSet.h"
+#include "tests/dsp/convolution/RandomSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+// Single-precision rounding: about eight ulps of the output's peak.
+double roundingTolerance (const std::vector<double>& expected)
+{
+    double peak = 0.0;
+    for (double v : expected)
+        peak = std::max (peak, std::abs (v));
+    return 1e-6 * peak;
+}
+
+// 0.2 x sum_k x[n - k] h[k], k < taps, in double.
+std::vector<double> expectedOutput (const std::vector<float>& x, const std::vector<float>& h, int taps)
+{
+    std::vector<double> y (x.size(), 0.0);
+    for (size_t n = 0; n < x.size(); ++n)
+    {
+        double sum = 0.0;
+        for (int k = 0; k < taps && (size_t) k <= n; ++k)
+            sum += (double) x[n - (size_t) k] * (double) h[(size_t) k];
+        y[n] = 0.2 * sum;
+    }
+    return y;
+}
+
+// Processes in blocks of varying length, taking over at every block start.
+void processInBlocks (ConvolutionSet& set, std::vector<float>& left, std::vector<float>* right)
+{
+    static constexpr int blockSizes[] = { 1, 64, 17, 512, 333, 1024, 7 };
+    size_t start = 0;
+    for (int b = 0; start < left.size(); ++b)
+    {
+        const int n = (int) std::min<size_t> ((size_t) blockSizes[b % 7], left.size() - start);
+        set.takeOver();
+        if (right != nullptr)
+            set.processStereo (left.data() + start, right->data() + start, n);
+        else
+            set.processMono (left.data() + start, n);
+        start += (size_t) n;
+    }
+}
+
+struct Band
+{
+    double rate;
+    int taps;
+};
+constexpr Band lowBand{ 48000.0, 4096 };
+constexpr Band highBand{ 96000.0, 8192 };
+} // namespace
+
+class ConvolutionSetBands : public ::testing::TestWithParam<Band>
+{
+};
+
+TEST_P (ConvolutionSetBands, UnitFirstTapGivesOneFifthWithoutDelay)
+{
+    ConvolutionSet set;
+    set.setSampleRate (GetParam().rate);
+    const float unit = 1.0f;
+    set.stage (&unit, nullptr, 1);
+    set.publish();
+
+    auto x = randomSignal (20000, 1u);
+    const auto input = x;
+    processInBlocks (set, x, nullptr);
+    for (size_t n = 0; n < x.size(); ++n)
+        ASSERT_NEAR (x[n], 0.2f * input[n], 1e-6f) << n;
+}
+
+TEST_P (ConvolutionSetBands, MatchesDirectConvolutionMonoAndStereo)
+{
+    const Band band = GetParam();
+    ConvolutionSet set;
+    set.setSampleRate (band.rate);
+    EXPECT_EQ (set.getImpulseLength(), band.taps);
+
+    // Longer than the band holds: the taps past it must be ignored.
+    const auto left = randomSignal (9000, 2u, 3.0f / (float) band.taps);
+    const auto right = randomSignal (9000, 3u, 3.0f / (float) band.taps);
+    set.stage (left.data(), right.data(), (int) left.size());
+    set.publish();
+
+    auto xl = randomSignal ((size_t) band.taps + 6000, 4u);
+    auto xr = randomSignal (xl.size(), 5u);
+    const auto el = expectedOutput (xl, left, band.taps);
+    const auto er = expectedOutput (xr, right, band.taps);
+    auto monoIn = xl;
+
+    processInBlocks (set, xl, &xr);
+    const double tolerance = roundingTolerance (el);
+    for (size_t n = 0; n < xl.size(); ++n)
+    {
+        ASSERT_NEAR (xl[n], el[n], tolerance) << "left " << n;
+        ASSERT_NEAR (xr[n], er[n], tolerance) << "right " << n;
+    }
+
+    ConvolutionSet mono;
+    mono.setSampleRate (band.rate);
+    mono.stage (left.data(), nullptr, (int) left.size());
+    mono.publish();
+    processInBlocks (mono, monoIn, nullptr);
+    for (size_t n = 0; n < monoIn.size(); ++n)
+        ASSERT_NEAR (monoIn[n], el[n], tolerance) << "mono " << n;
+}
+
+INSTANTIATE_TEST_SUITE_P (LowAndHighRate, ConvolutionSetBands, ::testing::Values (lowBand, highBand));
+
+TEST (ConvolutionSet, TapSevenHundredAtHighRateIsDelayedBySevenHundred)
+{
+    ConvolutionSet set;
+    set.setSampleRate (96000.0);
+    std::vector<float> impulse (701, 0.0f);
+    impulse[700] = 1.0f;
+    set.stage (impulse.data(), nullptr, (int) impulse.size());
+    set.publish();
+
+    auto x = randomSignal (5000, 9u);
+    const auto input = x;
+    processInBlocks (set, x, nullptr);
+    for (size_t n = 0; n < x.size(); ++n)
+        ASSERT_NEAR (x[n], n >= 700 ? 0.2f * input[n - 700] : 0.0f, 1e-6f) << n;
+}
+
+TEST (ConvolutionSet, SilentUntilAnImpulseIsTakenAndAfterReset)
+{
+    ConvolutionSet set;
+    set.setSampleRate (44100.0);
+    auto x = randomSignal (3000, 10u);
+    set.processMono (x.data(), (int) x.size());
+    for (float v : x)
+        ASSERT_EQ (v, 0.0f);
+
+    const auto h = randomSignal (4096, 11u);
+    set.stage (h.data(), nullptr, 4096);
+    set.publish();
+    EXPECT_TRUE (set.hasPendingImpulse());
+    EXPECT_TRUE (set.takeOver());
+    EXPECT_FALSE (set.takeOver());
+
+    set.reset();
+    x = randomSignal (3000, 12u);
+    set.processMono (x.data(), (int) x.size());
+    for (float v : x)
+        ASSERT_EQ (v, 0.0f);
+}
+
+TEST (ConvolutionSet, ImpulseBuiltForTheOtherBandIsTakenAsSilence)
+{
+    ConvolutionSet set;
+    set.setSampleRate (96000.0);
+    const auto h = randomSignal (8192, 13u);
+    set.stage (h.data(), nullptr, 8192);
+    set.publish();
+    set.setSampleRate (48000.0);
+    set.reset();
+
+    auto x = randomSignal (4000, 14u);
+    EXPECT_TRUE (set.takeOver());
+    set.processMono (x.data(), (int) x.size());
+    for (float v : x)
+        ASSERT_EQ (v, 0.0f);
+}
+
+// A new impulse taken over mid-signal: the head taps change at once for the whole history;
+// each stage convolves every input block with the impulse active when that block was
+// transformed, which happens when the block's last sample has been collected and the
+// next sample arrives.
+TEST (ConvolutionSet, NewImpulseMidSignalTakesEffectWithoutGap)
+{
+    constexpr int taps = 4096, head = 64;
+    constexpr int stageLatency[] = { 64, 512 };
+    constexpr int stageEnd[] = { 512, 4096 };
+    const auto oldImpulse = randomSignal (taps, 15u, 2.0f / taps);
+    const auto newImpulse = randomSignal (taps, 16u, 2.0f / taps);
+    auto x = randomSignal (3 * taps, 17u);
+    const auto input = x;
+    const size_t change = 5000; // a block start, not on a partition boundary of either stage
+
+    ConvolutionSet set;
+    set.setSampleRate (48000.0);
+    set.stage (oldImpulse.data(), nullptr, taps);
+    set.publish();
+    set.takeOver();
+    set.processMono (x.data(), (int) change);
+    set.stage (newImpulse.data(), nullptr, taps);
+    set.publish();
+    set.takeOver();
+    set.processMono (x.data() + change, (int) (x.size() - change));
+
+    const auto tapFor = [&] (size_t n, int k) -> double
+    {
+        if (k < head)
+            return n >= change ? newImpulse[(size_t) k] : oldImpulse[(size_t) k];
+        const int s = k < stageEnd[0] ? 0 : 1;
+        const size_t h = (size_t) stageLatency[s];
+        const size_t transformedAt = ((n - (size_t) k) / h + 1) * h;
+        return transformedAt >= change ? newImpulse[(size_t) k] : oldImpulse[(size_t) k];
+    };
+    std::vector<double> expected;
+    for (size_t n = change - 600; n < change + 5000; ++n)
+    {
+        double sum = 0.0;
+        for (int k = 0; k < taps && (size_t) k <= n; ++k)
+            sum += (double) input[n - (size_t) k] * tapFor (n, k);
+        expected.push_back (0.2 * sum);
+    }
+    const double tolerance = roundingTolerance (expected);
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_NEAR (x[change - 600 + i], expected[i], tolerance) << change - 600 + i;
+}

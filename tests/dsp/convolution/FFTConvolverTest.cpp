@@ -1,0 +1,132 @@
+#include "dsp/convolution/FFTConvolver.h"
+#include "tests/dsp/convolution/RandomSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr int partitions = 7;
+constexpr int ringLength = 32;
+
+// y[n] = sum_k x[n - k] h[k], in double.
+std::vector<double> directConvolution (const std::vector<float>& x, const float* h, int taps)
+{
+    std::vector<double> y (x.size(), 0.0);
+    for (size_t n = 0; n < x.size(); ++n)
+        for (int k = 0; k < taps && (size_t) k <= n; ++k)
+            y[n] += (double) x[n - (size_t) k] * (double) h[k];
+    return y;
+}
+} // namespace
+
+TEST (RealFFT, InverseOfForwardIsScaledBySize)
+{
+    for (int size : { 16, 128, 2048 })
+    {
+        RealFFT fft (size);
+        float* x = RealFFT::allocate ((size_t) size);
+        float* spectrum = RealFFT::allocate ((size_t) fft.getSpectrumSize());
+        float* back = RealFFT::allocate ((size_t) size);
+        auto input = randomSignal ((size_t) size, 3u);
+        std::copy (input.begin(), input.end(), x);
+
+        fft.forward (x, spectrum);
+        // Bin 0 is the plain sum, bin N/2 the alternating sum, both real.
+        double sum = 0.0, alternating = 0.0;
+        for (int i = 0; i < size; ++i)
+        {
+            sum += input[(size_t) i];
+            alternating += (i % 2 == 0 ? 1.0 : -1.0) * input[(size_t) i];
+        }
+        EXPECT_NEAR (spectrum[0], sum, 1e-4);
+        EXPECT_NEAR (spectrum[size], alternating, 1e-4);
+        EXPECT_FLOAT_EQ (spectrum[1], 0.0f);
+
+        fft.inverse (spectrum, back);
+        for (int i = 0; i < size; ++i)
+            EXPECT_NEAR (back[i] / (float) size, input[(size_t) i], 1e-5f) << size << " " << i;
+        RealFFT::release (x);
+        RealFFT::release (spectrum);
+        RealFFT::release (back);
+    }
+}
+
+class FFTConvolverSizes : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P (FFTConvolverSizes, UnitAtOffsetDelaysByHalfTheSize)
+{
+    const int size = GetParam(), half = size / 2;
+    FFTConvolver convolver (partitions, size, ringLength);
+    std::vector<float> impulse ((size_t) (half + partitions * half), 0.0f);
+    impulse[(size_t) half] = 1.0f;
+    convolver.loadLeftPartitions (impulse.data(), half, 0);
+    convolver.loadRightPartitions (impulse.data(), half, 0);
+    convolver.commitPartitions (0);
+
+    const auto x = randomSignal ((size_t) (6 * size), 11u);
+    for (size_t n = 0; n < x.size(); ++n)
+    {
+        float sample = x[n];
+        convolver.processSampleMono (&sample);
+        const float expected = n >= (size_t) half ? x[n - (size_t) half] : 0.0f;
+        ASSERT_NEAR (sample, expected, 1e-5f) << "sample " << n;
+    }
+}
+
+TEST_P (FFTConvolverSizes, SilentBeforeCommitAndAfterReset)
+{
+    const int size = GetParam(), half = size / 2;
+    FFTConvolver convolver (partitions, size, ringLength);
+    const auto impulse = randomSignal ((size_t) (partitions * half), 5u);
+    convolver.loadLeftPartitions (impulse.data(), 0, 1);
+
+    auto x = randomSignal ((size_t) (4 * size), 6u);
+    convolver.processBlockMono (x.data(), (int) x.size());
+    for (float v : x)
+        ASSERT_EQ (v, 0.0f);
+
+    convolver.commitPartitions (1);
+    x = randomSignal ((size_t) (4 * size), 7u);
+    convolver.processBlockMono (x.data(), (int) x.size());
+    EXPECT_NE (x.back(), 0.0f);
+
+    convolver.reset();
+    x = randomSignal ((size_t) (4 * size), 8u);
+    convolver.processBlockMono (x.data(), (int) x.size());
+    for (float v : x)
+        ASSERT_EQ (v, 0.0f);
+}
+
+TEST_P (FFTConvolverSizes, StereoSegmentsMatchDirectConvolutionAfterLatency)
+{
+    const int size = GetParam(), half = size / 2, segment = partitions * half;
+    FFTConvolver convolver (partitions, size, ringLength);
+    const auto left = randomSignal ((size_t) segment, 21u);
+    const auto right = randomSignal ((size_t) segment, 22u);
+    convolver.loadLeftPartitions (left.data(), 0, 2);
+    convolver.loadRightPartitions (right.data(), 0, 2);
+    convolver.commitPartitions (2);
+
+    const auto xl = randomSignal ((size_t) (segment + 3 * size), 23u);
+    const auto xr = randomSignal (xl.size(), 24u);
+    const auto yl = directConvolution (xl, left.data(), segment);
+    const auto yr = directConvolution (xr, right.data(), segment);
+    const double tolerance = 1e-5 * std::sqrt ((double) segment);
+    for (size_t n = 0; n < xl.size(); ++n)
+    {
+        float l = xl[n], r = xr[n];
+        convolver.processSampleStereo (&l, &r);
+        const double el = n >= (size_t) half ? yl[n - (size_t) half] : 0.0;
+        const double er = n >= (size_t) half ? yr[n - (size_t) half] : 0.0;
+        ASSERT_NEAR (l, el, tolerance) << "left " << n;
+        ASSERT_NEAR (r, er, tolerance) << "right " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (AllSizes, FFTConvolverSizes, ::testing::Values (128, 256, 1024, 2048));
