@@ -28,7 +28,8 @@ inline void put32 (Bytes& b, uint32_t v)
 
 inline void putTag (Bytes& b, const char* tag)
 {
-    b.insert (b.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        b.push_back ((uint8_t) tag[i]);
 }
 
 inline Bytes pcm16 (const std::vector<int>& values)

@@ -1,0 +1,48 @@
+#include "dsp/irloader/WavTestFiles.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+// The impulse path travels from the processor's text parameter to the loader, which reads
+// the file on the worker; a two-channel impulse turns the chain stereo from the loader on.
+TEST (ImpulsePath, StereoImpulseMakesTheOutputStereoFromTheLoaderOn)
+{
+    wavtest::TempDir dir;
+    std::vector<float> frames (2 * 64, 0.0f);
+    frames[0] = 1.0f; // left: a unit impulse
+    frames[1] = 0.5f; // right: half of it
+    const auto path = dir.write ("stereo.wav", wavtest::floatWav (frames, 2, 48000));
+
+    ProcessorHarness h (1, 2);
+    h.prepare (48000.0, 512);
+    h.processor.getChangeFlags().clearAll();
+    h.processor.setTextParameter (0, path);
+    EXPECT_TRUE (h.processor.getChangeFlags().impulsePathChanged.load());
+    h.processor.getBackgroundWorker().waitUntilIdle();
+
+    float left = 0.0f, right = 0.0f;
+    for (int block = 0; block < 20; ++block) // past the loader's fade in
+    {
+        auto b = h.constant (512, 0.25f);
+        h.process (b);
+        left = b.getSample (0, 511);
+        right = b.getSample (1, 511);
+    }
+    EXPECT_EQ (h.processor.irLoader.getNumImpulseChannels(), 2);
+    EXPECT_GT (std::abs (left), 0.0f);
+    EXPECT_NEAR (right, 0.5f * left, 1e-4f);
+    EXPECT_EQ (h.processor.getTextParameter (0), juce::String (path));
+}
+
+TEST (ImpulsePath, MissingFileKeepsTheSignalPassing)
+{
+    ProcessorHarness h (1, 1);
+    h.prepare (48000.0, 256);
+    h.processor.setTextParameter (0, "/no/such/impulse.wav");
+    h.processor.getBackgroundWorker().waitUntilIdle();
+    auto b = h.constant (256, 0.25f);
+    h.process (b);
+    h.process (b = h.constant (256, 0.25f));
+    EXPECT_FLOAT_EQ (b.getSample (0, 255), 0.25f);
+    EXPECT_TRUE (h.processor.irLoader.hasLoadFailed());
+}
