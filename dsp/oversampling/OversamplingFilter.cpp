@@ -4,7 +4,7 @@ namespace oversampling
 {
     namespace
     {
-        // Elliptic-style low-pass designs per factor, normalised to a[0] = 1.
+        // Low-pass designs per factor, a[0] = 1, as published to 17 digits.
         constexpr FilterSet zeroSet {};
 
         constexpr FilterSet set2x {
@@ -39,20 +39,34 @@ namespace oversampling
               -867.8970934340031, 407.5717985779166, -139.99272241543122, 33.24480021917602,
               -4.885552597652736, 0.3351964495031028 }
         };
+
+        // The published digits leave the DC gain of the 8x set about 6e-6 above 1, and with
+        // its poles clustered near z = 1 the sums of the coefficients are so small that any
+        // rounding of them moves it further. The numerator is rescaled once, with the sums
+        // taken in extended precision, so that the coefficients as stored give unity at DC.
+        FilterSet normalised (const FilterSet& published) noexcept
+        {
+            long double sumA = 0.0L, sumB = 0.0L;
+            for (int i = 0; i < numTaps; ++i)
+            {
+                sumA += (long double) published.a[i];
+                sumB += (long double) published.b[i];
+            }
+            FilterSet set = published;
+            for (auto& b : set.b)
+                b = (double) ((long double) b * (sumA / sumB));
+            return set;
+        }
+
+        struct NormalisedSets
+        {
+            FilterSet sets[maxFactorIndex + 1] = { zeroSet, normalised (set2x), normalised (set4x), normalised (set8x) };
+        };
     } // namespace
 
     const FilterSet& filterSetForIndex (int factorIndex) noexcept
     {
-        switch (factorIndex)
-        {
-            case 1:
-                return set2x;
-            case 2:
-                return set4x;
-            case 3:
-                return set8x;
-            default:
-                return zeroSet;
-        }
+        static const NormalisedSets normalisedSets;
+        return normalisedSets.sets[factorIndex >= 1 && factorIndex <= maxFactorIndex ? factorIndex : 0];
     }
 } // namespace oversampling

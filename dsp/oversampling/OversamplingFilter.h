@@ -50,20 +50,26 @@ namespace oversampling
     // Keeps values far below the audio range from turning into denormals.
     constexpr double denormalGuard = 1.0e-20;
 
-    /** One sample through the recursion; x[0] is the newest input, y[1] the newest output. */
+    /** One sample through the recursion; x[0] is the newest input, y[1] the newest output.
+        The sum runs in extended precision: the poles sit so close to z = 1 (up to 8x) that
+        the rounding of double products of the feedback coefficients (up to about 1700)
+        would be amplified some 10^7 times at low frequencies, enough to move the DC gain
+        by 1e-5. The histories stay double. */
     inline double tick (const FilterSet& set, History& h, double u) noexcept
     {
         for (int i = filterOrder; i > 0; --i)
             h.x[i] = h.x[i - 1];
         h.x[0] = u;
 
-        double acc = set.b[7] * h.x[7];
+        long double acc = (long double) set.b[7] * h.x[7];
         for (int i = 0; i < 7; ++i)
-            acc += set.b[i] * (h.x[i] + h.x[filterOrder - i]);
+            acc += (long double) set.b[i] * (h.x[i] + h.x[filterOrder - i]);
+        long double feedback = 0.0L;
         for (int i = 1; i <= filterOrder; ++i)
-            acc -= set.a[i] * h.y[i];
+            feedback += (long double) set.a[i] * h.y[i];
+        acc -= feedback;
 
-        const double guarded = acc + denormalGuard;
+        const double guarded = (double) acc + denormalGuard;
         for (int i = filterOrder; i > 1; --i)
             h.y[i] = h.y[i - 1];
         h.y[1] = guarded - denormalGuard;
