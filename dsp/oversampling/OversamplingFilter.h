@@ -23,6 +23,8 @@ namespace oversampling
     {
         double b[numTaps];
         double a[numTaps];
+        // Sums in extended precision (see tick); needed by the 8x set only.
+        bool extendedPrecision;
     };
 
     /** The set of factor index 1..3 (2x, 4x, 8x); index 0 is the all-zero set. */
@@ -50,24 +52,28 @@ namespace oversampling
     // Keeps values far below the audio range from turning into denormals.
     constexpr double denormalGuard = 1.0e-20;
 
-    /** One sample through the recursion; x[0] is the newest input, y[1] the newest output.
-        The sum runs in extended precision: the poles sit so close to z = 1 (up to 8x) that
-        the rounding of double products of the feedback coefficients (up to about 1700)
-        would be amplified some 10^7 times at low frequencies, enough to move the DC gain
-        by 1e-5. The histories stay double. */
-    inline double tick (const FilterSet& set, History& h, double u) noexcept
+    /** One sample through the recursion in Sum precision; x[0] is the newest input, y[1]
+        the newest output. */
+    template <typename Sum>
+    inline double tickIn (const FilterSet& set, History& h, double u) noexcept
     {
         for (int i = filterOrder; i > 0; --i)
             h.x[i] = h.x[i - 1];
         h.x[0] = u;
 
-        long double acc = (long double) set.b[7] * h.x[7];
-        for (int i = 0; i < 7; ++i)
-            acc += (long double) set.b[i] * (h.x[i] + h.x[filterOrder - i]);
-        long double feedback = 0.0L;
-        for (int i = 1; i <= filterOrder; ++i)
-            feedback += (long double) set.a[i] * h.y[i];
-        acc -= feedback;
+        // Two interleaved partial sums each way halve the dependency chains.
+        Sum forward0 = (Sum) set.b[7] * h.x[7], forward1 = 0;
+        for (int i = 0; i < 7; i += 2)
+            forward0 += (Sum) set.b[i] * (h.x[i] + h.x[filterOrder - i]);
+        for (int i = 1; i < 7; i += 2)
+            forward1 += (Sum) set.b[i] * (h.x[i] + h.x[filterOrder - i]);
+        Sum feedback0 = 0, feedback1 = 0;
+        for (int i = 1; i <= filterOrder; i += 2)
+        {
+            feedback0 += (Sum) set.a[i] * h.y[i];
+            feedback1 += (Sum) set.a[i + 1] * h.y[i + 1];
+        }
+        const Sum acc = (forward0 + forward1) - (feedback0 + feedback1);
 
         const double guarded = (double) acc + denormalGuard;
         for (int i = filterOrder; i > 1; --i)
@@ -75,5 +81,14 @@ namespace oversampling
         h.y[1] = guarded - denormalGuard;
         h.y[0] = guarded;
         return h.y[1];
+    }
+
+    /** One sample through the recursion. The 8x set's poles sit so close to z = 1 that the
+        rounding of double products of its feedback coefficients (up to about 1700) would be
+        amplified some 10^7 times at low frequencies, enough to move the DC gain by 1e-5:
+        its sums run in extended precision. The histories stay double. */
+    inline double tick (const FilterSet& set, History& h, double u) noexcept
+    {
+        return set.extendedPrecision ? tickIn<long double> (set, h, u) : tickIn<double> (set, h, u);
     }
 } // namespace oversampling
