@@ -1,6 +1,6 @@
+#include "amps/common/tubes/TransformerSS.h"
 #include "amps/common/tubes/Tube1TableReader.h"
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
-#include "amps/common/tubes/TransformerSS.h"
 #include "resources/TubeTables.h"
 
 #include <benchmark/benchmark.h>
@@ -12,15 +12,16 @@
 
 namespace
 {
-    void attach (Tube2TableReaderPCA& reader, float rate)
-    {
-        const auto& set = tubetables::TubeTables::get().preamp (0);
-        reader.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax, set.stateCount);
-        reader.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface, set.stateWeights,
-                          set.stateOffsets);
-        reader.setSampleRate (rate);
-        reader.update();
-    }
+void attach (Tube2TableReaderPCA& reader, float rate)
+{
+    const auto& set = tubetables::TubeTables::get().preamp (0);
+    reader.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
+                          set.stateCount);
+    reader.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
+                      set.stateWeights, set.stateOffsets);
+    reader.setSampleRate (rate);
+    reader.update();
+}
 } // namespace
 
 static void pcaReaderMono (benchmark::State& state)

@@ -20,5 +20,5 @@ public:
     bool anyPending() const noexcept { return pending.load (std::memory_order_relaxed) != 0; }
 
 private:
-    std::atomic<std::uint32_t> pending { 0 };
+    std::atomic<std::uint32_t> pending{ 0 };
 };

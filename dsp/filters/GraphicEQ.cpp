@@ -4,25 +4,22 @@
 
 namespace
 {
-    struct BandComponents
-    {
-        double resistance, capacitance, inductance;
-    };
+struct BandComponents
+{
+    double resistance, capacitance, inductance;
+};
 
-    // Series R, C, L per band: resonances at about 88, 372, 723, 1576 and 4823 Hz.
-    constexpr BandComponents bandComponents[GraphicEQ::numBands] = {
-        { 470.0, 3.3e-6, 1.0 },
-        { 470.0, 4.7e-7, 0.39 },
-        { 1000.0, 2.2e-7, 0.22 },
-        { 1000.0, 1.5e-7, 0.068 },
-        { 1000.0, 3.3e-8, 0.033 },
-    };
+// Series R, C, L per band: resonances at about 88, 372, 723, 1576 and 4823 Hz.
+constexpr BandComponents bandComponents[GraphicEQ::numBands] = {
+    { 470.0, 3.3e-6, 1.0 },    { 470.0, 4.7e-7, 0.39 },   { 1000.0, 2.2e-7, 0.22 },
+    { 1000.0, 1.5e-7, 0.068 }, { 1000.0, 3.3e-8, 0.033 },
+};
 
-    // Logistic slider taper: wiper position from 0.001 at level 0 through 0.5 to 0.999.
-    constexpr double taperSteepness = 6.666999816894531;
-    constexpr float taperSlope = 6.667f;
-    constexpr float wiperSpan = 0.998f;
-    constexpr float wiperMinimum = 0.001f;
+// Logistic slider taper: wiper position from 0.001 at level 0 through 0.5 to 0.999.
+constexpr double taperSteepness = 6.666999816894531;
+constexpr float taperSlope = 6.667f;
+constexpr float wiperSpan = 0.998f;
+constexpr float wiperMinimum = 0.001f;
 } // namespace
 
 GraphicEQ::GraphicEQ()

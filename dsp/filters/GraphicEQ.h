@@ -2,7 +2,6 @@
 
 #include "dsp/filters/GEQPeak.h"
 
-
 // Five-band graphic equaliser modelled on an analog slider equaliser around an ideal
 // operational amplifier: the input reaches the positive input through 3.3 kOhm, the output
 // returns to the negative input through 3.3 kOhm, and five 50 kOhm sliders lie between the
@@ -20,7 +19,10 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     /** Slider position 0..1 of band 0..4; other indices are ignored. */
     void setBandLevel (int band, float level) noexcept;
-    float getBandLevel (int band) const noexcept { return band >= 0 && band < numBands ? levels[band] : 0.0f; }
+    float getBandLevel (int band) const noexcept
+    {
+        return band >= 0 && band < numBands ? levels[band] : 0.0f;
+    }
 
     /** Slider taper and solver coefficients; the band states are kept. */
     void update();
@@ -70,10 +72,10 @@ private:
     double inputConductance = 1.0 / inputResistance;
     double outputConductance = 1.0 / outputResistance;
     double inputGain = 0.0, outputNorm = 0.0, outputGain = 0.0;
-    double capacitorGainA[numBands] {}, inductorGainA[numBands] {};
-    double capacitorGainB[numBands] {}, inductorGainB[numBands] {};
+    double capacitorGainA[numBands]{}, inductorGainA[numBands]{};
+    double capacitorGainB[numBands]{}, inductorGainB[numBands]{};
     // A - B gains, precomputed for the output sum.
-    double capacitorDiff[numBands] {}, inductorDiff[numBands] {};
-    float levels[numBands] { 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
+    double capacitorDiff[numBands]{}, inductorDiff[numBands]{};
+    float levels[numBands]{ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
     GEQPeak bands[numBands];
 };

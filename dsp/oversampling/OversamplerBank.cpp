@@ -2,7 +2,7 @@
 
 namespace
 {
-    constexpr int numChannels = 2;
+constexpr int numChannels = 2;
 }
 
 OversamplerBank::OversamplerBank (bool useFir)
@@ -11,7 +11,7 @@ OversamplerBank::OversamplerBank (bool useFir)
     using FilterD = juce::dsp::Oversampling<double>::FilterType;
     const auto type = useFir ? Filter::filterHalfBandFIREquiripple : Filter::filterHalfBandPolyphaseIIR;
     const auto typeD = useFir ? FilterD::filterHalfBandFIREquiripple : FilterD::filterHalfBandPolyphaseIIR;
-    const bool maxQuality = ! useFir;
+    const bool maxQuality = !useFir;
 
     for (int i = 0; i < numFactors; ++i)
     {

@@ -76,6 +76,6 @@ protected:
     float hostRate = 44100.0f;
     float oversampledRate = 44100.0f;
 
-    oversampling::FilterSet coefficients {};
-    oversampling::History upLeft {}, downLeft {}, upRight {}, downRight {};
+    oversampling::FilterSet coefficients{};
+    oversampling::History upLeft{}, downLeft{}, upRight{}, downRight{};
 };

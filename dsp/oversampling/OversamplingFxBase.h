@@ -49,6 +49,6 @@ public:
 private:
     int factorIndex = 0;
     int enabled = 0;
-    oversampling::FilterSet coefficients {};
-    oversampling::History upLeft {}, downLeft {}, upRight {}, downRight {};
+    oversampling::FilterSet coefficients{};
+    oversampling::History upLeft{}, downLeft{}, upRight{}, downRight{};
 };

@@ -1,7 +1,7 @@
+#include "resources/TubeTables.h"
 #include "amps/common/tubes/TransformerCurve.h"
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
 #include "amps/common/tubes/TubeCircuitModels.h"
-#include "resources/TubeTables.h"
 #include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -15,26 +15,30 @@ using namespace tubetables;
 
 namespace
 {
-    const TubeTables& tables() { return TubeTables::get(); }
+const TubeTables& tables()
+{
+    return TubeTables::get();
+}
 
-    // Surface value of a preamp set at grid point n and rate index r, as the reader forms it.
-    float surfaceAt (const float* surface, const float* weights, const float* offsets, int n, int r)
-    {
-        return weights[r] * surface[n] + weights[8 + r] * surface[preampComponentSize + n] + offsets[r];
-    }
+// Surface value of a preamp set at grid point n and rate index r, as the reader forms it.
+float surfaceAt (const float* surface, const float* weights, const float* offsets, int n, int r)
+{
+    return weights[r] * surface[n] + weights[8 + r] * surface[preampComponentSize + n] + offsets[r];
+}
 
-    void attach (Tube2TableReaderPCA& reader, const PreampTableSet& set, float hostRate, int factor)
-    {
-        reader.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax, set.stateCount);
-        reader.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface, set.stateWeights,
-                          set.stateOffsets);
-        reader.setSampleRate (hostRate);
-        reader.setOversamplingFactor (factor);
-        reader.update();
-    }
+void attach (Tube2TableReaderPCA& reader, const PreampTableSet& set, float hostRate, int factor)
+{
+    reader.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
+                          set.stateCount);
+    reader.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
+                      set.stateWeights, set.stateOffsets);
+    reader.setSampleRate (hostRate);
+    reader.setOversamplingFactor (factor);
+    reader.update();
+}
 
-    constexpr double statedOutputOffsets[numPreampSets] = { 195.5, 175.3, 213.6 };
-    constexpr double statedStateOffsets[numPreampSets] = { 3.0, 5.0, 3.5 };
+constexpr double statedOutputOffsets[numPreampSets] = { 195.5, 175.3, 213.6 };
+constexpr double statedStateOffsets[numPreampSets] = { 3.0, 5.0, 3.5 };
 } // namespace
 
 TEST (TubeTables, LayoutIsValid)
@@ -89,17 +93,20 @@ TEST (TubeTables, PreampSurfacesMatchTheSolverAndFallWithTheInput)
             float previous[numRates];
             for (int i = 0; i < preampInputPoints; i += inputStride)
             {
-                const double grid = tubemodel::axisValue (preampInputMin, preampInputMax, preampInputPoints, i);
+                const double grid =
+                    tubemodel::axisValue (preampInputMin, preampInputMax, preampInputPoints, i);
                 const auto solved = tubemodel::solvePlate (stage, grid, cathode);
                 const int n = i * preampStatePoints + j;
                 for (int r = 0; r < numRates; ++r)
                 {
-                    const float out = surfaceAt (set.outputSurface, set.outputWeights, set.outputOffsets, n, r);
+                    const float out =
+                        surfaceAt (set.outputSurface, set.outputWeights, set.outputOffsets, n, r);
                     const float next = surfaceAt (set.stateSurface, set.stateWeights, set.stateOffsets, n, r);
                     ASSERT_TRUE (std::isfinite (out) && std::isfinite (next));
                     worst = std::max (worst, std::abs (out - solved.plate));
-                    worst = std::max (worst, std::abs (next - tubemodel::nextCathode (stage, cathode, solved.current,
-                                                                                     tableRates[r])));
+                    worst = std::max (worst, std::abs (next
+                                                       - tubemodel::nextCathode (
+                                                           stage, cathode, solved.current, tableRates[r])));
                     if (i > 0)
                     {
                         ASSERT_LE (out, previous[r] + 1.0e-4f) << "set " << s << " rises at input " << grid;
@@ -123,8 +130,8 @@ TEST (TubeTables, ZeroInputSettlesAtTheOperatingPoint)
     std::vector<Rate> rates;
     for (double r : tableRates)
         rates.push_back ({ (float) r, 0 });
-    for (Rate r : { Rate { 22050.0f, 0 }, Rate { 32000.0f, 0 }, Rate { 50000.0f, 0 }, Rate { 32000.0f, 1 },
-                    Rate { 32000.0f, 3 } })
+    for (Rate r : { Rate{ 22050.0f, 0 }, Rate{ 32000.0f, 0 }, Rate{ 50000.0f, 0 }, Rate{ 32000.0f, 1 },
+                    Rate{ 32000.0f, 3 } })
         rates.push_back (r);
 
     for (int s = 0; s < numPreampSets; ++s)
@@ -153,7 +160,8 @@ TEST (TubeTables, ZeroInputSettlesAtTheOperatingPoint)
 TEST (TubeTables, PreampSmallSignalGainIsTheSameAtUnlistedRates)
 {
     // 1 kHz at 0.05 V on the grid: the plate swing relative to 44.1 kHz within 0.1 dB.
-    auto gainAt = [] (int set, float host, int factor) {
+    auto gainAt = [] (int set, float host, int factor)
+    {
         Tube2TableReaderPCA reader;
         attach (reader, tables().preamp (set), host, factor);
         const double rate = reader.getEffectiveRate();
@@ -164,7 +172,8 @@ TEST (TubeTables, PreampSmallSignalGainIsTheSameAtUnlistedRates)
             reader.processMono (&rest);
         }
         return testsignal::sineGain (
-            [&] (double& x) {
+            [&] (double& x)
+            {
                 x *= 0.05;
                 reader.processMono (&x);
                 x -= rest;
@@ -175,7 +184,8 @@ TEST (TubeTables, PreampSmallSignalGainIsTheSameAtUnlistedRates)
     {
         const double reference = gainAt (s, 44100.0f, 0);
         EXPECT_GT (reference, 0.05 * 10.0) << "set " << s; // a gain stage
-        for (auto [host, factor] : { std::pair { 22050.0f, 0 }, std::pair { 32000.0f, 1 }, std::pair { 50000.0f, 0 } })
+        for (auto [host, factor] :
+             { std::pair{ 22050.0f, 0 }, std::pair{ 32000.0f, 1 }, std::pair{ 50000.0f, 0 } })
             EXPECT_NEAR (testsignal::toDecibels (gainAt (s, host, factor) / reference), 0.0, 0.1)
                 << "set " << s << " at " << host << " x" << (1 << factor);
     }
@@ -196,8 +206,10 @@ TEST (TubeTables, PowerTablesFallFromCutOffToSaturation)
         ASSERT_LE (inverter.values[i], inverter.values[i - 1]);
         ASSERT_LE (power.values[i], power.values[i - 1]);
     }
-    EXPECT_NEAR (inverter.values[1024], tubemodel::phaseInverterPlate (tubemodel::phaseInverter, 0.0), 1.0e-3);
-    EXPECT_NEAR (power.values[1024 - 105], tubemodel::powerTubePlate (tubemodel::powerTube, -51.26953125), 1.0e-3);
+    EXPECT_NEAR (inverter.values[1024], tubemodel::phaseInverterPlate (tubemodel::phaseInverter, 0.0),
+                 1.0e-3);
+    EXPECT_NEAR (power.values[1024 - 105], tubemodel::powerTubePlate (tubemodel::powerTube, -51.26953125),
+                 1.0e-3);
 }
 
 TEST (TubeTables, TransformerCurvesAreOddMonotoneAndSaturating)

@@ -51,7 +51,7 @@ public:
     {
         double newSet[setSize];
         double newA0 = 1.0;
-        if (! sz::analogToDigital (den, num, N, (double) sampleRate, newA0, newSet))
+        if (!sz::analogToDigital (den, num, N, (double) sampleRate, newA0, newSet))
             return;
         pending = false;
         A0 = newA0;
@@ -68,7 +68,7 @@ public:
 
     void startCoefficientRamp() noexcept
     {
-        if (! pending)
+        if (!pending)
             return;
         counter = 0;
         pending = false;
@@ -109,9 +109,9 @@ private:
     }
 
     double A0 = 1.0;
-    double target[setSize] {};
-    double current[setSize] {};
-    double step[setSize] {};
+    double target[setSize]{};
+    double current[setSize]{};
+    double step[setSize]{};
     sz::History<N> left, right;
     int counter = 0;
     bool firstSet = true;

@@ -54,7 +54,7 @@ public:
     {
         double newSet[setSize];
         double newA0 = 1.0;
-        if (! sz::analogToDigital (den, num, N, (double) sampleRate, newA0, newSet))
+        if (!sz::analogToDigital (den, num, N, (double) sampleRate, newA0, newSet))
             return;
 
         counter = rampLength;
@@ -76,7 +76,7 @@ public:
         the block's first sample. */
     void startCoefficientRamp() noexcept
     {
-        if (! pending)
+        if (!pending)
             return;
         for (int i = 0; i < setSize; ++i)
         {
@@ -134,10 +134,10 @@ protected:
     }
 
     double A0 = 1.0;
-    double target[setSize] {};
-    double current[setSize] {};
-    double start[setSize] {};
-    double step[setSize] {};
+    double target[setSize]{};
+    double current[setSize]{};
+    double start[setSize]{};
+    double step[setSize]{};
     sz::History<N> left, right;
     int counter = 0;
     bool firstSet = true;

@@ -26,73 +26,73 @@ public:
 
 namespace sz
 {
-    constexpr int maxOrder = 4;
-    // Added to and taken from every direct-form result so that decaying tails end at zero
-    // instead of running through denormals.
-    constexpr double denormalGuard = 1.0e-20;
+constexpr int maxOrder = 4;
+// Added to and taken from every direct-form result so that decaying tails end at zero
+// instead of running through denormals.
+constexpr double denormalGuard = 1.0e-20;
 
-    /** k! in double, 1 for k <= 0. */
-    double factorial (int k) noexcept;
+/** k! in double, 1 for k <= 0. */
+double factorial (int k) noexcept;
 
-    /** Coefficient n (0..N) of z^-n of the order-N s-polynomial s[0..N] after the bilinear
-        substitution s = K (1 - z^-1) / (1 + z^-1), K = 2 rate, multiplied by (1 + z^-1)^N. */
-    double bilinearCoefficient (const double* s, int N, int n, double rate) noexcept;
+/** Coefficient n (0..N) of z^-n of the order-N s-polynomial s[0..N] after the bilinear
+    substitution s = K (1 - z^-1) / (1 + z^-1), K = 2 rate, multiplied by (1 + z^-1)^N. */
+double bilinearCoefficient (const double* s, int N, int n, double rate) noexcept;
 
-    /** The order the transfer function really has: leading coefficients that vanish (also
-        relative to the others at the transform's frequency scale) are dropped, so that no
-        cancelling pole-zero pair is left on the unit circle at z = -1. An improper function
-        keeps the denominator's order. Returns -1 when the denominator vanishes. */
-    int effectiveOrder (const double* den, const double* num, int N, double rate) noexcept;
+/** The order the transfer function really has: leading coefficients that vanish (also
+    relative to the others at the transform's frequency scale) are dropped, so that no
+    cancelling pole-zero pair is left on the unit circle at z = -1. An improper function
+    keeps the denominator's order. Returns -1 when the denominator vanishes. */
+int effectiveOrder (const double* den, const double* num, int N, double rate) noexcept;
 
-    /** Digital coefficients of an analog function of order N at the given rate, transformed
-        at its effective order: set[0..N-1] = a1..aN, set[N..2N] = b0..bN (normalised by A0),
-        entries beyond the effective order zero. Returns false, writing nothing, when the
-        result would not be a finite filter. */
-    bool analogToDigital (const double* den, const double* num, int N, double rate, double& A0,
-                          double* set) noexcept;
+/** Digital coefficients of an analog function of order N at the given rate, transformed
+    at its effective order: set[0..N-1] = a1..aN, set[N..2N] = b0..bN (normalised by A0),
+    entries beyond the effective order zero. Returns false, writing nothing, when the
+    result would not be a finite filter. */
+bool analogToDigital (const double* den, const double* num, int N, double rate, double& A0,
+                      double* set) noexcept;
 
-    /** Input and output history of one channel of an order-N direct-form-I filter. */
-    template <int N>
-    struct History
+/** Input and output history of one channel of an order-N direct-form-I filter. */
+template <int N>
+struct History
+{
+    double x[N]{};
+    double y[N]{};
+};
+
+/** One direct-form-I sample with the coefficient layout of analogToDigital and the guard. */
+template <int N>
+inline double directFormI (const double* set, History<N>& h, double in) noexcept
+{
+    const double* a = set;
+    const double* b = set + N;
+    double sum = b[0] * in;
+    for (int k = 0; k < N; ++k)
+        sum += b[k + 1] * h.x[k] - a[k] * h.y[k];
+    const double y = (sum - denormalGuard) + denormalGuard;
+    for (int k = N - 1; k > 0; --k)
     {
-        double x[N] {};
-        double y[N] {};
-    };
-
-    /** One direct-form-I sample with the coefficient layout of analogToDigital and the guard. */
-    template <int N>
-    inline double directFormI (const double* set, History<N>& h, double in) noexcept
-    {
-        const double* a = set;
-        const double* b = set + N;
-        double sum = b[0] * in;
-        for (int k = 0; k < N; ++k)
-            sum += b[k + 1] * h.x[k] - a[k] * h.y[k];
-        const double y = (sum - denormalGuard) + denormalGuard;
-        for (int k = N - 1; k > 0; --k)
-        {
-            h.x[k] = h.x[k - 1];
-            h.y[k] = h.y[k - 1];
-        }
-        h.x[0] = in;
-        h.y[0] = y;
-        return y;
+        h.x[k] = h.x[k - 1];
+        h.y[k] = h.y[k - 1];
     }
+    h.x[0] = in;
+    h.y[0] = y;
+    return y;
+}
 
-    /** One transposed-direct-form-II sample (no guard); s holds the N states. */
-    template <int N>
-    inline double transposedFormII (const double* set, double* s, double in) noexcept
-    {
-        const double* a = set;
-        const double* b = set + N;
-        const double y = b[0] * in + s[0];
-        for (int k = 0; k < N - 1; ++k)
-            s[k] = b[k + 1] * in + s[k + 1] - a[k] * y;
-        s[N - 1] = b[N] * in - a[N - 1] * y;
-        return y;
-    }
+/** One transposed-direct-form-II sample (no guard); s holds the N states. */
+template <int N>
+inline double transposedFormII (const double* set, double* s, double in) noexcept
+{
+    const double* a = set;
+    const double* b = set + N;
+    const double y = b[0] * in + s[0];
+    for (int k = 0; k < N - 1; ++k)
+        s[k] = b[k + 1] * in + s[k + 1] - a[k] * y;
+    s[N - 1] = b[N] * in - a[N - 1] * y;
+    return y;
+}
 
-    /** Ramp, cross-fade and increment lengths for a filter running at rate. */
-    int rampLengthForRate (double rate) noexcept;
-    int crossfadeLengthForRate (double rate) noexcept;
+/** Ramp, cross-fade and increment lengths for a filter running at rate. */
+int rampLengthForRate (double rate) noexcept;
+int crossfadeLengthForRate (double rate) noexcept;
 } // namespace sz

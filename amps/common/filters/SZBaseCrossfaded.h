@@ -49,7 +49,7 @@ public:
 
     void setAnalogCoefficients (const double* den, const double* num) override
     {
-        if (! sz::analogToDigital (den, num, N, (double) sampleRate, A0, newSet))
+        if (!sz::analogToDigital (den, num, N, (double) sampleRate, A0, newSet))
             return;
         if (firstSet)
         {
@@ -102,8 +102,8 @@ private:
     }
 
     double A0 = 1.0;
-    double newSet[setSize] {};
-    double oldSet[setSize] {};
+    double newSet[setSize]{};
+    double oldSet[setSize]{};
     sz::History<N> newLeft, oldLeft, newRight, oldRight;
     bool newActive = false;
     double heldLeft = 0.0, heldRight = 0.0;

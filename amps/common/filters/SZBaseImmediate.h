@@ -52,7 +52,7 @@ public:
 
 protected:
     double A0 = 1.0;
-    double set[2 * N + 1] {};
+    double set[2 * N + 1]{};
     sz::History<N> left, right;
 };
 

@@ -43,7 +43,7 @@ public:
 
     void setAnalogCoefficients (const double* den, const double* num) override
     {
-        if (! sz::analogToDigital (den, num, N, (double) sampleRate, A0, target))
+        if (!sz::analogToDigital (den, num, N, (double) sampleRate, A0, target))
             return;
         if (firstSet)
         {
@@ -85,9 +85,9 @@ private:
     }
 
     double A0 = 1.0;
-    double target[setSize] {};
-    double current[setSize] {};
-    double step[setSize] {};
+    double target[setSize]{};
+    double current[setSize]{};
+    double step[setSize]{};
     sz::History<N> left, right;
     int counter = 0;
     bool firstSet = true;

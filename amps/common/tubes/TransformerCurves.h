@@ -20,8 +20,8 @@ struct TransformerCurveRecord
 
 namespace transformer
 {
-    /** The record for an effective rate (Hz). May build a curve (about a millisecond) and takes
-        a lock: not for the audio thread. The record stays valid for the life of the process.
-        Rates that are not positive and finite get the 44.1 kHz record. */
-    const TransformerCurveRecord& curveForRate (float effectiveRate);
+/** The record for an effective rate (Hz). May build a curve (about a millisecond) and takes
+    a lock: not for the audio thread. The record stays valid for the life of the process.
+    Rates that are not positive and finite get the 44.1 kHz record. */
+const TransformerCurveRecord& curveForRate (float effectiveRate);
 } // namespace transformer

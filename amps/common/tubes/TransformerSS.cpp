@@ -4,7 +4,7 @@
 
 namespace
 {
-    constexpr float initialRate = 44100.0f;
+constexpr float initialRate = 44100.0f;
 }
 
 TransformerSS::TransformerSS()

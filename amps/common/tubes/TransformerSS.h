@@ -62,7 +62,7 @@ private:
         const double last = (double) (c.size - 1);
         double p = (u * c.indexPerInput + 0.5) * last;
         // Clamped in floating point, so NaN and huge drives read an end of the table.
-        if (! (p > 0.0))
+        if (!(p > 0.0))
             p = 0.0;
         if (p > last)
             p = last;
@@ -86,7 +86,7 @@ private:
     double outputGain1 = defaultOutputGain1;
     double outputGain2 = 1.0;
     double stateLeft = 0.0, stateRight = 0.0;
-    std::atomic<const TransformerCurveRecord*> curve { nullptr };
+    std::atomic<const TransformerCurveRecord*> curve{ nullptr };
     int factorIndex = 0;
     float effectiveRate = -1.0f;
 };

@@ -41,7 +41,7 @@ public:
         // Clamped in floating point before the integer conversion: NaN and huge inputs give
         // the end values.
         double u = ((double) offset + *x) * (double) scale;
-        if (! (u > 0.0))
+        if (!(u > 0.0))
         {
             *x = (double) table[0];
             return;

@@ -17,8 +17,8 @@ Tube2TableReaderPCA::~Tube2TableReaderPCA()
     stateSurface = stateWeights = stateOffsets = nullptr;
 }
 
-void Tube2TableReaderPCA::setTableRange (float newXMin, float newXMax, int newXCount, float newYMin, float newYMax,
-                                         int newYCount)
+void Tube2TableReaderPCA::setTableRange (float newXMin, float newXMax, int newXCount, float newYMin,
+                                         float newYMax, int newYCount)
 {
     xMin = newXMin;
     xMax = newXMax;
@@ -52,7 +52,7 @@ void Tube2TableReaderPCA::setTables (const float* newOutputSurface, const float*
 void Tube2TableReaderPCA::update()
 {
     const float rate = tablerates::effectiveRate (sampleRate, factorIndex);
-    if (rate == effectiveRate || ! (rate > 0.0f))
+    if (rate == effectiveRate || !(rate > 0.0f))
         return;
     effectiveRate = rate;
 

@@ -83,12 +83,12 @@ private:
         // Positions are clamped in floating point first: NaN and huge inputs land on an edge
         // and never reach the integer conversion out of range.
         double u = ((double) xOffset + *x) * (double) xScale;
-        if (! (u > 0.0))
+        if (!(u > 0.0))
             u = 0.0;
         if (u > (double) xLastIndex)
             u = (double) xLastIndex;
         double v = ((double) yOffset + *s) * (double) yScale;
-        if (! (v > 0.0))
+        if (!(v > 0.0))
             v = 0.0;
         if (v > (double) yLastIndex)
             v = (double) yLastIndex;
@@ -117,13 +117,13 @@ private:
         const double w01 = (1.0 - fu) * fv, w11 = fu * fv;
 
         *x = (double) (m.output0 * so[n00] + m.output1 * so[c + n00] + m.outputOffset) * w00
-           + (double) (m.output0 * so[n10] + m.output1 * so[c + n10] + m.outputOffset) * w10
-           + (double) (m.output0 * so[n01] + m.output1 * so[c + n01] + m.outputOffset) * w01
-           + (double) (m.output0 * so[n11] + m.output1 * so[c + n11] + m.outputOffset) * w11;
+             + (double) (m.output0 * so[n10] + m.output1 * so[c + n10] + m.outputOffset) * w10
+             + (double) (m.output0 * so[n01] + m.output1 * so[c + n01] + m.outputOffset) * w01
+             + (double) (m.output0 * so[n11] + m.output1 * so[c + n11] + m.outputOffset) * w11;
         *s = (double) (m.state0 * ss[n00] + m.state1 * ss[c + n00] + m.stateOffset) * w00
-           + (double) (m.state0 * ss[n10] + m.state1 * ss[c + n10] + m.stateOffset) * w10
-           + (double) (m.state0 * ss[n01] + m.state1 * ss[c + n01] + m.stateOffset) * w01
-           + (double) (m.state0 * ss[n11] + m.state1 * ss[c + n11] + m.stateOffset) * w11;
+             + (double) (m.state0 * ss[n10] + m.state1 * ss[c + n10] + m.stateOffset) * w10
+             + (double) (m.state0 * ss[n01] + m.state1 * ss[c + n01] + m.stateOffset) * w01
+             + (double) (m.state0 * ss[n11] + m.state1 * ss[c + n11] + m.stateOffset) * w11;
     }
 
     static std::uint64_t packMix (int lo, int hi, float t) noexcept;
@@ -145,7 +145,7 @@ private:
     const float* stateOffsets = nullptr;
 
     // Rate indices lo and hi and the fraction t between them, packed in one word.
-    std::atomic<std::uint64_t> mix { 0 };
+    std::atomic<std::uint64_t> mix{ 0 };
 
     double state[2] = { 0.0, 0.0 };
 };

@@ -1,5 +1,5 @@
-#include "amps/common/filters/ModSZBaseRamped.h"
 #include "dsp/common/UpdateRequests.h"
+#include "amps/common/filters/ModSZBaseRamped.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +19,18 @@ TEST (UpdateRequests, TakeReturnsEveryRaisedBitOnce)
 
 namespace
 {
-    // A knob-driven low-pass whose every coefficient set (and every linear mix of two sets)
-    // has unity gain at DC; the audio thread recomputes it from the published knob.
-    struct KnobLowpass : ModSZBase1y
+// A knob-driven low-pass whose every coefficient set (and every linear mix of two sets)
+// has unity gain at DC; the audio thread recomputes it from the published knob.
+struct KnobLowpass : ModSZBase1y
+{
+    std::atomic<float> knob{ 0.5f };
+    void update() override
     {
-        std::atomic<float> knob { 0.5f };
-        void update() override
-        {
-            const double tau = 1.0e-4 + 1.0e-3 * (double) knob.load (std::memory_order_relaxed);
-            const double den[] = { 1.0, tau }, num[] = { 1.0, 0.0 };
-            setAnalogCoefficients (den, num);
-        }
-    };
+        const double tau = 1.0e-4 + 1.0e-3 * (double) knob.load (std::memory_order_relaxed);
+        const double den[] = { 1.0, tau }, num[] = { 1.0, 0.0 };
+        setAnalogCoefficients (den, num);
+    }
+};
 } // namespace
 
 TEST (UpdateRequests, StagesRecomputedOnTheAudioThreadFollowAParameterThread)
@@ -40,22 +40,25 @@ TEST (UpdateRequests, StagesRecomputedOnTheAudioThreadFollowAParameterThread)
     stage.setSampleRate (48000.0f);
     stage.update();
     UpdateRequests requests;
-    std::atomic<bool> done { false };
+    std::atomic<bool> done{ false };
 
-    std::thread parameters ([&] {
-        for (int i = 0; i < 20000; ++i)
+    std::thread parameters (
+        [&]
         {
-            stage.knob.store ((float) (i % 101) / 100.0f, std::memory_order_relaxed);
+            for (int i = 0; i < 20000; ++i)
+            {
+                stage.knob.store ((float) (i % 101) / 100.0f, std::memory_order_relaxed);
+                requests.request (knobBit);
+            }
+            stage.knob.store (1.0f, std::memory_order_relaxed);
             requests.request (knobBit);
-        }
-        stage.knob.store (1.0f, std::memory_order_relaxed);
-        requests.request (knobBit);
-        done.store (true, std::memory_order_release);
-    });
+            done.store (true, std::memory_order_release);
+        });
 
     // Audio thread: blocks of 64 samples of DC; the output stays at the DC gain of 1.
     double worst = 0.0;
-    auto block = [&] {
+    auto block = [&]
+    {
         if (requests.take() & knobBit)
             stage.update();
         stage.startCoefficientRamp();
@@ -70,7 +73,7 @@ TEST (UpdateRequests, StagesRecomputedOnTheAudioThreadFollowAParameterThread)
     for (int b = 0; b < 200; ++b)
         block();
     worst = 0.0;
-    while (! done.load (std::memory_order_acquire))
+    while (!done.load (std::memory_order_acquire))
         block();
     parameters.join();
     for (int b = 0; b < 100; ++b)

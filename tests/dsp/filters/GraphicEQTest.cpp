@@ -7,29 +7,29 @@
 
 namespace
 {
-    constexpr double rate = 48000.0;
+constexpr double rate = 48000.0;
 
-    GraphicEQ makeEQ (int band = -1, float level = 0.5f)
-    {
-        GraphicEQ eq;
-        eq.setSampleRate (rate);
-        eq.setBandLevel (band, level);
-        eq.update();
-        return eq;
-    }
+GraphicEQ makeEQ (int band = -1, float level = 0.5f)
+{
+    GraphicEQ eq;
+    eq.setSampleRate (rate);
+    eq.setBandLevel (band, level);
+    eq.update();
+    return eq;
+}
 
-    double gainDb (GraphicEQ& eq, double f)
-    {
-        eq.clearState();
-        const int settle = (int) rate, length = (int) rate;
-        return testsignal::toDecibels (
-            testsignal::sineGain ([&] (double& x) { eq.processMono (&x); }, f, rate, settle, length));
-    }
+double gainDb (GraphicEQ& eq, double f)
+{
+    eq.clearState();
+    const int settle = (int) rate, length = (int) rate;
+    return testsignal::toDecibels (
+        testsignal::sineGain ([&] (double& x) { eq.processMono (&x); }, f, rate, settle, length));
+}
 
-    double resonance (double capacitance, double inductance)
-    {
-        return 1.0 / (2.0 * testsignal::pi * std::sqrt (capacitance * inductance));
-    }
+double resonance (double capacitance, double inductance)
+{
+    return 1.0 / (2.0 * testsignal::pi * std::sqrt (capacitance * inductance));
+}
 } // namespace
 
 TEST (GraphicEQ, FlatAtMiddleLevels)
@@ -59,7 +59,7 @@ TEST (GraphicEQ, BandGainsAtResonance)
         double capacitance, inductance, cutDb;
     };
     const Case cases[] = {
-        { 0, 3.3e-6, 1.0, -15.4 },  { 1, 4.7e-7, 0.39, -14.7 },  { 2, 2.2e-7, 0.22, -9.9 },
+        { 0, 3.3e-6, 1.0, -15.4 },   { 1, 4.7e-7, 0.39, -14.7 },  { 2, 2.2e-7, 0.22, -9.9 },
         { 3, 1.5e-7, 0.068, -10.0 }, { 4, 3.3e-8, 0.033, -10.6 },
     };
     for (const auto& c : cases)

@@ -1,6 +1,6 @@
+#include "dsp/oversampling/OversamplingBase2.h"
 #include "dsp/oversampling/OversamplerBank.h"
 #include "dsp/oversampling/OversamplingBase.h"
-#include "dsp/oversampling/OversamplingBase2.h"
 #include "dsp/oversampling/OversamplingFxBase.h"
 #include "support/SignalMeasure.h"
 
@@ -10,32 +10,32 @@
 
 namespace
 {
-    OversamplingBase2 makeApplied (float hostRate, int k)
-    {
-        OversamplingBase2 o;
-        o.setHostSampleRate (hostRate);
-        o.setOversamplingFactor (k);
-        o.updateOversampledRate();
-        o.applyOversampling();
-        return o;
-    }
+OversamplingBase2 makeApplied (float hostRate, int k)
+{
+    OversamplingBase2 o;
+    o.setHostSampleRate (hostRate);
+    o.setOversamplingFactor (k);
+    o.updateOversampledRate();
+    o.applyOversampling();
+    return o;
+}
 
-    // One host sample through the owner's loop with an identity chain: zero-stuffing gain,
-    // up filter, down filter, keep the first sub-sample.
-    double loop (OversamplingBase2& o, double s)
+// One host sample through the owner's loop with an identity chain: zero-stuffing gain,
+// up filter, down filter, keep the first sub-sample.
+double loop (OversamplingBase2& o, double s)
+{
+    const int factor = o.getAppliedFactor();
+    double kept = 0.0;
+    for (int i = 0; i < factor; ++i)
     {
-        const int factor = o.getAppliedFactor();
-        double kept = 0.0;
-        for (int i = 0; i < factor; ++i)
-        {
-            double v = i == 0 ? s * factor : 0.0;
-            o.upsampleMono (&v);
-            o.downsampleMono (&v);
-            if (i == 0)
-                kept = v;
-        }
-        return kept;
+        double v = i == 0 ? s * factor : 0.0;
+        o.upsampleMono (&v);
+        o.downsampleMono (&v);
+        if (i == 0)
+            kept = v;
     }
+    return kept;
+}
 } // namespace
 
 TEST (OversamplingBase2, FactorLimitsByHostRate)
@@ -111,7 +111,8 @@ TEST (OversamplingBase2, ImagesOfZeroStuffingAreAttenuated)
             {
                 if (image >= rate / 2.0)
                     continue;
-                const double rejection = testsignal::toDecibels (level / std::abs (testsignal::toneAmplitude (out, image, rate)));
+                const double rejection =
+                    testsignal::toDecibels (level / std::abs (testsignal::toneAmplitude (out, image, rate)));
                 EXPECT_GT (rejection, required) << "factor index " << k << ", image at " << image << " Hz";
             }
     }

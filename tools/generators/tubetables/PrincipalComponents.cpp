@@ -6,59 +6,60 @@
 
 namespace
 {
-    // Eigen-decomposition of a small symmetric matrix by cyclic Jacobi rotations.
-    void jacobiEigen (std::vector<double> a, int n, std::vector<double>& values, std::vector<double>& vectors)
+// Eigen-decomposition of a small symmetric matrix by cyclic Jacobi rotations.
+void jacobiEigen (std::vector<double> a, int n, std::vector<double>& values, std::vector<double>& vectors)
+{
+    vectors.assign ((size_t) (n * n), 0.0);
+    for (int i = 0; i < n; ++i)
+        vectors[(size_t) (i * n + i)] = 1.0;
+
+    constexpr int maxSweeps = 100;
+    for (int sweep = 0; sweep < maxSweeps; ++sweep)
     {
-        vectors.assign ((size_t) (n * n), 0.0);
-        for (int i = 0; i < n; ++i)
-            vectors[(size_t) (i * n + i)] = 1.0;
+        double off = 0.0;
+        for (int p = 0; p < n; ++p)
+            for (int q = p + 1; q < n; ++q)
+                off += a[(size_t) (p * n + q)] * a[(size_t) (p * n + q)];
+        if (off < 1.0e-30)
+            break;
 
-        constexpr int maxSweeps = 100;
-        for (int sweep = 0; sweep < maxSweeps; ++sweep)
-        {
-            double off = 0.0;
-            for (int p = 0; p < n; ++p)
-                for (int q = p + 1; q < n; ++q)
-                    off += a[(size_t) (p * n + q)] * a[(size_t) (p * n + q)];
-            if (off < 1.0e-30)
-                break;
-
-            for (int p = 0; p < n; ++p)
-                for (int q = p + 1; q < n; ++q)
+        for (int p = 0; p < n; ++p)
+            for (int q = p + 1; q < n; ++q)
+            {
+                const double apq = a[(size_t) (p * n + q)];
+                if (apq == 0.0)
+                    continue;
+                const double theta = (a[(size_t) (q * n + q)] - a[(size_t) (p * n + p)]) / (2.0 * apq);
+                const double t =
+                    (theta >= 0.0 ? 1.0 : -1.0) / (std::abs (theta) + std::sqrt (theta * theta + 1.0));
+                const double c = 1.0 / std::sqrt (t * t + 1.0), s = t * c;
+                for (int k = 0; k < n; ++k)
                 {
-                    const double apq = a[(size_t) (p * n + q)];
-                    if (apq == 0.0)
-                        continue;
-                    const double theta = (a[(size_t) (q * n + q)] - a[(size_t) (p * n + p)]) / (2.0 * apq);
-                    const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::abs (theta) + std::sqrt (theta * theta + 1.0));
-                    const double c = 1.0 / std::sqrt (t * t + 1.0), s = t * c;
-                    for (int k = 0; k < n; ++k)
-                    {
-                        const double akp = a[(size_t) (k * n + p)], akq = a[(size_t) (k * n + q)];
-                        a[(size_t) (k * n + p)] = c * akp - s * akq;
-                        a[(size_t) (k * n + q)] = s * akp + c * akq;
-                    }
-                    for (int k = 0; k < n; ++k)
-                    {
-                        const double apk = a[(size_t) (p * n + k)], aqk = a[(size_t) (q * n + k)];
-                        a[(size_t) (p * n + k)] = c * apk - s * aqk;
-                        a[(size_t) (q * n + k)] = s * apk + c * aqk;
-                    }
-                    for (int k = 0; k < n; ++k)
-                    {
-                        const double vkp = vectors[(size_t) (k * n + p)], vkq = vectors[(size_t) (k * n + q)];
-                        vectors[(size_t) (k * n + p)] = c * vkp - s * vkq;
-                        vectors[(size_t) (k * n + q)] = s * vkp + c * vkq;
-                    }
+                    const double akp = a[(size_t) (k * n + p)], akq = a[(size_t) (k * n + q)];
+                    a[(size_t) (k * n + p)] = c * akp - s * akq;
+                    a[(size_t) (k * n + q)] = s * akp + c * akq;
                 }
-        }
-        values.resize ((size_t) n);
-        for (int i = 0; i < n; ++i)
-            values[(size_t) i] = a[(size_t) (i * n + i)];
+                for (int k = 0; k < n; ++k)
+                {
+                    const double apk = a[(size_t) (p * n + k)], aqk = a[(size_t) (q * n + k)];
+                    a[(size_t) (p * n + k)] = c * apk - s * aqk;
+                    a[(size_t) (q * n + k)] = s * apk + c * aqk;
+                }
+                for (int k = 0; k < n; ++k)
+                {
+                    const double vkp = vectors[(size_t) (k * n + p)], vkq = vectors[(size_t) (k * n + q)];
+                    vectors[(size_t) (k * n + p)] = c * vkp - s * vkq;
+                    vectors[(size_t) (k * n + q)] = s * vkp + c * vkq;
+                }
+            }
     }
+    values.resize ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        values[(size_t) i] = a[(size_t) (i * n + i)];
+}
 
-    // Components whose variance is below this share of the leading one carry rounding only.
-    constexpr double negligibleVariance = 1.0e-12;
+// Components whose variance is below this share of the leading one carry rounding only.
+constexpr double negligibleVariance = 1.0e-12;
 } // namespace
 
 PrincipalComponents packPrincipalComponents (const std::vector<std::vector<double>>& surfaces)
@@ -93,7 +94,8 @@ PrincipalComponents packPrincipalComponents (const std::vector<std::vector<doubl
     std::vector<int> order ((size_t) numSurfaces);
     for (int i = 0; i < numSurfaces; ++i)
         order[(size_t) i] = i;
-    std::stable_sort (order.begin(), order.end(), [&] (int a, int b) { return values[(size_t) a] > values[(size_t) b]; });
+    std::stable_sort (order.begin(), order.end(),
+                      [&] (int a, int b) { return values[(size_t) a] > values[(size_t) b]; });
 
     PrincipalComponents result;
     constexpr int numComponents = PrincipalComponents::numComponents;
@@ -108,7 +110,7 @@ PrincipalComponents packPrincipalComponents (const std::vector<std::vector<doubl
     {
         const int k = order[(size_t) c];
         const double lambda = values[(size_t) k];
-        if (! (lambda > negligibleVariance * leading) || lambda <= 0.0)
+        if (!(lambda > negligibleVariance * leading) || lambda <= 0.0)
             continue;
 
         // Weight of surface r: sqrt(lambda) v[r]; scale so the largest weight is +1.

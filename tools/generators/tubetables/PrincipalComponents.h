@@ -8,10 +8,10 @@ struct PrincipalComponents
 {
     static constexpr int numComponents = 2;
 
-    std::vector<float> components;                  // numComponents x surface size
-    std::vector<float> weights;                     // [c x numSurfaces + r]
-    std::vector<float> offsets;                     // [r]
-    double maxError = 0.0;                          // largest reconstruction error, float arithmetic
+    std::vector<float> components; // numComponents x surface size
+    std::vector<float> weights;    // [c x numSurfaces + r]
+    std::vector<float> offsets;    // [r]
+    double maxError = 0.0;         // largest reconstruction error, float arithmetic
 };
 
 /** surfaces: numSurfaces vectors of equal size. Offsets are the surfaces' means; the

@@ -13,117 +13,124 @@
 
 namespace
 {
-    using cplx = std::complex<double>;
-    constexpr double pi = testsignal::pi;
+using cplx = std::complex<double>;
+constexpr double pi = testsignal::pi;
 
-    std::vector<double> times (const std::vector<double>& p, const std::vector<double>& q)
+std::vector<double> times (const std::vector<double>& p, const std::vector<double>& q)
+{
+    std::vector<double> r (p.size() + q.size() - 1, 0.0);
+    for (size_t i = 0; i < p.size(); ++i)
+        for (size_t j = 0; j < q.size(); ++j)
+            r[i + j] += p[i] * q[j];
+    return r;
+}
+
+cplx polyAt (const std::vector<double>& p, cplx s)
+{
+    cplx v = 0.0;
+    for (size_t i = p.size(); i-- > 0;)
+        v = v * s + p[i];
+    return v;
+}
+
+// Digital response from a filter's coefficient getters.
+template <typename Filter>
+cplx digitalResponse (const Filter& f, int order, double freq, double rate)
+{
+    const cplx zInv = std::polar (1.0, -2.0 * pi * freq / rate);
+    cplx num = 0.0, den = 1.0, zk = 1.0;
+    for (int k = 0; k <= order; ++k)
     {
-        std::vector<double> r (p.size() + q.size() - 1, 0.0);
-        for (size_t i = 0; i < p.size(); ++i)
-            for (size_t j = 0; j < q.size(); ++j)
-                r[i + j] += p[i] * q[j];
-        return r;
+        num += f.getB (k) * zk;
+        if (k > 0)
+            den += f.getA (k) * zk;
+        zk *= zInv;
     }
+    return num / den;
+}
 
-    cplx polyAt (const std::vector<double>& p, cplx s)
+// Roots of z^N + a1 z^(N-1) + ... + aN by Durand-Kerner iteration.
+std::vector<cplx> roots (const std::vector<double>& a)
+{
+    const int n = (int) a.size();
+    std::vector<cplx> z ((size_t) n);
+    for (int i = 0; i < n; ++i)
+        z[(size_t) i] = std::pow (cplx (0.4, 0.9), i);
+    auto p = [&] (cplx x)
     {
-        cplx v = 0.0;
-        for (size_t i = p.size(); i-- > 0;)
-            v = v * s + p[i];
+        cplx v = 1.0;
+        for (double c : a)
+            v = v * x + c;
         return v;
-    }
-
-    // Digital response from a filter's coefficient getters.
-    template <typename Filter>
-    cplx digitalResponse (const Filter& f, int order, double freq, double rate)
-    {
-        const cplx zInv = std::polar (1.0, -2.0 * pi * freq / rate);
-        cplx num = 0.0, den = 1.0, zk = 1.0;
-        for (int k = 0; k <= order; ++k)
-        {
-            num += f.getB (k) * zk;
-            if (k > 0)
-                den += f.getA (k) * zk;
-            zk *= zInv;
-        }
-        return num / den;
-    }
-
-    // Roots of z^N + a1 z^(N-1) + ... + aN by Durand-Kerner iteration.
-    std::vector<cplx> roots (const std::vector<double>& a)
-    {
-        const int n = (int) a.size();
-        std::vector<cplx> z ((size_t) n);
-        for (int i = 0; i < n; ++i)
-            z[(size_t) i] = std::pow (cplx (0.4, 0.9), i);
-        auto p = [&] (cplx x) {
-            cplx v = 1.0;
-            for (double c : a)
-                v = v * x + c;
-            return v;
-        };
-        for (int iter = 0; iter < 2000; ++iter)
-            for (int i = 0; i < n; ++i)
-            {
-                cplx d = 1.0;
-                for (int j = 0; j < n; ++j)
-                    if (j != i)
-                        d *= z[(size_t) i] - z[(size_t) j];
-                z[(size_t) i] -= p (z[(size_t) i]) / d;
-            }
-        return z;
-    }
-
-    template <typename Filter>
-    void configure (Filter& f, double rate, const std::vector<double>& den, const std::vector<double>& num)
-    {
-        f.setSampleRate ((float) rate);
-        f.setAnalogCoefficients (den.data(), num.data());
-    }
-
-    struct ResponseCase
-    {
-        const char* name;
-        double rate;
-        std::vector<double> den, num; // ascending powers of s
     };
-
-    std::vector<ResponseCase> responseCases()
-    {
-        const double w1 = 2.0 * pi * 120.0, w2 = 2.0 * pi * 1800.0, w3 = 2.0 * pi * 700.0;
-        const auto lowpass2 = std::vector<double> { 1.0, 1.0 / (0.8 * w2), 1.0 / (w2 * w2) };
-        const auto resonance = std::vector<double> { 1.0, 1.0 / (4.0 * w3), 1.0 / (w3 * w3) };
-        return {
-            { "first-order high-pass", 48000.0, { 1.0, 1.0 / w1 }, { 0.0, 1.0 / w1 } },
-            { "first-order shelf", 44100.0, { 1.0, 1.0 / w3 }, { 0.3, 1.0 / w3 } },
-            { "second-order resonant low-pass", 96000.0, resonance, { 1.0, 0.0, 0.0 } },
-            { "third-order band shape", 88200.0, times ({ 1.0, 1.0 / w1 }, lowpass2), { 0.0, 1.0 / w1, 2.0e-8, 1.0e-12 } },
-            { "third-order at 384 kHz", 384000.0, times ({ 1.0, 1.0 / w3 }, resonance), { 0.2, 3.0e-4, 1.0e-7, 0.0 } },
-            { "fourth-order notch pair", 192000.0, times (lowpass2, resonance),
-              times ({ 1.0, 0.0, 1.0 / (w3 * w3) }, { 1.0, 2.0e-4, 0.0 }) },
-        };
-    }
-
-    template <typename Filter>
-    void checkResponse (const ResponseCase& c)
-    {
-        Filter f;
-        configure (f, c.rate, c.den, c.num);
-        for (double freq : { 20.0, 100.0, 1000.0, 5000.0, 15000.0 })
+    for (int iter = 0; iter < 2000; ++iter)
+        for (int i = 0; i < n; ++i)
         {
-            const double analogHz = c.rate / pi * std::tan (pi * freq / c.rate);
-            const cplx expected = polyAt (c.num, cplx (0.0, 2.0 * pi * analogHz))
-                                / polyAt (c.den, cplx (0.0, 2.0 * pi * analogHz));
-            const cplx got = digitalResponse (f, Filter::order, freq, c.rate);
-            EXPECT_LT (std::abs (got - expected), 1.0e-9 * std::max (1.0, std::abs (expected)))
-                << c.name << " at " << freq << " Hz";
+            cplx d = 1.0;
+            for (int j = 0; j < n; ++j)
+                if (j != i)
+                    d *= z[(size_t) i] - z[(size_t) j];
+            z[(size_t) i] -= p (z[(size_t) i]) / d;
         }
-    }
+    return z;
+}
 
-    constexpr double tau = 1.0e-3;
-    const std::vector<double> lowpassA { 1.0, tau }, lowpassAnum { 1.0, 0.0 };
-    const std::vector<double> lowpassB { 1.0, 3.0 * tau }, lowpassBnum { 1.0, 0.0 };
-    const std::vector<double> lowpassC { 1.0, 0.2 * tau }, lowpassCnum { 0.5, 0.0 };
+template <typename Filter>
+void configure (Filter& f, double rate, const std::vector<double>& den, const std::vector<double>& num)
+{
+    f.setSampleRate ((float) rate);
+    f.setAnalogCoefficients (den.data(), num.data());
+}
+
+struct ResponseCase
+{
+    const char* name;
+    double rate;
+    std::vector<double> den, num; // ascending powers of s
+};
+
+std::vector<ResponseCase> responseCases()
+{
+    const double w1 = 2.0 * pi * 120.0, w2 = 2.0 * pi * 1800.0, w3 = 2.0 * pi * 700.0;
+    const auto lowpass2 = std::vector<double>{ 1.0, 1.0 / (0.8 * w2), 1.0 / (w2 * w2) };
+    const auto resonance = std::vector<double>{ 1.0, 1.0 / (4.0 * w3), 1.0 / (w3 * w3) };
+    return {
+        { "first-order high-pass", 48000.0, { 1.0, 1.0 / w1 }, { 0.0, 1.0 / w1 } },
+        { "first-order shelf", 44100.0, { 1.0, 1.0 / w3 }, { 0.3, 1.0 / w3 } },
+        { "second-order resonant low-pass", 96000.0, resonance, { 1.0, 0.0, 0.0 } },
+        { "third-order band shape",
+          88200.0,
+          times ({ 1.0, 1.0 / w1 }, lowpass2),
+          { 0.0, 1.0 / w1, 2.0e-8, 1.0e-12 } },
+        { "third-order at 384 kHz",
+          384000.0,
+          times ({ 1.0, 1.0 / w3 }, resonance),
+          { 0.2, 3.0e-4, 1.0e-7, 0.0 } },
+        { "fourth-order notch pair", 192000.0, times (lowpass2, resonance),
+          times ({ 1.0, 0.0, 1.0 / (w3 * w3) }, { 1.0, 2.0e-4, 0.0 }) },
+    };
+}
+
+template <typename Filter>
+void checkResponse (const ResponseCase& c)
+{
+    Filter f;
+    configure (f, c.rate, c.den, c.num);
+    for (double freq : { 20.0, 100.0, 1000.0, 5000.0, 15000.0 })
+    {
+        const double analogHz = c.rate / pi * std::tan (pi * freq / c.rate);
+        const cplx expected =
+            polyAt (c.num, cplx (0.0, 2.0 * pi * analogHz)) / polyAt (c.den, cplx (0.0, 2.0 * pi * analogHz));
+        const cplx got = digitalResponse (f, Filter::order, freq, c.rate);
+        EXPECT_LT (std::abs (got - expected), 1.0e-9 * std::max (1.0, std::abs (expected)))
+            << c.name << " at " << freq << " Hz";
+    }
+}
+
+constexpr double tau = 1.0e-3;
+const std::vector<double> lowpassA{ 1.0, tau }, lowpassAnum{ 1.0, 0.0 };
+const std::vector<double> lowpassB{ 1.0, 3.0 * tau }, lowpassBnum{ 1.0, 0.0 };
+const std::vector<double> lowpassC{ 1.0, 0.2 * tau }, lowpassCnum{ 0.5, 0.0 };
 } // namespace
 
 TEST (SZBase, BilinearMatchesAnalogAtWarpedFrequency)
@@ -211,13 +218,13 @@ TEST (SZBase, PolesStayInsideTheUnitCircle)
         for (int trial = 0; trial < 40; ++trial)
         {
             // A random stable analog denominator of order 4: two sections.
-            std::vector<double> den { 1.0 };
+            std::vector<double> den{ 1.0 };
             for (int s = 0; s < 2; ++s)
             {
                 const double w = 2.0 * pi * std::exp (logFreq (rng)), q = std::exp (logQ (rng));
                 den = times (den, { 1.0, 1.0 / (q * w), 1.0 / (w * w) });
             }
-            const std::vector<double> num { 1.0, 0.0, 0.0, 0.0, 0.0 };
+            const std::vector<double> num{ 1.0, 0.0, 0.0, 0.0, 0.0 };
             ModSZBase4y f;
             configure (f, rate, den, num);
             const auto z = roots ({ f.getA (1), f.getA (2), f.getA (3), f.getA (4) });
@@ -234,9 +241,9 @@ TEST (SZBase, RampLengthsByRateBand)
         int ramp;
     };
     // Bands: below 34050 Hz, below 68000 Hz, below 136000 Hz, above; not a number: the last.
-    const Case cases[] = { { 22050.0, 1024 },  { 34049.0, 1024 },  { 34050.0, 2048 },  { 44100.0, 2048 },
-                           { 48000.0, 2048 },  { 67999.0, 2048 },  { 68000.0, 4096 },  { 88200.0, 4096 },
-                           { 96000.0, 4096 },  { 135999.0, 4096 }, { 136000.0, 8192 }, { 176400.0, 8192 },
+    const Case cases[] = { { 22050.0, 1024 },  { 34049.0, 1024 },      { 34050.0, 2048 },  { 44100.0, 2048 },
+                           { 48000.0, 2048 },  { 67999.0, 2048 },      { 68000.0, 4096 },  { 88200.0, 4096 },
+                           { 96000.0, 4096 },  { 135999.0, 4096 },     { 136000.0, 8192 }, { 176400.0, 8192 },
                            { 384000.0, 8192 }, { std::nan (""), 8192 } };
     EXPECT_EQ (ModSZBase2y().getRampLength(), 2048);
     EXPECT_EQ (SZBase1().getCrossfadeLength(), 64);
@@ -247,7 +254,7 @@ TEST (SZBase, RampLengthsByRateBand)
         ModSZBase3x longRamp;
         SZBase2x incremental;
         SZBase3 crossfaded;
-        for (SZBase* f : std::initializer_list<SZBase*> { &ramped, &longRamp, &incremental, &crossfaded })
+        for (SZBase* f : std::initializer_list<SZBase*>{ &ramped, &longRamp, &incremental, &crossfaded })
             f->setSampleRate ((float) c.rate);
         EXPECT_EQ (ramped.getRampLength(), c.ramp) << c.rate;
         EXPECT_EQ (incremental.getRampLength(), c.ramp) << c.rate;
@@ -338,7 +345,7 @@ TEST (SZBase, RampedOutputIsRoundedToFloatAndKeepsDoubleState)
 {
     ModSZBase2y ramped;
     SZBase2s immediate;
-    const std::vector<double> den { 1.0, 2.0e-4, 1.0e-8 }, num { 1.0, 1.0e-4, 0.0 };
+    const std::vector<double> den{ 1.0, 2.0e-4, 1.0e-8 }, num{ 1.0, 1.0e-4, 0.0 };
     configure (ramped, 48000.0, den, num);
     configure (immediate, 48000.0, den, num);
     std::mt19937 rng (2);
@@ -367,7 +374,7 @@ TEST (SZBase, TransposedFormMatchesDirectForm)
 {
     ModSZBase3yTII transposed;
     SZBase3s direct;
-    const std::vector<double> den { 1.0, 5.0e-4, 1.0e-7, 2.0e-12 }, num { 0.2, 1.0e-4, 3.0e-8, 0.0 };
+    const std::vector<double> den{ 1.0, 5.0e-4, 1.0e-7, 2.0e-12 }, num{ 0.2, 1.0e-4, 3.0e-8, 0.0 };
     configure (transposed, 96000.0, den, num);
     configure (direct, 96000.0, den, num);
     std::mt19937 rng (9);

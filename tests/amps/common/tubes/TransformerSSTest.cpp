@@ -9,42 +9,43 @@
 
 namespace
 {
-    struct Rate
-    {
-        float host;
-        int factor;
-    };
+struct Rate
+{
+    float host;
+    int factor;
+};
 
-    std::vector<Rate> ratesToCheck()
-    {
-        std::vector<Rate> rates;
-        for (double r : tubetables::tableRates)
-            rates.push_back ({ (float) r, 0 });
-        // Unlisted effective rates: the curve is built for each.
-        for (Rate r : { Rate { 22050.0f, 0 }, Rate { 32000.0f, 0 }, Rate { 50000.0f, 0 }, Rate { 32000.0f, 1 } })
-            rates.push_back (r);
-        return rates;
-    }
+std::vector<Rate> ratesToCheck()
+{
+    std::vector<Rate> rates;
+    for (double r : tubetables::tableRates)
+        rates.push_back ({ (float) r, 0 });
+    // Unlisted effective rates: the curve is built for each.
+    for (Rate r : { Rate{ 22050.0f, 0 }, Rate{ 32000.0f, 0 }, Rate{ 50000.0f, 0 }, Rate{ 32000.0f, 1 } })
+        rates.push_back (r);
+    return rates;
+}
 
-    void prepare (TransformerSS& t, Rate r)
-    {
-        t.setSampleRate (r.host);
-        t.setOversamplingFactor (r.factor);
-        t.update();
-    }
+void prepare (TransformerSS& t, Rate r)
+{
+    t.setSampleRate (r.host);
+    t.setOversamplingFactor (r.factor);
+    t.update();
+}
 
-    double gainDb (TransformerSS& t, double f, double amplitude)
-    {
-        t.clearState();
-        const double rate = t.getEffectiveRate();
-        return testsignal::toDecibels (testsignal::sineGain (
-                                           [&] (double& x) {
-                                               x *= amplitude;
-                                               t.processMono (&x);
-                                               x /= amplitude;
-                                           },
-                                           f, rate, (int) (0.3 * rate), (int) rate));
-    }
+double gainDb (TransformerSS& t, double f, double amplitude)
+{
+    t.clearState();
+    const double rate = t.getEffectiveRate();
+    return testsignal::toDecibels (testsignal::sineGain (
+        [&] (double& x)
+        {
+            x *= amplitude;
+            t.processMono (&x);
+            x /= amplitude;
+        },
+        f, rate, (int) (0.3 * rate), (int) rate));
+}
 } // namespace
 
 TEST (TransformerSS, PassbandIsUnityAndLowCutOffTheSameAtEveryRate)
@@ -59,7 +60,8 @@ TEST (TransformerSS, PassbandIsUnityAndLowCutOffTheSameAtEveryRate)
         // A first-order low cut at 26.7 Hz: -3 dB there, and its analog magnitude below.
         EXPECT_NEAR (gainDb (t, 26.7, 1.0), -3.0, 0.1) << e << " Hz";
         const double x = 10.0 / 26.7;
-        EXPECT_NEAR (gainDb (t, 10.0, 1.0), testsignal::toDecibels (x / std::sqrt (1.0 + x * x)), 0.1) << e << " Hz";
+        EXPECT_NEAR (gainDb (t, 10.0, 1.0), testsignal::toDecibels (x / std::sqrt (1.0 + x * x)), 0.1)
+            << e << " Hz";
     }
 }
 

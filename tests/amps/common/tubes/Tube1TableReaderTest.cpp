@@ -16,9 +16,9 @@ TEST (Tube1TableReader, InterpolatesAndClampsInFloatingPoint)
     {
         double x, expected;
     };
-    const Case cases[] = { { 0.0, 10.0 },       { 1.0, 15.0 },     { 3.0, 30.0 },      { 7.5, 140.0 },
-                           { 8.0, 160.0 },      { -0.5, 10.0 },    { -1.0e300, 10.0 }, { 9.0, 160.0 },
-                           { 1.0e300, 160.0 },  { INFINITY, 160.0 }, { std::nan (""), 10.0 } };
+    const Case cases[] = { { 0.0, 10.0 },      { 1.0, 15.0 },       { 3.0, 30.0 },          { 7.5, 140.0 },
+                           { 8.0, 160.0 },     { -0.5, 10.0 },      { -1.0e300, 10.0 },     { 9.0, 160.0 },
+                           { 1.0e300, 160.0 }, { INFINITY, 160.0 }, { std::nan (""), 10.0 } };
     for (const auto& c : cases)
     {
         double x = c.x;
@@ -40,7 +40,9 @@ TEST (Tube1TableReader, EffectiveRateFollowsFactorAndLimits)
         int k;
         float expected;
     };
-    const Case cases[] = { { 44100.0f, 3, 352800.0f }, { 96000.0f, 3, 384000.0f }, { 192000.0f, 3, 384000.0f },
+    const Case cases[] = { { 44100.0f, 3, 352800.0f },
+                           { 96000.0f, 3, 384000.0f },
+                           { 192000.0f, 3, 384000.0f },
                            { 32000.0f, 1, 64000.0f } };
     for (const auto& c : cases)
     {

@@ -1,5 +1,5 @@
-#include "amps/common/tubes/TableRates.h"
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
+#include "amps/common/tubes/TableRates.h"
 #include "resources/TubeTables.h"
 #include "support/SignalMeasure.h"
 
@@ -11,63 +11,64 @@
 
 namespace
 {
-    // A small synthetic table set whose surfaces are bilinear in (input, state), so the
-    // reader's interpolation must reproduce them exactly: input -2..2 (5 points), state 0..2
-    // (3 points). Output = w0 (x + 2 s) + w1 x s + offset with rate-dependent weights; the
-    // next state equals the state.
-    struct SyntheticTables
+// A small synthetic table set whose surfaces are bilinear in (input, state), so the
+// reader's interpolation must reproduce them exactly: input -2..2 (5 points), state 0..2
+// (3 points). Output = w0 (x + 2 s) + w1 x s + offset with rate-dependent weights; the
+// next state equals the state.
+struct SyntheticTables
+{
+    static constexpr int nx = 5, ny = 3, size = nx * ny;
+    std::vector<float> outputSurface = std::vector<float> (2 * size),
+                       stateSurface = std::vector<float> (2 * size);
+    float outputWeights[16], outputOffsets[8], stateWeights[16], stateOffsets[8];
+
+    static double xAt (int i) { return -2.0 + i; }
+    static double yAt (int j) { return (double) j; }
+
+    SyntheticTables()
     {
-        static constexpr int nx = 5, ny = 3, size = nx * ny;
-        std::vector<float> outputSurface = std::vector<float> (2 * size), stateSurface = std::vector<float> (2 * size);
-        float outputWeights[16], outputOffsets[8], stateWeights[16], stateOffsets[8];
-
-        static double xAt (int i) { return -2.0 + i; }
-        static double yAt (int j) { return (double) j; }
-
-        SyntheticTables()
-        {
-            for (int i = 0; i < nx; ++i)
-                for (int j = 0; j < ny; ++j)
-                {
-                    const int n = i * ny + j;
-                    outputSurface[(size_t) n] = (float) (xAt (i) + 2.0 * yAt (j));
-                    outputSurface[(size_t) (size + n)] = (float) (xAt (i) * yAt (j));
-                    stateSurface[(size_t) n] = (float) yAt (j);
-                    stateSurface[(size_t) (size + n)] = 0.0f;
-                }
-            for (int r = 0; r < 8; ++r)
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j)
             {
-                outputWeights[r] = 1.0f + (float) r;
-                outputWeights[8 + r] = 0.5f * (float) r;
-                outputOffsets[r] = 100.0f + (float) r;
-                stateWeights[r] = 1.0f;
-                stateWeights[8 + r] = 0.0f;
-                stateOffsets[r] = 0.0f;
+                const int n = i * ny + j;
+                outputSurface[(size_t) n] = (float) (xAt (i) + 2.0 * yAt (j));
+                outputSurface[(size_t) (size + n)] = (float) (xAt (i) * yAt (j));
+                stateSurface[(size_t) n] = (float) yAt (j);
+                stateSurface[(size_t) (size + n)] = 0.0f;
             }
-        }
-
-        double expected (double x, double s, int r) const
+        for (int r = 0; r < 8; ++r)
         {
-            x = std::clamp (x, -2.0, 2.0);
-            s = std::clamp (s, 0.0, 2.0);
-            return outputWeights[r] * (x + 2.0 * s) + outputWeights[8 + r] * x * s + outputOffsets[r];
+            outputWeights[r] = 1.0f + (float) r;
+            outputWeights[8 + r] = 0.5f * (float) r;
+            outputOffsets[r] = 100.0f + (float) r;
+            stateWeights[r] = 1.0f;
+            stateWeights[8 + r] = 0.0f;
+            stateOffsets[r] = 0.0f;
         }
-
-        void attach (Tube2TableReaderPCA& reader) const
-        {
-            reader.setTableRange (-2.0f, 2.0f, nx, 0.0f, 2.0f, ny);
-            reader.setTables (outputSurface.data(), outputWeights, outputOffsets, stateSurface.data(), stateWeights,
-                              stateOffsets);
-        }
-    };
-
-    // The reader's output for input x from a cleared state (0).
-    double firstOutput (Tube2TableReaderPCA& reader, double x)
-    {
-        reader.clearState();
-        reader.processMono (&x);
-        return x;
     }
+
+    double expected (double x, double s, int r) const
+    {
+        x = std::clamp (x, -2.0, 2.0);
+        s = std::clamp (s, 0.0, 2.0);
+        return outputWeights[r] * (x + 2.0 * s) + outputWeights[8 + r] * x * s + outputOffsets[r];
+    }
+
+    void attach (Tube2TableReaderPCA& reader) const
+    {
+        reader.setTableRange (-2.0f, 2.0f, nx, 0.0f, 2.0f, ny);
+        reader.setTables (outputSurface.data(), outputWeights, outputOffsets, stateSurface.data(),
+                          stateWeights, stateOffsets);
+    }
+};
+
+// The reader's output for input x from a cleared state (0).
+double firstOutput (Tube2TableReaderPCA& reader, double x)
+{
+    reader.clearState();
+    reader.processMono (&x);
+    return x;
+}
 } // namespace
 
 TEST (Tube2TableReaderPCA, InterpolatesAndHoldsTheEdges)
@@ -83,8 +84,8 @@ TEST (Tube2TableReaderPCA, InterpolatesAndHoldsTheEdges)
         double x;
         double expectedInput; // the input the edge clamp should read
     };
-    const Case cases[] = { { 0.3, 0.3 }, { -1.75, -1.75 }, { 2.0, 2.0 }, { -2.0, -2.0 }, { -100.0, -2.0 },
-                           { 1.0e30, 2.0 }, { -1.0e300, -2.0 }, { std::nan (""), -2.0 },
+    const Case cases[] = { { 0.3, 0.3 },      { -1.75, -1.75 },   { 2.0, 2.0 },       { -2.0, -2.0 },
+                           { -100.0, -2.0 },  { 1.0e30, 2.0 },    { -1.0e300, -2.0 }, { std::nan (""), -2.0 },
                            { INFINITY, 2.0 }, { -INFINITY, -2.0 } };
     for (const auto& c : cases)
     {
@@ -168,7 +169,8 @@ TEST (Tube2TableReaderPCA, UnlistedRatesInterpolateTheWeightsInInverseRate)
 
         const double rate = 32000.0 * (1 << k);
         const auto at = tablerates::interpolationFor (rate);
-        const double h = 1.0 / rate, hLo = 1.0 / tubetables::tableRates[at.lo], hHi = 1.0 / tubetables::tableRates[at.hi];
+        const double h = 1.0 / rate, hLo = 1.0 / tubetables::tableRates[at.lo],
+                     hHi = 1.0 / tubetables::tableRates[at.hi];
         EXPECT_NEAR (at.t, (h - hLo) / (hHi - hLo), 1.0e-12);
         if (rate > 44100.0)
         {
@@ -178,9 +180,13 @@ TEST (Tube2TableReaderPCA, UnlistedRatesInterpolateTheWeightsInInverseRate)
 
         const auto mix = reader.currentMix();
         const double t = at.t;
-        EXPECT_NEAR (mix.output0, (1.0 - t) * tables.outputWeights[at.lo] + t * tables.outputWeights[at.hi], 1.0e-5);
-        EXPECT_NEAR (mix.output1, (1.0 - t) * tables.outputWeights[8 + at.lo] + t * tables.outputWeights[8 + at.hi], 1.0e-5);
-        EXPECT_NEAR (mix.outputOffset, (1.0 - t) * tables.outputOffsets[at.lo] + t * tables.outputOffsets[at.hi], 1.0e-4);
+        EXPECT_NEAR (mix.output0, (1.0 - t) * tables.outputWeights[at.lo] + t * tables.outputWeights[at.hi],
+                     1.0e-5);
+        EXPECT_NEAR (mix.output1,
+                     (1.0 - t) * tables.outputWeights[8 + at.lo] + t * tables.outputWeights[8 + at.hi],
+                     1.0e-5);
+        EXPECT_NEAR (mix.outputOffset,
+                     (1.0 - t) * tables.outputOffsets[at.lo] + t * tables.outputOffsets[at.hi], 1.0e-4);
     }
 }
 
@@ -188,10 +194,12 @@ TEST (Tube2TableReaderPCA, StereoChannelsAreIndependent)
 {
     const auto& set = tubetables::TubeTables::get().preamp (0);
     ASSERT_NE (set.outputSurface, nullptr);
-    auto setup = [&] (Tube2TableReaderPCA& r) {
-        r.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax, set.stateCount);
-        r.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface, set.stateWeights,
-                     set.stateOffsets);
+    auto setup = [&] (Tube2TableReaderPCA& r)
+    {
+        r.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
+                         set.stateCount);
+        r.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
+                     set.stateWeights, set.stateOffsets);
         r.setSampleRate (48000.0f);
         r.update();
     };
