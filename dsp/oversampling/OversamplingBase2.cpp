@@ -16,10 +16,7 @@ void OversamplingBase2::resetOversampling()
 
 void OversamplingBase2::clearOversamplingState()
 {
-    upLeft = {};
-    downLeft = {};
-    upRight = {};
-    downRight = {};
+    filters.clear();
 }
 
 void OversamplingBase2::setOversamplingFactor (int k)
@@ -36,7 +33,7 @@ void OversamplingBase2::updateOversampledRate()
 void OversamplingBase2::applyOversampling()
 {
     const int k = factorIndex;
-    coefficients = oversampling::filterSetForIndex (k);
+    filters.coefficients = oversampling::filterSetForIndex (k);
     appliedFactorIndex = k;
     enabled = k != 0;
     clearOversamplingState();

@@ -42,31 +42,22 @@ public:
     inline void upsampleMono (double* sample) noexcept
     {
         if (enabled)
-            *sample = oversampling::tick (coefficients, upLeft, *sample);
+            filters.upMono (sample);
     }
-
     inline void upsampleStereo (double* left, double* right) noexcept
     {
         if (enabled)
-        {
-            *left = oversampling::tick (coefficients, upLeft, *left);
-            *right = oversampling::tick (coefficients, upRight, *right);
-        }
+            filters.upStereo (left, right);
     }
-
     inline void downsampleMono (double* sample) noexcept
     {
         if (enabled)
-            *sample = oversampling::tick (coefficients, downLeft, *sample);
+            filters.downMono (sample);
     }
-
     inline void downsampleStereo (double* left, double* right) noexcept
     {
         if (enabled)
-        {
-            *left = oversampling::tick (coefficients, downLeft, *left);
-            *right = oversampling::tick (coefficients, downRight, *right);
-        }
+            filters.downStereo (left, right);
     }
 
 protected:
@@ -76,6 +67,5 @@ protected:
     float hostRate = 44100.0f;
     float oversampledRate = 44100.0f;
 
-    oversampling::FilterSet coefficients{};
-    oversampling::History upLeft{}, downLeft{}, upRight{}, downRight{};
+    oversampling::ChannelFilters filters;
 };

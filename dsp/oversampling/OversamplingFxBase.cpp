@@ -8,17 +8,14 @@ OversamplingFxBase::OversamplingFxBase()
 
 void OversamplingFxBase::clearState()
 {
-    upLeft = {};
-    downLeft = {};
-    upRight = {};
-    downRight = {};
+    filters.clear();
 }
 
 void OversamplingFxBase::initCoefficients()
 {
     factorIndex = 0;
     enabled = 0;
-    coefficients = {};
+    filters.coefficients = {};
 }
 
 void OversamplingFxBase::setOversamplingFactor (int k) noexcept
@@ -31,5 +28,5 @@ void OversamplingFxBase::update()
     factorIndex = oversampling::limitFactorIndex (factorIndex, sampleRate);
     enabled = factorIndex != 0 ? 1 : 0;
     if (enabled)
-        coefficients = oversampling::filterSetForIndex (factorIndex);
+        filters.coefficients = oversampling::filterSetForIndex (factorIndex);
 }

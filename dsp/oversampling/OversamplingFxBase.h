@@ -22,33 +22,26 @@ public:
     inline void upsampleMono (double* sample) noexcept
     {
         if (enabled)
-            *sample = oversampling::tick (coefficients, upLeft, *sample);
+            filters.upMono (sample);
     }
     inline void upsampleStereo (double* left, double* right) noexcept
     {
         if (enabled)
-        {
-            *left = oversampling::tick (coefficients, upLeft, *left);
-            *right = oversampling::tick (coefficients, upRight, *right);
-        }
+            filters.upStereo (left, right);
     }
     inline void downsampleMono (double* sample) noexcept
     {
         if (enabled)
-            *sample = oversampling::tick (coefficients, downLeft, *sample);
+            filters.downMono (sample);
     }
     inline void downsampleStereo (double* left, double* right) noexcept
     {
         if (enabled)
-        {
-            *left = oversampling::tick (coefficients, downLeft, *left);
-            *right = oversampling::tick (coefficients, downRight, *right);
-        }
+            filters.downStereo (left, right);
     }
 
 private:
     int factorIndex = 0;
     int enabled = 0;
-    oversampling::FilterSet coefficients{};
-    oversampling::History upLeft{}, downLeft{}, upRight{}, downRight{};
+    oversampling::ChannelFilters filters;
 };

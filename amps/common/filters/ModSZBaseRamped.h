@@ -4,15 +4,19 @@
 
 // Ramped s-domain filters: new coefficients become a pending target, and the owner starts a
 // linear ramp of the coefficients towards it once per block with startCoefficientRamp().
-// The ramp lasts 1024 to 8192 samples by the filter's rate, lands exactly on the target,
-// and a change during a ramp freezes it where it stands until the next block.
-template <int N>
-class SZRamped : public SZBase
+// The ramp lasts 1024 to 8192 samples by the filter's rate and lands exactly on the
+// target; a change during a ramp freezes it where it stands until the next block.
+//
+// The long-ramp variant (LongRamp = true) ramps twice as long, moves the coefficients by
+// increments, and lets a running ramp go on until the next block starts a new one.
+template <int N, bool LongRamp = false>
+class SZRamped : public SZOrderBase<N>
 {
-public:
-    static constexpr int order = N;
-    static constexpr int setSize = 2 * N + 1;
+    using Base = SZOrderBase<N>;
+    static constexpr int setSize = Base::setSize;
+    static constexpr int lengthFactor = LongRamp ? 2 : 1;
 
+public:
     SZRamped()
     {
         setRampLength (defaultRampLength);
@@ -22,25 +26,19 @@ public:
 
     void setSampleRate (float rate) override
     {
-        sampleRate = rate;
-        setRampLength (sz::rampLengthForRate ((double) rate));
+        this->sampleRate = rate;
+        setRampLength (lengthFactor * sz::rampLengthForRate ((double) rate));
     }
 
     void reset() override
     {
         initCoefficients();
-        clearState();
-    }
-
-    void clearState() override
-    {
-        left = {};
-        right = {};
+        this->clearState();
     }
 
     void initCoefficients() override
     {
-        A0 = 1.0;
+        this->A0 = 1.0;
         for (int i = 0; i < setSize; ++i)
             target[i] = current[i] = start[i] = step[i] = 0.0;
         counter = 0;
@@ -54,20 +52,19 @@ public:
     {
         double newSet[setSize];
         double newA0 = 1.0;
-        if (!sz::analogToDigital (den, num, N, (double) sampleRate, newA0, newSet))
+        if (!this->transform (den, num, newA0, newSet))
             return;
 
-        counter = rampLength;
+        if constexpr (!LongRamp)
+            counter = rampLength;
         pending = false;
-        A0 = newA0;
-        for (int i = 0; i < setSize; ++i)
-            target[i] = newSet[i];
+        this->A0 = newA0;
+        Base::copySet (target, newSet);
         pending = true;
 
         if (firstSet)
         {
-            for (int i = 0; i < setSize; ++i)
-                current[i] = target[i];
+            Base::copySet (current, target);
             firstSet = false;
         }
     }
@@ -90,18 +87,17 @@ public:
     void processMono (double* sample) override
     {
         advanceRamp();
-        *sample = (double) (float) sz::directFormI<N> (current, left, *sample);
+        *sample = (double) (float) sz::directFormI<N> (current, this->left, *sample);
     }
 
     void processStereo (double* l, double* r) override
     {
         advanceRamp();
-        *l = (double) (float) sz::directFormI<N> (current, left, *l);
-        *r = (double) (float) sz::directFormI<N> (current, right, *r);
+        *l = (double) (float) sz::directFormI<N> (current, this->left, *l);
+        *r = (double) (float) sz::directFormI<N> (current, this->right, *r);
     }
 
-    double getA0() const noexcept { return A0; }
-    /** a_k (k = 1..N) and b_k (k = 0..N) in use now. */
+    /** a_k (k = 1..N) and b_k (k = 0..N) in use now, and of the target. */
     double getA (int k) const noexcept { return current[k - 1]; }
     double getB (int k) const noexcept { return current[N + k]; }
     double getTargetA (int k) const noexcept { return target[k - 1]; }
@@ -121,24 +117,23 @@ protected:
 
     inline void advanceRamp() noexcept
     {
-        if (counter < rampLength)
-        {
-            ++counter;
-            if (counter == rampLength)
-                for (int i = 0; i < setSize; ++i)
-                    current[i] = target[i];
-            else
-                for (int i = 0; i < setSize; ++i)
-                    current[i] = start[i] + (double) counter * step[i];
-        }
+        if (counter >= rampLength)
+            return;
+        ++counter;
+        if (counter == rampLength)
+            Base::copySet (current, target);
+        else if constexpr (LongRamp)
+            for (int i = 0; i < setSize; ++i)
+                current[i] += step[i];
+        else
+            for (int i = 0; i < setSize; ++i)
+                current[i] = start[i] + (double) counter * step[i];
     }
 
-    double A0 = 1.0;
     double target[setSize]{};
     double current[setSize]{};
     double start[setSize]{};
     double step[setSize]{};
-    sz::History<N> left, right;
     int counter = 0;
     bool firstSet = true;
     int rampLength = defaultRampLength;
@@ -156,6 +151,13 @@ class ModSZBase3y : public SZRamped<3>
 {
 };
 class ModSZBase4y : public SZRamped<4>
+{
+};
+
+class ModSZBase3x : public SZRamped<3, true>
+{
+};
+class ModSZBase4x : public SZRamped<4, true>
 {
 };
 

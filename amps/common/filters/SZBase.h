@@ -96,3 +96,39 @@ inline double transposedFormII (const double* set, double* s, double in) noexcep
 int rampLengthForRate (double rate) noexcept;
 int crossfadeLengthForRate (double rate) noexcept;
 } // namespace sz
+
+/** Storage and helpers shared by the filters of one order N: the raw denominator
+    coefficient A0, both channels' direct-form histories and the transform at the filter's
+    rate. A coefficient set is the 2N + 1 values a1..aN, b0..bN. */
+template <int N>
+class SZOrderBase : public SZBase
+{
+public:
+    static constexpr int order = N;
+    static constexpr int setSize = 2 * N + 1;
+
+    void clearState() override
+    {
+        left = {};
+        right = {};
+    }
+
+    double getA0() const noexcept { return A0; }
+
+protected:
+    /** The digital set of an analog function at this filter's rate; false (nothing written)
+        when it is not a finite filter. */
+    bool transform (const double* den, const double* num, double& newA0, double* set) const noexcept
+    {
+        return sz::analogToDigital (den, num, N, (double) sampleRate, newA0, set);
+    }
+
+    static void copySet (double* to, const double* from) noexcept
+    {
+        for (int i = 0; i < setSize; ++i)
+            to[i] = from[i];
+    }
+
+    double A0 = 1.0;
+    sz::History<N> left, right;
+};

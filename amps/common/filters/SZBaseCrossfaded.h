@@ -4,14 +4,15 @@
 
 // Cross-faded s-domain filters: an old and a new copy of the filter run side by side, and
 // after restartTransition() and setAnalogCoefficients() the output moves linearly from the
-// old copy to the new one (started from silence) over 64 to 512 samples by rate.
+// old copy to the new one (started from silence) over 64 to 512 samples by rate. The base's
+// histories belong to the new copy.
 template <int N, int DefaultLength>
-class SZCrossfaded : public SZBase
+class SZCrossfaded : public SZOrderBase<N>
 {
-public:
-    static constexpr int order = N;
-    static constexpr int setSize = 2 * N + 1;
+    using Base = SZOrderBase<N>;
+    static constexpr int setSize = Base::setSize;
 
+public:
     SZCrossfaded()
     {
         SZCrossfaded::clearState();
@@ -20,20 +21,21 @@ public:
 
     void setSampleRate (float rate) override
     {
-        sampleRate = rate;
+        this->sampleRate = rate;
         length = sz::crossfadeLengthForRate ((double) rate);
         lengthAsDouble = (double) length;
     }
 
     void clearState() override
     {
-        newLeft = oldLeft = newRight = oldRight = {};
+        Base::clearState();
+        oldLeft = oldRight = {};
         heldLeft = heldRight = 0.0;
     }
 
     void initCoefficients() override
     {
-        A0 = 1.0;
+        this->A0 = 1.0;
         for (int i = 0; i < setSize; ++i)
             newSet[i] = oldSet[i] = 0.0;
         counter = 0;
@@ -49,22 +51,21 @@ public:
 
     void setAnalogCoefficients (const double* den, const double* num) override
     {
-        if (!sz::analogToDigital (den, num, N, (double) sampleRate, A0, newSet))
+        if (!this->transform (den, num, this->A0, newSet))
             return;
         if (firstSet)
         {
-            for (int i = 0; i < setSize; ++i)
-                oldSet[i] = newSet[i];
+            Base::copySet (oldSet, newSet);
             firstSet = false;
         }
-        newLeft = newRight = {};
+        this->left = this->right = {};
         newActive = true;
     }
 
     void processMono (double* sample) override
     {
         const bool fading = counter < length;
-        *sample = tick (*sample, newLeft, oldLeft, heldLeft, fading);
+        *sample = tick (*sample, this->left, oldLeft, heldLeft, fading);
         if (fading)
             ++counter;
     }
@@ -72,8 +73,8 @@ public:
     void processStereo (double* l, double* r) override
     {
         const bool fading = counter < length;
-        *l = tick (*l, newLeft, oldLeft, heldLeft, fading);
-        *r = tick (*r, newRight, oldRight, heldRight, fading);
+        *l = tick (*l, this->left, oldLeft, heldLeft, fading);
+        *r = tick (*r, this->right, oldRight, heldRight, fading);
         if (fading)
             ++counter;
     }
@@ -95,16 +96,14 @@ private:
             return (1.0 - w) * sz::directFormI<N> (oldSet, old, in) + w * yNew;
         }
 
-        for (int i = 0; i < setSize; ++i)
-            oldSet[i] = newSet[i];
+        Base::copySet (oldSet, newSet);
         old = fresh;
         return yNew;
     }
 
-    double A0 = 1.0;
     double newSet[setSize]{};
     double oldSet[setSize]{};
-    sz::History<N> newLeft, oldLeft, newRight, oldRight;
+    sz::History<N> oldLeft, oldRight;
     bool newActive = false;
     double heldLeft = 0.0, heldRight = 0.0;
     int counter = 0;

@@ -5,26 +5,20 @@
 // Immediate s-domain filters: new coefficients take effect on the next sample, with the
 // history kept. For stages whose response is fixed or changes only with a switch.
 template <int N>
-class SZImmediate : public SZBase
+class SZImmediate : public SZOrderBase<N>
 {
-public:
-    static constexpr int order = N;
+    using Base = SZOrderBase<N>;
 
+public:
     SZImmediate()
     {
         SZImmediate::clearState();
         SZImmediate::initCoefficients();
     }
 
-    void clearState() override
-    {
-        left = {};
-        right = {};
-    }
-
     void initCoefficients() override
     {
-        A0 = 1.0;
+        this->A0 = 1.0;
         for (auto& c : set)
             c = 0.0;
     }
@@ -33,27 +27,24 @@ public:
 
     void setAnalogCoefficients (const double* den, const double* num) override
     {
-        sz::analogToDigital (den, num, N, (double) sampleRate, A0, set);
+        this->transform (den, num, this->A0, set);
     }
 
-    void processMono (double* sample) override { *sample = sz::directFormI<N> (set, left, *sample); }
+    void processMono (double* sample) override { *sample = sz::directFormI<N> (set, this->left, *sample); }
 
     void processStereo (double* l, double* r) override
     {
-        *l = sz::directFormI<N> (set, left, *l);
-        *r = sz::directFormI<N> (set, right, *r);
+        *l = sz::directFormI<N> (set, this->left, *l);
+        *r = sz::directFormI<N> (set, this->right, *r);
     }
 
-    double getA0() const noexcept { return A0; }
     /** a_k for k = 1..N. */
     double getA (int k) const noexcept { return set[k - 1]; }
     /** b_k for k = 0..N. */
     double getB (int k) const noexcept { return set[N + k]; }
 
 protected:
-    double A0 = 1.0;
-    double set[2 * N + 1]{};
-    sz::History<N> left, right;
+    double set[Base::setSize]{};
 };
 
 class SZBase1s : public SZImmediate<1>

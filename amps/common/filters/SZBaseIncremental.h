@@ -5,12 +5,12 @@
 // Incremental s-domain filters: each new set starts a ramp at once, moving every
 // coefficient by a fixed increment per sample for 1024 to 8192 samples by rate.
 template <int N>
-class SZIncremental : public SZBase
+class SZIncremental : public SZOrderBase<N>
 {
-public:
-    static constexpr int order = N;
-    static constexpr int setSize = 2 * N + 1;
+    using Base = SZOrderBase<N>;
+    static constexpr int setSize = Base::setSize;
 
+public:
     SZIncremental()
     {
         SZIncremental::clearState();
@@ -19,20 +19,14 @@ public:
 
     void setSampleRate (float rate) override
     {
-        sampleRate = rate;
+        this->sampleRate = rate;
         length = sz::rampLengthForRate ((double) rate);
         lengthAsDouble = (double) length;
     }
 
-    void clearState() override
-    {
-        left = {};
-        right = {};
-    }
-
     void initCoefficients() override
     {
-        A0 = 1.0;
+        this->A0 = 1.0;
         for (int i = 0; i < setSize; ++i)
             target[i] = current[i] = step[i] = 0.0;
         counter = 0;
@@ -43,12 +37,11 @@ public:
 
     void setAnalogCoefficients (const double* den, const double* num) override
     {
-        if (!sz::analogToDigital (den, num, N, (double) sampleRate, A0, target))
+        if (!this->transform (den, num, this->A0, target))
             return;
         if (firstSet)
         {
-            for (int i = 0; i < setSize; ++i)
-                current[i] = target[i];
+            Base::copySet (current, target);
             firstSet = false;
         }
         for (int i = 0; i < setSize; ++i)
@@ -59,14 +52,14 @@ public:
     void processMono (double* sample) override
     {
         advance();
-        *sample = sz::directFormI<N> (current, left, *sample);
+        *sample = sz::directFormI<N> (current, this->left, *sample);
     }
 
     void processStereo (double* l, double* r) override
     {
         advance();
-        *l = sz::directFormI<N> (current, left, *l);
-        *r = sz::directFormI<N> (current, right, *r);
+        *l = sz::directFormI<N> (current, this->left, *l);
+        *r = sz::directFormI<N> (current, this->right, *r);
     }
 
     int getRampLength() const noexcept { return length; }
@@ -84,11 +77,9 @@ private:
         }
     }
 
-    double A0 = 1.0;
     double target[setSize]{};
     double current[setSize]{};
     double step[setSize]{};
-    sz::History<N> left, right;
     int counter = 0;
     bool firstSet = true;
     int length = defaultLength;

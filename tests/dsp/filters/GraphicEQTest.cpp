@@ -1,5 +1,6 @@
 #include "dsp/filters/GraphicEQ.h"
 #include "support/SignalMeasure.h"
+#include "support/StereoCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -108,14 +109,7 @@ TEST (GraphicEQ, StereoChannelsAreIndependent)
     auto stereo = makeEQ (0, 0.8f), left = makeEQ (0, 0.8f), right = makeEQ (0, 0.8f);
     std::mt19937 rng (5);
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
-    for (int n = 0; n < 2000; ++n)
-    {
-        double l = noise (rng), r = n < 1000 ? 0.0 : noise (rng);
-        double ml = l, mr = r;
-        stereo.processStereo (&l, &r);
-        left.processMono (&ml);
-        right.processMono (&mr);
-        ASSERT_EQ (l, ml);
-        ASSERT_EQ (r, mr);
-    }
+    expectStereoMatchesMono (
+        stereo, left, right, 2000, [&] (int) { return noise (rng); },
+        [&] (int n) { return n < 1000 ? 0.0 : std::sin (0.1 * n); });
 }

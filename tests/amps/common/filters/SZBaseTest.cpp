@@ -1,4 +1,3 @@
-#include "amps/common/filters/ModSZBaseLongRamp.h"
 #include "amps/common/filters/ModSZBaseRamped.h"
 #include "amps/common/filters/SZBaseCrossfaded.h"
 #include "amps/common/filters/SZBaseImmediate.h"

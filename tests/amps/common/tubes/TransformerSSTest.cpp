@@ -1,6 +1,7 @@
 #include "amps/common/tubes/TransformerSS.h"
 #include "resources/TubeTables.h"
 #include "support/SignalMeasure.h"
+#include "support/StereoCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -136,14 +137,7 @@ TEST (TransformerSS, StereoChannelsAreIndependent)
     TransformerSS stereo, left, right;
     for (auto* t : { &stereo, &left, &right })
         prepare (*t, { 96000.0f, 0 });
-    for (int n = 0; n < 5000; ++n)
-    {
-        double l = 300.0 * std::sin (0.003 * n), r = n % 100 < 50 ? 50.0 : -50.0;
-        double ml = l, mr = r;
-        stereo.processStereo (&l, &r);
-        left.processMono (&ml);
-        right.processMono (&mr);
-        ASSERT_EQ (l, ml);
-        ASSERT_EQ (r, mr);
-    }
+    expectStereoMatchesMono (
+        stereo, left, right, 5000, [] (int n) { return 300.0 * std::sin (0.003 * n); },
+        [] (int n) { return n % 100 < 50 ? 50.0 : -50.0; });
 }

@@ -2,6 +2,7 @@
 #include "amps/common/tubes/TableRates.h"
 #include "resources/TubeTables.h"
 #include "support/SignalMeasure.h"
+#include "support/StereoCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -206,16 +207,9 @@ TEST (Tube2TableReaderPCA, StereoChannelsAreIndependent)
     Tube2TableReaderPCA stereo, left, right;
     for (auto* r : { &stereo, &left, &right })
         setup (*r);
-    for (int n = 0; n < 3000; ++n)
-    {
-        double l = 30.0 * std::sin (0.01 * n), r = n % 7 == 0 ? 100.0 : -3.0;
-        double ml = l, mr = r;
-        stereo.processStereo (&l, &r);
-        left.processMono (&ml);
-        right.processMono (&mr);
-        ASSERT_EQ (l, ml);
-        ASSERT_EQ (r, mr);
-    }
+    expectStereoMatchesMono (
+        stereo, left, right, 3000, [] (int n) { return 30.0 * std::sin (0.01 * n); },
+        [] (int n) { return n % 7 == 0 ? 100.0 : -3.0; });
     EXPECT_NE (stereo.getState (0), stereo.getState (1));
 }
 
