@@ -16,7 +16,7 @@ void OversamplingBase2::resetOversampling()
 
 void OversamplingBase2::clearOversamplingState()
 {
-    filters.clear();
+    clearHistories();
 }
 
 void OversamplingBase2::setOversamplingFactor (int k)
@@ -33,7 +33,7 @@ void OversamplingBase2::updateOversampledRate()
 void OversamplingBase2::applyOversampling()
 {
     const int k = factorIndex;
-    filters.coefficients = oversampling::filterSetForIndex (k);
+    coefficients = oversampling::filterSetForIndex (k);
     appliedFactorIndex = k;
     enabled = k != 0;
     clearOversamplingState();

@@ -10,7 +10,7 @@
 // The owner runs the loop: per host sample s, sub-sample 0 carries s x 2^k, the other
 // 2^k - 1 sub-samples carry 0; each goes up-filter, chain, down-filter, and only the first
 // result of the group is kept.
-class OversamplingBase2
+class OversamplingBase2 : private oversampling::FilterPair
 {
 public:
     OversamplingBase2();
@@ -39,33 +39,14 @@ public:
     float getOversampledRate() const noexcept { return oversampledRate; }
     bool isOversamplingEnabled() const noexcept { return enabled; }
 
-    inline void upsampleMono (double* sample) noexcept
-    {
-        if (enabled)
-            filters.upMono (sample);
-    }
-    inline void upsampleStereo (double* left, double* right) noexcept
-    {
-        if (enabled)
-            filters.upStereo (left, right);
-    }
-    inline void downsampleMono (double* sample) noexcept
-    {
-        if (enabled)
-            filters.downMono (sample);
-    }
-    inline void downsampleStereo (double* left, double* right) noexcept
-    {
-        if (enabled)
-            filters.downStereo (left, right);
-    }
+    using oversampling::FilterPair::downsampleMono;
+    using oversampling::FilterPair::downsampleStereo;
+    using oversampling::FilterPair::upsampleMono;
+    using oversampling::FilterPair::upsampleStereo;
 
 protected:
     int factorIndex = 0;
     int appliedFactorIndex = 0;
-    bool enabled = false;
     float hostRate = 44100.0f;
     float oversampledRate = 44100.0f;
-
-    oversampling::ChannelFilters filters;
 };

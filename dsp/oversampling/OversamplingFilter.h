@@ -92,25 +92,41 @@ inline double tick (const FilterSet& set, History& h, double u) noexcept
     return set.extendedPrecision ? tickIn<long double> (set, h, u) : tickIn<double> (set, h, u);
 }
 
-/** One set's anti-imaging (up) and anti-aliasing (down) filters for two channels. */
-struct ChannelFilters
+/** One set's anti-imaging (up) and anti-aliasing (down) filters for two channels. The four
+    operations leave samples and histories alone while the set is not enabled. */
+struct FilterPair
 {
+    bool enabled = false;
     FilterSet coefficients{};
     History upLeft{}, downLeft{}, upRight{}, downRight{};
 
-    void clear() noexcept { upLeft = downLeft = upRight = downRight = {}; }
+    void clearHistories() noexcept { upLeft = downLeft = upRight = downRight = {}; }
 
-    inline void upMono (double* sample) noexcept { *sample = tick (coefficients, upLeft, *sample); }
-    inline void upStereo (double* left, double* right) noexcept
+    inline void upsampleMono (double* sample) noexcept
     {
-        *left = tick (coefficients, upLeft, *left);
-        *right = tick (coefficients, upRight, *right);
+        if (enabled)
+            *sample = tick (coefficients, upLeft, *sample);
     }
-    inline void downMono (double* sample) noexcept { *sample = tick (coefficients, downLeft, *sample); }
-    inline void downStereo (double* left, double* right) noexcept
+    inline void upsampleStereo (double* left, double* right) noexcept
     {
-        *left = tick (coefficients, downLeft, *left);
-        *right = tick (coefficients, downRight, *right);
+        if (enabled)
+        {
+            *left = tick (coefficients, upLeft, *left);
+            *right = tick (coefficients, upRight, *right);
+        }
+    }
+    inline void downsampleMono (double* sample) noexcept
+    {
+        if (enabled)
+            *sample = tick (coefficients, downLeft, *sample);
+    }
+    inline void downsampleStereo (double* left, double* right) noexcept
+    {
+        if (enabled)
+        {
+            *left = tick (coefficients, downLeft, *left);
+            *right = tick (coefficients, downRight, *right);
+        }
     }
 };
 } // namespace oversampling

@@ -8,14 +8,14 @@ OversamplingFxBase::OversamplingFxBase()
 
 void OversamplingFxBase::clearState()
 {
-    filters.clear();
+    clearHistories();
 }
 
 void OversamplingFxBase::initCoefficients()
 {
     factorIndex = 0;
-    enabled = 0;
-    filters.coefficients = {};
+    enabled = false;
+    coefficients = {};
 }
 
 void OversamplingFxBase::setOversamplingFactor (int k) noexcept
@@ -26,7 +26,7 @@ void OversamplingFxBase::setOversamplingFactor (int k) noexcept
 void OversamplingFxBase::update()
 {
     factorIndex = oversampling::limitFactorIndex (factorIndex, sampleRate);
-    enabled = factorIndex != 0 ? 1 : 0;
+    enabled = factorIndex != 0;
     if (enabled)
-        filters.coefficients = oversampling::filterSetForIndex (factorIndex);
+        coefficients = oversampling::filterSetForIndex (factorIndex);
 }

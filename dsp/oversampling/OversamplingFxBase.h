@@ -5,7 +5,7 @@
 
 // The oversampling filters on a block-processing object whose own sample rate is the host
 // rate. Block processing stays with the derived class.
-class OversamplingFxBase : public FxModuleBase
+class OversamplingFxBase : public FxModuleBase, private oversampling::FilterPair
 {
 public:
     OversamplingFxBase();
@@ -17,31 +17,13 @@ public:
 
     void setOversamplingFactor (int k) noexcept;
     int getOversamplingFactorIndex() const noexcept { return factorIndex; }
-    bool isOversamplingEnabled() const noexcept { return enabled != 0; }
+    bool isOversamplingEnabled() const noexcept { return enabled; }
 
-    inline void upsampleMono (double* sample) noexcept
-    {
-        if (enabled)
-            filters.upMono (sample);
-    }
-    inline void upsampleStereo (double* left, double* right) noexcept
-    {
-        if (enabled)
-            filters.upStereo (left, right);
-    }
-    inline void downsampleMono (double* sample) noexcept
-    {
-        if (enabled)
-            filters.downMono (sample);
-    }
-    inline void downsampleStereo (double* left, double* right) noexcept
-    {
-        if (enabled)
-            filters.downStereo (left, right);
-    }
+    using oversampling::FilterPair::downsampleMono;
+    using oversampling::FilterPair::downsampleStereo;
+    using oversampling::FilterPair::upsampleMono;
+    using oversampling::FilterPair::upsampleStereo;
 
 private:
     int factorIndex = 0;
-    int enabled = 0;
-    oversampling::ChannelFilters filters;
 };
