@@ -4,7 +4,8 @@
 
 set(CELLARO_JUCE_MODULES
     juce_core juce_events juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
-    juce_audio_basics juce_audio_formats juce_audio_processors juce_audio_devices juce_audio_utils)
+    juce_audio_basics juce_audio_formats juce_audio_processors juce_audio_devices juce_audio_utils
+    juce_dsp)
 
 function(cellaro_add_juce_library name)
     add_library(${name} STATIC)

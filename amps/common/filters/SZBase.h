@@ -1,0 +1,134 @@
+#pragma once
+
+#include "dsp/framework/ModuleBase.h"
+
+// Base of every linear filter of the amplifier stages. A stage describes its circuit as an
+// analog transfer function of order N (coefficients in ascending powers of s),
+//
+//     H(s) = (num[0] + num[1] s + ... + num[N] s^N) / (den[0] + den[1] s + ... + den[N] s^N),
+//
+// and hands it to setAnalogCoefficients() from its update(); the concrete bases turn it
+// into a digital filter by the bilinear transform at their own (oversampled) rate, install
+// it immediately, by a ramp, by a cross-fade or by increments, and run it per sample.
+//
+// Threads: setAnalogCoefficients() and processing touch the same plain fields, so they must
+// run on the same thread (the audio thread, at block start) or while nothing processes.
+// Owners publish knob values atomically and recompute stages on the audio thread (see
+// dsp/common/UpdateRequests.h).
+class SZBase : public ModuleBase
+{
+public:
+    /** Restarts the transition towards the newest coefficients (cross-faded filters only). */
+    virtual void restartTransition() = 0;
+    /** Takes a new analog transfer function: den and num hold order + 1 values each. */
+    virtual void setAnalogCoefficients (const double* den, const double* num) = 0;
+};
+
+namespace sz
+{
+constexpr int maxOrder = 4;
+// Added to and taken from every direct-form result so that decaying tails end at zero
+// instead of running through denormals.
+constexpr double denormalGuard = 1.0e-20;
+
+/** k! in double, 1 for k <= 0. */
+double factorial (int k) noexcept;
+
+/** Coefficient n (0..N) of z^-n of the order-N s-polynomial s[0..N] after the bilinear
+    substitution s = K (1 - z^-1) / (1 + z^-1), K = 2 rate, multiplied by (1 + z^-1)^N. */
+double bilinearCoefficient (const double* s, int N, int n, double rate) noexcept;
+
+/** The order the transfer function really has: leading coefficients that vanish (also
+    relative to the others at the transform's frequency scale) are dropped, so that no
+    cancelling pole-zero pair is left on the unit circle at z = -1. An improper function
+    keeps the denominator's order. Returns -1 when the denominator vanishes. */
+int effectiveOrder (const double* den, const double* num, int N, double rate) noexcept;
+
+/** Digital coefficients of an analog function of order N at the given rate, transformed
+    at its effective order: set[0..N-1] = a1..aN, set[N..2N] = b0..bN (normalised by A0),
+    entries beyond the effective order zero. Returns false, writing nothing, when the
+    result would not be a finite filter. */
+bool analogToDigital (const double* den, const double* num, int N, double rate, double& A0,
+                      double* set) noexcept;
+
+/** Input and output history of one channel of an order-N direct-form-I filter. */
+template <int N>
+struct History
+{
+    double x[N]{};
+    double y[N]{};
+};
+
+/** One direct-form-I sample with the coefficient layout of analogToDigital and the guard. */
+template <int N>
+inline double directFormI (const double* set, History<N>& h, double in) noexcept
+{
+    const double* a = set;
+    const double* b = set + N;
+    double sum = b[0] * in;
+    for (int k = 0; k < N; ++k)
+        sum += b[k + 1] * h.x[k] - a[k] * h.y[k];
+    const double y = (sum - denormalGuard) + denormalGuard;
+    for (int k = N - 1; k > 0; --k)
+    {
+        h.x[k] = h.x[k - 1];
+        h.y[k] = h.y[k - 1];
+    }
+    h.x[0] = in;
+    h.y[0] = y;
+    return y;
+}
+
+/** One transposed-direct-form-II sample (no guard); s holds the N states. */
+template <int N>
+inline double transposedFormII (const double* set, double* s, double in) noexcept
+{
+    const double* a = set;
+    const double* b = set + N;
+    const double y = b[0] * in + s[0];
+    for (int k = 0; k < N - 1; ++k)
+        s[k] = b[k + 1] * in + s[k + 1] - a[k] * y;
+    s[N - 1] = b[N] * in - a[N - 1] * y;
+    return y;
+}
+
+/** Ramp, cross-fade and increment lengths for a filter running at rate. */
+int rampLengthForRate (double rate) noexcept;
+int crossfadeLengthForRate (double rate) noexcept;
+} // namespace sz
+
+/** Storage and helpers shared by the filters of one order N: the raw denominator
+    coefficient A0, both channels' direct-form histories and the transform at the filter's
+    rate. A coefficient set is the 2N + 1 values a1..aN, b0..bN. */
+template <int N>
+class SZOrderBase : public SZBase
+{
+public:
+    static constexpr int order = N;
+    static constexpr int setSize = 2 * N + 1;
+
+    void clearState() override
+    {
+        left = {};
+        right = {};
+    }
+
+    double getA0() const noexcept { return A0; }
+
+protected:
+    /** The digital set of an analog function at this filter's rate; false (nothing written)
+        when it is not a finite filter. */
+    bool transform (const double* den, const double* num, double& newA0, double* set) const noexcept
+    {
+        return sz::analogToDigital (den, num, N, (double) sampleRate, newA0, set);
+    }
+
+    static void copySet (double* to, const double* from) noexcept
+    {
+        for (int i = 0; i < setSize; ++i)
+            to[i] = from[i];
+    }
+
+    double A0 = 1.0;
+    sz::History<N> left, right;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "amps/common/filters/SZBase.h"
+
+// Immediate s-domain filters: new coefficients take effect on the next sample, with the
+// history kept. For stages whose response is fixed or changes only with a switch.
+template <int N>
+class SZImmediate : public SZOrderBase<N>
+{
+    using Base = SZOrderBase<N>;
+
+public:
+    SZImmediate()
+    {
+        SZImmediate::clearState();
+        SZImmediate::initCoefficients();
+    }
+
+    void initCoefficients() override
+    {
+        this->A0 = 1.0;
+        for (auto& c : set)
+            c = 0.0;
+    }
+
+    void restartTransition() override {}
+
+    void setAnalogCoefficients (const double* den, const double* num) override
+    {
+        this->transform (den, num, this->A0, set);
+    }
+
+    void processMono (double* sample) override { *sample = sz::directFormI<N> (set, this->left, *sample); }
+
+    void processStereo (double* l, double* r) override
+    {
+        *l = sz::directFormI<N> (set, this->left, *l);
+        *r = sz::directFormI<N> (set, this->right, *r);
+    }
+
+    /** a_k for k = 1..N. */
+    double getA (int k) const noexcept { return set[k - 1]; }
+    /** b_k for k = 0..N. */
+    double getB (int k) const noexcept { return set[N + k]; }
+
+protected:
+    double set[Base::setSize]{};
+};
+
+class SZBase1s : public SZImmediate<1>
+{
+};
+class SZBase2s : public SZImmediate<2>
+{
+};
+class SZBase3s : public SZImmediate<3>
+{
+};

@@ -1,0 +1,98 @@
+#include "amps/common/tubes/TransformerSS.h"
+#include "amps/common/tubes/Tube1TableReader.h"
+#include "amps/common/tubes/Tube2TableReaderPCA.h"
+#include "resources/TubeTables.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+// Per-sample cost of the tube readers and the transformer on a guitar-like swing across
+// the tables. Items are samples (sample pairs for stereo).
+
+namespace
+{
+void attach (Tube2TableReaderPCA& reader, float rate)
+{
+    const auto& set = tubetables::TubeTables::get().preamp (0);
+    reader.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
+                          set.stateCount);
+    reader.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
+                      set.stateWeights, set.stateOffsets);
+    reader.setSampleRate (rate);
+    reader.update();
+}
+} // namespace
+
+static void pcaReaderMono (benchmark::State& state)
+{
+    Tube2TableReaderPCA reader;
+    attach (reader, state.range (0) != 0 ? 50000.0f : 48000.0f); // listed or interpolated rate
+    double phase = 0.0, sum = 0.0;
+    for (auto _ : state)
+    {
+        double x = 20.0 * std::sin (phase);
+        phase += 0.013;
+        reader.processMono (&x);
+        sum += x;
+    }
+    benchmark::DoNotOptimize (sum);
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (pcaReaderMono)->Arg (0)->Arg (1)->ArgName ("unlistedRate");
+
+static void pcaReaderStereo (benchmark::State& state)
+{
+    Tube2TableReaderPCA reader;
+    attach (reader, 48000.0f);
+    double phase = 0.0, sum = 0.0;
+    for (auto _ : state)
+    {
+        double l = 20.0 * std::sin (phase), r = -l;
+        phase += 0.013;
+        reader.processStereo (&l, &r);
+        sum += l + r;
+    }
+    benchmark::DoNotOptimize (sum);
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (pcaReaderStereo);
+
+static void curveReaderMono (benchmark::State& state)
+{
+    const auto& curve = tubetables::TubeTables::get().powerTube();
+    Tube1TableReader reader;
+    reader.setTableRange (curve.min, curve.max, curve.count);
+    reader.setTable (curve.values);
+    double phase = 0.0, sum = 0.0;
+    for (auto _ : state)
+    {
+        double x = 100.0 * std::sin (phase);
+        phase += 0.013;
+        reader.processMono (&x);
+        sum += x;
+    }
+    benchmark::DoNotOptimize (sum);
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (curveReaderMono);
+
+static void transformerMono (benchmark::State& state)
+{
+    TransformerSS t;
+    t.setSampleRate (48000.0f);
+    t.update();
+    double phase = 0.0, sum = 0.0;
+    for (auto _ : state)
+    {
+        double x = 200.0 * std::sin (phase);
+        phase += 0.013;
+        t.processMono (&x);
+        sum += x;
+    }
+    benchmark::DoNotOptimize (sum);
+    state.SetItemsProcessed (state.iterations());
+}
+BENCHMARK (transformerMono);
+
+BENCHMARK_MAIN();

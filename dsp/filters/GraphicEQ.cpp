@@ -1,0 +1,88 @@
+#include "dsp/filters/GraphicEQ.h"
+
+#include <cmath>
+
+namespace
+{
+struct BandComponents
+{
+    double resistance, capacitance, inductance;
+};
+
+// Series R, C, L per band: resonances at about 88, 372, 723, 1576 and 4823 Hz.
+constexpr BandComponents bandComponents[GraphicEQ::numBands] = {
+    { 470.0, 3.3e-6, 1.0 },    { 470.0, 4.7e-7, 0.39 },   { 1000.0, 2.2e-7, 0.22 },
+    { 1000.0, 1.5e-7, 0.068 }, { 1000.0, 3.3e-8, 0.033 },
+};
+
+// Logistic slider taper: wiper position from 0.001 at level 0 through 0.5 to 0.999.
+constexpr double taperSteepness = 6.666999816894531;
+constexpr float taperSlope = 6.667f;
+constexpr float wiperSpan = 0.998f;
+constexpr float wiperMinimum = 0.001f;
+} // namespace
+
+GraphicEQ::GraphicEQ()
+{
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto& part = bandComponents[i];
+        bands[i].setComponents (part.resistance, part.capacitance, part.inductance);
+    }
+    update();
+}
+
+void GraphicEQ::setSampleRate (double hz) noexcept
+{
+    sampleRate = hz;
+    for (auto& band : bands)
+        band.setSampleRate (hz);
+}
+
+void GraphicEQ::setBandLevel (int band, float level) noexcept
+{
+    if (band >= 0 && band < numBands)
+        levels[band] = level;
+}
+
+void GraphicEQ::clearState() noexcept
+{
+    for (auto& band : bands)
+        band.clearState();
+}
+
+void GraphicEQ::update()
+{
+    const float low = (float) (1.0 / (std::exp (taperSteepness) + 1.0));
+    const float span = (float) (1.0 / (std::exp (-taperSteepness) + 1.0)) - low;
+
+    for (int i = 0; i < numBands; ++i)
+    {
+        const float t = -((levels[i] - 0.5f) * taperSlope * 2.0f);
+        const float s = (float) (1.0 / (std::exp ((double) t) + 1.0));
+        const float e = (s - low) * wiperSpan / span + wiperMinimum;
+        bands[i].setPotSplit ((double) e * potResistance, (1.0 - (double) e) * potResistance);
+        bands[i].update();
+    }
+
+    double sumA = inputConductance, sumB = outputConductance;
+    for (const auto& band : bands)
+    {
+        sumA += band.getInputGainA();
+        sumB += band.getInputGainB();
+    }
+
+    inputGain = inputConductance / sumA;
+    outputNorm = outputConductance / sumB;
+    outputGain = 1.0 / outputNorm;
+    for (int i = 0; i < numBands; ++i)
+    {
+        const auto& band = bands[i];
+        capacitorGainA[i] = band.getCapacitorGainA() / sumA;
+        inductorGainA[i] = band.getInductorGainA() / sumA;
+        capacitorGainB[i] = band.getCapacitorGainB() / sumB;
+        inductorGainB[i] = band.getInductorGainB() / sumB;
+        capacitorDiff[i] = capacitorGainA[i] - capacitorGainB[i];
+        inductorDiff[i] = inductorGainA[i] - inductorGainB[i];
+    }
+}

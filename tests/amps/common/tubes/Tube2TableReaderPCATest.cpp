@@ -1,0 +1,223 @@
+#include "amps/common/tubes/Tube2TableReaderPCA.h"
+#include "amps/common/tubes/TableRates.h"
+#include "resources/TubeTables.h"
+#include "support/SignalMeasure.h"
+#include "support/StereoCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+// A small synthetic table set whose surfaces are bilinear in (input, state), so the
+// reader's interpolation must reproduce them exactly: input -2..2 (5 points), state 0..2
+// (3 points). Output = w0 (x + 2 s) + w1 x s + offset with rate-dependent weights; the
+// next state equals the state.
+struct SyntheticTables
+{
+    static constexpr int nx = 5, ny = 3, size = nx * ny;
+    std::vector<float> outputSurface = std::vector<float> (2 * size),
+                       stateSurface = std::vector<float> (2 * size);
+    float outputWeights[16], outputOffsets[8], stateWeights[16], stateOffsets[8];
+
+    static double xAt (int i) { return -2.0 + i; }
+    static double yAt (int j) { return (double) j; }
+
+    SyntheticTables()
+    {
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j)
+            {
+                const int n = i * ny + j;
+                outputSurface[(size_t) n] = (float) (xAt (i) + 2.0 * yAt (j));
+                outputSurface[(size_t) (size + n)] = (float) (xAt (i) * yAt (j));
+                stateSurface[(size_t) n] = (float) yAt (j);
+                stateSurface[(size_t) (size + n)] = 0.0f;
+            }
+        for (int r = 0; r < 8; ++r)
+        {
+            outputWeights[r] = 1.0f + (float) r;
+            outputWeights[8 + r] = 0.5f * (float) r;
+            outputOffsets[r] = 100.0f + (float) r;
+            stateWeights[r] = 1.0f;
+            stateWeights[8 + r] = 0.0f;
+            stateOffsets[r] = 0.0f;
+        }
+    }
+
+    double expected (double x, double s, int r) const
+    {
+        x = std::clamp (x, -2.0, 2.0);
+        s = std::clamp (s, 0.0, 2.0);
+        return outputWeights[r] * (x + 2.0 * s) + outputWeights[8 + r] * x * s + outputOffsets[r];
+    }
+
+    void attach (Tube2TableReaderPCA& reader) const
+    {
+        reader.setTableRange (-2.0f, 2.0f, nx, 0.0f, 2.0f, ny);
+        reader.setTables (outputSurface.data(), outputWeights, outputOffsets, stateSurface.data(),
+                          stateWeights, stateOffsets);
+    }
+};
+
+// The reader's output for input x from a cleared state (0).
+double firstOutput (Tube2TableReaderPCA& reader, double x)
+{
+    reader.clearState();
+    reader.processMono (&x);
+    return x;
+}
+} // namespace
+
+TEST (Tube2TableReaderPCA, InterpolatesAndHoldsTheEdges)
+{
+    SyntheticTables tables;
+    Tube2TableReaderPCA reader;
+    tables.attach (reader);
+    reader.update();
+
+    // State 0 after clearState; inputs inside, on and beyond the grid.
+    struct Case
+    {
+        double x;
+        double expectedInput; // the input the edge clamp should read
+    };
+    const Case cases[] = { { 0.3, 0.3 },      { -1.75, -1.75 },   { 2.0, 2.0 },       { -2.0, -2.0 },
+                           { -100.0, -2.0 },  { 1.0e30, 2.0 },    { -1.0e300, -2.0 }, { std::nan (""), -2.0 },
+                           { INFINITY, 2.0 }, { -INFINITY, -2.0 } };
+    for (const auto& c : cases)
+    {
+        const double y = firstOutput (reader, c.x);
+        EXPECT_NEAR (y, tables.expected (c.expectedInput, 0.0, 0), 1.0e-5) << c.x;
+        EXPECT_EQ (reader.getState (0), 0.0);
+    }
+}
+
+TEST (Tube2TableReaderPCA, StateOnTheUpperEdgeUsesTheLastRow)
+{
+    SyntheticTables tables;
+    // A state surface that sends every state to the upper edge, 2.0 exactly.
+    for (int n = 0; n < SyntheticTables::size; ++n)
+        tables.stateSurface[(size_t) n] = 2.0f;
+    Tube2TableReaderPCA reader;
+    tables.attach (reader);
+    reader.update();
+
+    double y = 0.5;
+    reader.processMono (&y); // state 0 -> 2
+    ASSERT_EQ (reader.getState (0), 2.0);
+    y = 0.5;
+    reader.processMono (&y);
+    EXPECT_NEAR (y, tables.expected (0.5, 2.0, 0), 1.0e-5);
+
+    // And a state beyond every edge (NaN included) reads the nearest edge.
+    for (int n = 0; n < SyntheticTables::size; ++n)
+        tables.stateSurface[(size_t) n] = 1.0e9f;
+    reader.clearState();
+    y = 0.5;
+    reader.processMono (&y);
+    y = -1.0;
+    reader.processMono (&y);
+    EXPECT_NEAR (y, tables.expected (-1.0, 2.0, 0), 1.0e-5);
+}
+
+TEST (Tube2TableReaderPCA, RateIndexFollowsTheEffectiveRate)
+{
+    struct Case
+    {
+        float hostRate;
+        int factor;
+        float effectiveRate;
+        int rateIndex;
+    };
+    const Case cases[] = {
+        { 44100.0f, 0, 44100.0f, 0 },   { 48000.0f, 0, 48000.0f, 1 },   { 44100.0f, 1, 88200.0f, 2 },
+        { 48000.0f, 1, 96000.0f, 3 },   { 44100.0f, 2, 176400.0f, 4 },  { 48000.0f, 3, 384000.0f, 7 },
+        { 96000.0f, 3, 384000.0f, 7 },  { 192000.0f, 2, 384000.0f, 7 }, { 176400.0f, 3, 352800.0f, 6 },
+        { 352800.0f, 0, 352800.0f, 6 },
+    };
+    SyntheticTables tables;
+    for (const auto& c : cases)
+    {
+        Tube2TableReaderPCA reader;
+        tables.attach (reader);
+        reader.setSampleRate (c.hostRate);
+        reader.setOversamplingFactor (c.factor);
+        reader.update();
+        EXPECT_EQ (reader.getEffectiveRate(), c.effectiveRate) << c.hostRate << " x" << (1 << c.factor);
+        EXPECT_EQ (reader.getRateIndex(), c.rateIndex) << c.hostRate << " x" << (1 << c.factor);
+        const double y = firstOutput (reader, 0.7);
+        EXPECT_NEAR (y, tables.expected (0.7, 0.0, c.rateIndex), 1.0e-4);
+    }
+}
+
+TEST (Tube2TableReaderPCA, UnlistedRatesInterpolateTheWeightsInInverseRate)
+{
+    // 32 kHz at every factor: 32, 64, 128 and 256 kHz are not listed. The rate index stays as
+    // it was, and the weights and offsets are interpolated between the neighbouring rates.
+    SyntheticTables tables;
+    for (int k = 0; k <= 3; ++k)
+    {
+        Tube2TableReaderPCA reader;
+        tables.attach (reader);
+        reader.setSampleRate (32000.0f);
+        reader.setOversamplingFactor (k);
+        reader.update();
+        EXPECT_EQ (reader.getRateIndex(), 0);
+
+        const double rate = 32000.0 * (1 << k);
+        const auto at = tablerates::interpolationFor (rate);
+        const double h = 1.0 / rate, hLo = 1.0 / tubetables::tableRates[at.lo],
+                     hHi = 1.0 / tubetables::tableRates[at.hi];
+        EXPECT_NEAR (at.t, (h - hLo) / (hHi - hLo), 1.0e-12);
+        if (rate > 44100.0)
+        {
+            EXPECT_LE (tubetables::tableRates[at.lo], rate);
+            EXPECT_GE (tubetables::tableRates[at.hi], rate);
+        }
+
+        const auto mix = reader.currentMix();
+        const double t = at.t;
+        EXPECT_NEAR (mix.output0, (1.0 - t) * tables.outputWeights[at.lo] + t * tables.outputWeights[at.hi],
+                     1.0e-5);
+        EXPECT_NEAR (mix.output1,
+                     (1.0 - t) * tables.outputWeights[8 + at.lo] + t * tables.outputWeights[8 + at.hi],
+                     1.0e-5);
+        EXPECT_NEAR (mix.outputOffset,
+                     (1.0 - t) * tables.outputOffsets[at.lo] + t * tables.outputOffsets[at.hi], 1.0e-4);
+    }
+}
+
+TEST (Tube2TableReaderPCA, StereoChannelsAreIndependent)
+{
+    const auto& set = tubetables::TubeTables::get().preamp (0);
+    ASSERT_NE (set.outputSurface, nullptr);
+    auto setup = [&] (Tube2TableReaderPCA& r)
+    {
+        r.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
+                         set.stateCount);
+        r.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
+                     set.stateWeights, set.stateOffsets);
+        r.setSampleRate (48000.0f);
+        r.update();
+    };
+    Tube2TableReaderPCA stereo, left, right;
+    for (auto* r : { &stereo, &left, &right })
+        setup (*r);
+    expectStereoMatchesMono (
+        stereo, left, right, 3000, [] (int n) { return 30.0 * std::sin (0.01 * n); },
+        [] (int n) { return n % 7 == 0 ? 100.0 : -3.0; });
+    EXPECT_NE (stereo.getState (0), stereo.getState (1));
+}
+
+TEST (Tube2TableReaderPCA, WithoutTablesPassesSamplesThrough)
+{
+    Tube2TableReaderPCA reader;
+    reader.update();
+    double x = 1.5;
+    reader.processMono (&x);
+    EXPECT_EQ (x, 1.5);
+}

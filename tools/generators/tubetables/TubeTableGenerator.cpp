@@ -1,0 +1,232 @@
+// Writes one of the embedded tube or transformer tables, solved from the circuit models:
+//   cellaro_tubetables <output file> PreampTubeTables1|2|3|PowerTubeTables|TransformerTables
+// and, by hand, refits the circuits' supply and resistor values to the targets:
+//   cellaro_tubetables --fit
+// Deterministic: the same build writes the same bytes. Exits non-zero when a table fails its
+// own checks.
+
+#include "PrincipalComponents.h"
+
+#include "amps/common/tubes/TransformerCurve.h"
+#include "amps/common/tubes/TubeCircuitModels.h"
+#include "resources/TubeTableLayout.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace tubetables;
+
+namespace
+{
+// Largest reconstruction error accepted from the two-component packing, in volts.
+constexpr double maxPackingError = 1.0e-4;
+
+struct Surfaces
+{
+    std::vector<double> output;             // one grid, the same at every rate
+    std::vector<std::vector<double>> state; // one grid per rate
+};
+
+Surfaces solvePreampSurfaces (const tubemodel::PreampStage& stage, const StateAxis& axis)
+{
+    Surfaces s;
+    s.output.resize ((size_t) preampComponentSize);
+    s.state.assign ((size_t) numRates, std::vector<double> ((size_t) preampComponentSize));
+    for (int i = 0; i < preampInputPoints; ++i)
+    {
+        const double grid = tubemodel::axisValue (preampInputMin, preampInputMax, preampInputPoints, i);
+        for (int j = 0; j < preampStatePoints; ++j)
+        {
+            const double cathode = tubemodel::axisValue (axis.min, axis.max, preampStatePoints, j);
+            const auto solution = tubemodel::solvePlate (stage, grid, cathode);
+            const size_t n = (size_t) (i * preampStatePoints + j);
+            s.output[n] = solution.plate;
+            for (int r = 0; r < numRates; ++r)
+                s.state[(size_t) r][n] =
+                    tubemodel::nextCathode (stage, cathode, solution.current, tableRates[r]);
+        }
+    }
+    return s;
+}
+
+double meanOf (const std::vector<double>& v)
+{
+    double sum = 0.0;
+    for (double x : v)
+        sum += x;
+    return sum / (double) v.size();
+}
+
+void appendPart (std::vector<float>& out, const PrincipalComponents& pc)
+{
+    out.insert (out.end(), pc.components.begin(), pc.components.end());
+    out.insert (out.end(), (size_t) preampPadding, 0.0f);
+    out.insert (out.end(), pc.weights.begin(), pc.weights.end());
+    out.insert (out.end(), pc.offsets.begin(), pc.offsets.end());
+}
+
+bool allFinite (const std::vector<float>& v)
+{
+    for (float x : v)
+        if (!std::isfinite (x))
+            return false;
+    return true;
+}
+
+bool writeFile (const char* path, const void* data, size_t bytes)
+{
+    std::ofstream file (path, std::ios::binary | std::ios::trunc);
+    file.write (static_cast<const char*> (data), (std::streamsize) bytes);
+    return (bool) file;
+}
+
+int writePreampSet (const char* path, int set)
+{
+    const auto& stage = tubemodel::preampStages[set];
+    const auto surfaces = solvePreampSurfaces (stage, preampStateAxes[set]);
+    const std::vector<std::vector<double>> outputFamily ((size_t) numRates, surfaces.output);
+    const auto output = packPrincipalComponents (outputFamily);
+    const auto state = packPrincipalComponents (surfaces.state);
+
+    std::vector<float> data;
+    data.reserve ((size_t) preampSetSize);
+    appendPart (data, output);
+    appendPart (data, state);
+
+    std::printf ("preamp set %d: output offset %.3f V, state offset %.3f V, packing error %.2e / %.2e V\n",
+                 set + 1, (double) output.offsets[0], (double) state.offsets[0], output.maxError,
+                 state.maxError);
+    if (data.size() != (size_t) preampSetSize || !allFinite (data) || output.maxError > maxPackingError
+        || state.maxError > maxPackingError)
+    {
+        std::fprintf (stderr, "preamp set %d failed its checks\n", set + 1);
+        return 1;
+    }
+    return writeFile (path, data.data(), data.size() * sizeof (float)) ? 0 : 1;
+}
+
+std::vector<float> powerTables()
+{
+    std::vector<float> data;
+    data.reserve ((size_t) powerTablesSize);
+    for (int i = 0; i < powerTablePoints; ++i)
+        data.push_back ((float) tubemodel::phaseInverterPlate (
+            tubemodel::phaseInverter,
+            tubemodel::axisValue (phaseInverterMin, phaseInverterMax, powerTablePoints, i)));
+    for (int i = 0; i < powerTablePoints; ++i)
+        data.push_back ((float) tubemodel::powerTubePlate (
+            tubemodel::powerTube, tubemodel::axisValue (powerTubeMin, powerTubeMax, powerTablePoints, i)));
+    return data;
+}
+
+int writePowerTables (const char* path)
+{
+    const auto data = powerTables();
+    std::printf ("power tables: phase inverter %.2f .. %.2f V, power tube %.2f .. %.2f V\n",
+                 (double) data.front(), (double) data[(size_t) powerTablePoints - 1],
+                 (double) data[(size_t) powerTablePoints], (double) data.back());
+    if (data.size() != (size_t) powerTablesSize || !allFinite (data))
+        return 1;
+    return writeFile (path, data.data(), data.size() * sizeof (float)) ? 0 : 1;
+}
+
+int writeTransformerTables (const char* path)
+{
+    std::vector<double> data ((size_t) transformerTablesSize);
+    for (int r = 0; r < numRates; ++r)
+        transformer::buildCurve (tableRates[r], transformer::listedScales[r],
+                                 data.data() + (size_t) r * (size_t) transformerTablePoints);
+    for (double x : data)
+        if (!std::isfinite (x))
+            return 1;
+    std::printf ("transformer tables: %.4f at 44.1 kHz, %.4f at 384 kHz\n",
+                 data[(size_t) transformerTablePoints - 1], data.back());
+    return writeFile (path, data.data(), data.size() * sizeof (double)) ? 0 : 1;
+}
+
+//==============================================================================
+// Secant search for the value x where f(x) = target, f smooth and monotone near x0..x1.
+template <typename F>
+double secant (F&& f, double target, double x0, double x1)
+{
+    double f0 = f (x0) - target, f1 = f (x1) - target;
+    for (int i = 0; i < 30 && std::abs (f1) > 1.0e-9; ++i)
+    {
+        const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+        x0 = x1;
+        f0 = f1;
+        x1 = x2;
+        f1 = f (x1) - target;
+    }
+    return x1;
+}
+
+int fit()
+{
+    for (int set = 0; set < numPreampSets; ++set)
+    {
+        auto stage = tubemodel::preampStages[set];
+        const double supply = secant (
+            [&] (double v)
+            {
+                stage.supply = v;
+                return meanOf (solvePreampSurfaces (stage, preampStateAxes[set]).output);
+            },
+            stage.targetMeanPlate, 2.0 * stage.targetMeanPlate, 2.0 * stage.targetMeanPlate + 10.0);
+        stage.supply = supply;
+        double cathode = 0.0;
+        const auto rest = tubemodel::operatingPoint (stage, cathode);
+        std::printf ("preamp set %d: supply %.10f V (rest: plate %.3f V, cathode %.4f V, %.4f mA)\n", set + 1,
+                     supply, rest.plate, cathode, rest.current * 1.0e3);
+    }
+
+    auto inverter = tubemodel::phaseInverter;
+    const double rk = secant (
+        [&] (double r)
+        {
+            inverter.cathodeResistor = r;
+            return tubemodel::phaseInverterPlate (inverter, phaseInverterMax);
+        },
+        tubemodel::phaseInverterTargetLow, 1500.0, 2500.0);
+    std::printf ("phase inverter: cathode resistor %.10f ohm\n", rk);
+
+    auto power = tubemodel::powerTube;
+    const double load = secant (
+        [&] (double r)
+        {
+            power.load = r;
+            return tubemodel::powerTubePlate (power, powerTubeMax);
+        },
+        tubemodel::powerTubeTargetLow, 400.0, 900.0);
+    std::printf ("power tube: load %.10f ohm\n", load);
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc == 2 && std::strcmp (argv[1], "--fit") == 0)
+        return fit();
+
+    if (argc != 3)
+    {
+        std::fprintf (stderr, "usage: %s <output> <table name> | --fit\n", argv[0]);
+        return 2;
+    }
+
+    const std::string part = argv[2];
+    for (int set = 0; set < numPreampSets; ++set)
+        if (part == "PreampTubeTables" + std::to_string (set + 1))
+            return writePreampSet (argv[1], set);
+    if (part == "PowerTubeTables")
+        return writePowerTables (argv[1]);
+    if (part == "TransformerTables")
+        return writeTransformerTables (argv[1]);
+
+    std::fprintf (stderr, "unknown table %s\n", part.c_str());
+    return 2;
+}
