@@ -82,6 +82,9 @@ void NewAmpLimiter::deriveCoefficients() noexcept
     for (int e = window + 1; e >= 2; --e)
         sum += std::pow (p, (double) e);
     correction = sum / (double) window;
+    // Reciprocals keep divisions out of the per-sample feedback path.
+    correctionScale = 1.0 / (1.0 - correction);
+    inverseWindow = 1.0 / (double) window;
 
     release = std::exp (-1.0 / (double) (sampleRate * releaseSeconds));
 }
@@ -145,7 +148,7 @@ void NewAmpLimiter::commitParameters()
 double NewAmpLimiter::nextGain (double level) noexcept
 {
     const int n = position;
-    const double f = (level - correction * mean) / (1.0 - correction);
+    const double f = (level - correction * mean) * correctionScale;
     peaks[(size_t) n] = level > f ? level : f;
 
     // Window maximum, tracked by the age of the last maximum; rescanned only when that one
@@ -179,10 +182,19 @@ double NewAmpLimiter::nextGain (double level) noexcept
     const double c = highest > mean ? attack : release;
     smoothed[(size_t) n] = c * smoothed[(size_t) ((n - 1) & ringMask)] + (1.0 - c) * highest;
 
-    double sum = 0.0;
-    for (int age = 0; age < window; ++age)
-        sum += smoothed[(size_t) ((n - age) & ringMask)];
-    mean = sum / (double) window;
+    // Four partial sums: one serial chain of W additions would bound the speed of the loop.
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    int age = 0;
+    for (; age + 4 <= window; age += 4)
+    {
+        s0 += smoothed[(size_t) ((n - age) & ringMask)];
+        s1 += smoothed[(size_t) ((n - age - 1) & ringMask)];
+        s2 += smoothed[(size_t) ((n - age - 2) & ringMask)];
+        s3 += smoothed[(size_t) ((n - age - 3) & ringMask)];
+    }
+    for (; age < window; ++age)
+        s0 += smoothed[(size_t) ((n - age) & ringMask)];
+    mean = ((s0 + s1) + (s2 + s3)) * inverseWindow;
 
     return mean > 1.0 ? 1.0 / mean : 1.0;
 }

@@ -57,4 +57,5 @@ private:
     int maxAge = 0; // samples since the tracked window maximum was written
     int window = 22;
     double ceiling = 1.0, attack = 0.0, release = 0.0, mean = 0.0, correction = 0.0;
+    double correctionScale = 1.0, inverseWindow = 1.0;
 };
