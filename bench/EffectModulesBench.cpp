@@ -5,6 +5,7 @@
 #include "dsp/modules/NewAmpLimiter.h"
 #include "dsp/modules/NoiseGate.h"
 #include "dsp/modules/OutputFilter.h"
+#include "tests/dsp/modules/ModuleTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -47,26 +48,14 @@ std::vector<float> guitarLikeSignal (unsigned seed)
     return x;
 }
 
-template <typename Module>
-void prepare (Module& m, int onIndex, const std::vector<std::pair<int, float>>& settings)
-{
-    m.setSampleRate ((float) sampleRate);
-    m.setMaxBlockSize (blockSize, true);
-    m.reset();
-    for (int i = 0; i < m.getNumParameters(); ++i)
-        m.setParameter (i, m.getParameterDefault (i));
-    for (const auto& [index, value] : settings)
-        m.setParameter (index, value);
-    m.setParameter (onIndex, 1.0f);
-    m.commitParameters();
-}
-
 template <typename Module, Mode mode>
-void run (benchmark::State& state, int onIndex, const std::vector<std::pair<int, float>>& settings)
+void run (benchmark::State& state, int onIndex, const moduletest::Settings& settings)
 {
     juce::ScopedNoDenormals noDenormals; // as the processor runs its blocks
     Module module;
-    prepare (module, onIndex, settings);
+    auto withOn = settings;
+    withOn.push_back ({ onIndex, 1.0f });
+    moduletest::prepare (module, sampleRate, blockSize, withOn);
     const auto sourceLeft = guitarLikeSignal (1), sourceRight = guitarLikeSignal (2);
     std::vector<float> left ((size_t) blockSize), right ((size_t) blockSize);
     size_t position = 0;
@@ -97,10 +86,10 @@ void run (benchmark::State& state, int onIndex, const std::vector<std::pair<int,
                                                      benchmark::Counter::kIsRate);
 }
 
-const std::vector<std::pair<int, float>> gateSettings{ { NoiseGate::dualMonoIndex, 1.0f },
-                                                       { NoiseGate::thresholdIndex, 0.15f } };
-const std::vector<std::pair<int, float>> filterSettings{ { OutputFilter::highpassIndex, 0.389f },
-                                                         { OutputFilter::lowpassIndex, 0.8f } };
+const moduletest::Settings gateSettings{ { NoiseGate::dualMonoIndex, 1.0f },
+                                         { NoiseGate::thresholdIndex, 0.15f } };
+const moduletest::Settings filterSettings{ { OutputFilter::highpassIndex, 0.389f },
+                                           { OutputFilter::lowpassIndex, 0.8f } };
 
 template <Mode mode>
 void NoiseGateBlock (benchmark::State& state)

@@ -17,7 +17,7 @@ constexpr int onIndex = 0;
 
 // -0.1 dB as a natural logarithm of the gain.
 constexpr float ceilingLog = -0.01151292584836483f;
-// The smoothed level covers all but 1/101 of a rise within W + 1 samples.
+// Sets the attack share p by p^(W + 1) = 1/101.
 constexpr double attackResidual = 0.00990099009900991;
 constexpr float releaseSeconds = 0.1f;
 // Keeps the rings and the window mean clear of denormals and of a zero mean.
@@ -72,7 +72,7 @@ void NewAmpLimiter::deriveCoefficients() noexcept
     window = windowForRate (sampleRate);
     ceiling = (double) std::exp (ceilingLog);
 
-    // p^(W+1) = 1/101; the smoother moves by the share p towards a higher peak per sample.
+    // A higher peak pulls the smoothed level by the share p per sample.
     const double p = std::exp (std::log (attackResidual) / (double) (window + 1));
     attack = 1.0 - p;
 

@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -157,7 +159,9 @@ class EffectBypass : public testing::TestWithParam<BypassParam>
 // again: the effect resumes from where it stopped, as if the off time had not been.
 TEST_P (EffectBypass, FadesOutPassesThroughAndFadesBackIn)
 {
-    const auto& [moduleIndex, fade, stereo] = GetParam();
+    const int moduleIndex = std::get<0> (GetParam());
+    const FadeCase fade = std::get<1> (GetParam());
+    const bool stereo = std::get<2> (GetParam()); // plain locals: lambdas capture them
     const ModuleCase& mc = moduleCases[moduleIndex];
     const double rate = fade.rate;
     const int N = fade.fadeLength;
@@ -181,16 +185,22 @@ TEST_P (EffectBypass, FadesOutPassesThroughAndFadesBackIn)
         ASSERT_EQ (a.right, t.right);
     }
 
-    // Fade out; the twin runs the effect wherever the module still does.
-    moduletest::change (*module.module, mc.onIndex, 0.0f);
-    for (int start = 0; start < N + 1 + 2 * block; start += block)
+    // A fade over whole blocks. Fading out, the twin runs the effect up to the fade's end, as
+    // the module must; fading in, it runs throughout.
+    auto fadeTo = [&] (bool on)
     {
-        const auto dry = nextBlock (mc.signal);
-        auto out = dry, wet = dry;
-        module.run (out);
-        twin.run (wet, std::clamp (N + 1 - start, 0, block)); // the effect runs up to the fade's end
-        checkFadeBlock (out, wet, dry, dry, start, N, false, stereo);
-    }
+        moduletest::change (*module.module, mc.onIndex, on ? 1.0f : 0.0f);
+        for (int start = 0; start < N + 1 + 2 * block; start += block)
+        {
+            const auto dry = nextBlock (mc.signal);
+            auto out = dry, wet = dry;
+            module.run (out);
+            twin.run (wet, on ? block : std::clamp (N + 1 - start, 0, block));
+            checkFadeBlock (out, wet, dry, on ? wet : dry, start, N, on, stereo);
+        }
+    };
+
+    fadeTo (false);
 
     // Off: untouched blocks, the effect does not run.
     for (int b = 0; b < 3; ++b)
@@ -202,16 +212,8 @@ TEST_P (EffectBypass, FadesOutPassesThroughAndFadesBackIn)
         ASSERT_EQ (out.right, dry.right);
     }
 
-    // Fade in: the effect's output is the twin's, which never saw the off time.
-    moduletest::change (*module.module, mc.onIndex, 1.0f);
-    for (int start = 0; start < N + 1 + 2 * block; start += block)
-    {
-        const auto dry = nextBlock (mc.signal);
-        auto out = dry, wet = dry;
-        module.run (out);
-        twin.run (wet);
-        checkFadeBlock (out, wet, dry, wet, start, N, true, stereo);
-    }
+    // The effect's output is the twin's, which never saw the off time.
+    fadeTo (true);
 }
 
 INSTANTIATE_TEST_SUITE_P (AllModulesAndRateBands, EffectBypass,
@@ -361,6 +363,36 @@ TEST_P (EffectModule, RecoversFromNonFiniteInputWithinOneBlock)
             }
         }
     }
+}
+
+// Parameter changes from another thread while blocks run: settings are handed over without
+// locks and without torn or half-applied state (run under ThreadSanitizer as well).
+TEST_P (EffectModule, ParametersMayChangeWhileBlocksRun)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+    auto module = mc().make();
+    moduletest::prepare (*module, rate, block, { { mc().onIndex, 1.0f } });
+    std::atomic<bool> done{ false };
+    std::thread automation (
+        [&]
+        {
+            for (int i = 0; !done.load(); ++i)
+            {
+                const int index = i % module->getNumParameters();
+                moduletest::change (*module, index, (float) ((i * 37) % 101) / 100.0f);
+            }
+        });
+    auto x = makeSignal ([] (int n, double r) { return tone (440.0, 0.8, n, r); }, rate, 0, block);
+    for (int b = 0; b < 2000; ++b)
+    {
+        auto c = x;
+        module->processStereo (c.left.data(), c.right.data(), block);
+        for (int i = 0; i < block; ++i)
+            ASSERT_TRUE (std::isfinite (c.left[(size_t) i]) && std::isfinite (c.right[(size_t) i]));
+    }
+    done.store (true);
+    automation.join();
 }
 
 INSTANTIATE_TEST_SUITE_P (AllModules, EffectModule, testing::Values (0, 1, 2),
