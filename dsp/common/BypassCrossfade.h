@@ -152,8 +152,8 @@ private:
         }
     }
 
-    std::atomic<bool> on{ true };
-    std::atomic<bool> requested{ true };
+    std::atomic<bool> on { true };
+    std::atomic<bool> requested { true };
     bool appliedOn = true;
     int state = On;
     int fadeLength = 1024;
