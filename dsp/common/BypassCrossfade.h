@@ -3,6 +3,7 @@
 #include "dsp/common/FadeLength.h"
 #include "dsp/common/WorkBuffer.h"
 
+#include <algorithm>
 #include <atomic>
 
 // The on/off crossfade shared by the effect modules. The effect runs on the block in place;
@@ -66,10 +67,11 @@ public:
         if (state == Off)
             return;
 
+        const int n = samplesToRun (numSamples);
         float* dry = dryLeft.get();
-        std::copy (samples, samples + numSamples, dry);
-        effect (samples, numSamples);
-        for (int i = 0; i < numSamples; ++i)
+        std::copy (samples, samples + n, dry);
+        effect (samples, n);
+        for (int i = 0; i < n; ++i)
         {
             const float wet = wetGain();
             samples[i] = wet * samples[i] + (1.0f - wet) * dry[i];
@@ -91,12 +93,13 @@ public:
         if (state == Off)
             return;
 
+        const int n = samplesToRun (numSamples);
         float* dl = dryLeft.get();
         float* dr = dryRight.get();
-        std::copy (left, left + numSamples, dl);
-        std::copy (right, right + numSamples, dr);
-        effect (left, right, numSamples);
-        for (int i = 0; i < numSamples; ++i)
+        std::copy (left, left + n, dl);
+        std::copy (right, right + n, dr);
+        effect (left, right, n);
+        for (int i = 0; i < n; ++i)
         {
             const float wet = wetGain();
             left[i] = wet * left[i] + (1.0f - wet) * dl[i];
@@ -119,6 +122,14 @@ private:
             appliedOn = wanted;
             state = wanted ? FadeIn : FadeOut;
         }
+    }
+
+    // A fade out that ends inside the block runs the effect only up to its last mixed sample:
+    // the rest of the block is the untouched input, and the effect's state stops where its
+    // output stops being heard (whatever the block size).
+    int samplesToRun (int numSamples) const noexcept
+    {
+        return state == FadeOut ? std::min (numSamples, position + 1) : numSamples;
     }
 
     // The end of a fade is tested on the gain before the step, so the sample at the final

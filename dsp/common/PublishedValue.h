@@ -1,0 +1,37 @@
+#pragma once
+
+#include <atomic>
+
+// A setting decoded on a parameter thread and taken over by the audio thread at the start of
+// a block. The parameter side only stores an atomic; whatever derives from the value
+// (coefficients, anything the audio thread reads per sample) is recomputed by the audio
+// thread, so no derived field is ever written while a block reads it.
+class PublishedValue
+{
+public:
+    /** Any thread. */
+    void publish (float value) noexcept { latest.store (value, std::memory_order_release); }
+    float get() const noexcept { return latest.load (std::memory_order_acquire); }
+
+    /** Audio thread: true (with the value) when it differs from the value taken last, or
+        when nothing has been taken since invalidate(). */
+    bool take (float& value) noexcept
+    {
+        const float v = get();
+        if (taken && v == lastTaken)
+            return false;
+        lastTaken = v;
+        taken = true;
+        value = v;
+        return true;
+    }
+
+    /** Makes the next take() report the value again (after a reset or a new rate). Only while
+        no block is processed. */
+    void invalidate() noexcept { taken = false; }
+
+private:
+    std::atomic<float> latest{ 0.0f };
+    float lastTaken = 0.0f;
+    bool taken = false;
+};

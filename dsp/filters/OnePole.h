@@ -1,0 +1,151 @@
+#pragma once
+
+#include "dsp/framework/ModuleBase.h"
+
+#include <cmath>
+
+// First-order filters in double precision, one state per channel. They have no denormal
+// guard: the processor flushes denormals for the whole block. Owners set the cut-off and then
+// call update(); the coefficients are never recomputed behind their back.
+
+// Recursive one-pole low-pass with an exponential pole; its high-pass form (input minus
+// low-pass) is the amplifier models' DC blocker.
+class OnePole final : public ModuleBase
+{
+public:
+    OnePole()
+    {
+        clearState();
+        initCoefficients();
+    }
+
+    void clearState() override { stateLeft = stateRight = 0.0; }
+    void initCoefficients() override { b = a = 0.0; }
+    void update() override
+    {
+        const double x = std::exp ((double) cutoff * -twoPi / (double) sampleRate);
+        a = -x;
+        b = 1.0 + a;
+    }
+
+    void processStereo (double* left, double* right) override { lowpassStereo (left, right); }
+    void processMono (double* sample) override { lowpassMono (sample); }
+
+    void setCutoff (float hz) noexcept { cutoff = hz; }
+    float getCutoff() const noexcept { return cutoff; }
+
+    void lowpassMono (double* x) noexcept { *x = step (*x, stateLeft); }
+    void highpassMono (double* x) noexcept { *x -= step (*x, stateLeft); }
+    void lowpassStereo (double* l, double* r) noexcept
+    {
+        lowpassMono (l);
+        *r = step (*r, stateRight);
+    }
+    void highpassStereo (double* l, double* r) noexcept
+    {
+        highpassMono (l);
+        *r -= step (*r, stateRight);
+    }
+
+    // Float forms: the state stays double, the low-pass value is narrowed before it is
+    // written or subtracted.
+    void lowpassMono (float* x) noexcept { *x = (float) step (*x, stateLeft); }
+    void highpassMono (float* x) noexcept { *x -= (float) step (*x, stateLeft); }
+    void lowpassStereo (float* l, float* r) noexcept
+    {
+        lowpassMono (l);
+        *r = (float) step (*r, stateRight);
+    }
+    void highpassStereo (float* l, float* r) noexcept
+    {
+        highpassMono (l);
+        *r -= (float) step (*r, stateRight);
+    }
+
+private:
+    static constexpr double twoPi = 6.283185307179586;
+
+    // y = (1 - x) u + x s, with b = 1 - x and a = -x.
+    double step (double u, double& s) const noexcept
+    {
+        s = b * u - a * s;
+        return s;
+    }
+
+    float cutoff = 0.0f;
+    double b = 0.0, a = 0.0;
+    double stateLeft = 0.0, stateRight = 0.0;
+};
+
+// One-pole low-pass discretised with the trapezoidal (zero-delay-feedback) rule and a
+// pre-warped cut-off, so the digital response is -3 dB exactly at the cut-off. Stable only
+// for cut-offs below half the rate (tan meets its pole there); owners keep it in range.
+// The low-pass and high-pass outputs come from the same integrator.
+class OnePoleZdf : public ModuleBase
+{
+public:
+    void clearState() override { stateLeft = stateRight = 0.0; }
+    /** Also forgets the cut-off: until it is set again and update() runs, G = 0 makes the
+        low-pass output 0. */
+    void initCoefficients() override
+    {
+        cutoff = 0.0f;
+        g = G = 0.0;
+    }
+    void update() override
+    {
+        g = std::tan ((double) cutoff * pi / (double) sampleRate);
+        G = 1.0 / (g + 1.0);
+    }
+
+    void setCutoff (float hz) noexcept { cutoff = hz; }
+    float getCutoff() const noexcept { return cutoff; }
+
+    /** False once a non-finite input has reached the integrators; the owner clears them. */
+    bool hasFiniteState() const noexcept { return std::isfinite (stateLeft) && std::isfinite (stateRight); }
+
+protected:
+    OnePoleZdf()
+    {
+        clearState();
+        initCoefficients();
+    }
+
+    // Returns the low-pass output v; the high-pass output is u - v.
+    double lowpassStep (double u, double& s) const noexcept
+    {
+        const double v = (u * g + s) * G;
+        s = (u - v) * g + v;
+        return v;
+    }
+
+    double stateLeft = 0.0, stateRight = 0.0;
+
+private:
+    static constexpr double pi = 3.141592653589793;
+
+    float cutoff = 0.0f;
+    double g = 0.0, G = 0.0;
+};
+
+class OnePoleLowpass final : public OnePoleZdf
+{
+public:
+    void processMono (double* x) override { *x = lowpassStep (*x, stateLeft); }
+    void processStereo (double* l, double* r) override
+    {
+        *l = lowpassStep (*l, stateLeft);
+        *r = lowpassStep (*r, stateRight);
+    }
+};
+
+class OnePoleHighpass final : public OnePoleZdf
+{
+public:
+    void processMono (double* x) override { *x -= lowpassStep (*x, stateLeft); }
+    void processStereo (double* l, double* r) override
+    {
+        *l -= lowpassStep (*l, stateLeft);
+        *r -= lowpassStep (*r, stateRight);
+    }
+};
