@@ -7,6 +7,7 @@
 #include <complex>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -205,13 +206,16 @@ struct Claim
     std::function<std::vector<Comparison> (const Table&)> comparisons;
 };
 
-constexpr int openBackCombos[] = { 0, 1 };
+using Measure = double Features::*;
+using Group = std::vector<int>;
+using PositionPairs = std::vector<std::pair<int, int>>; // (position with more, position with less)
+
+const Group allMicrophones = { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
+const Group dynamics = { 0, 1, 2, 3, 4 };
+const Group condensers = { 5, 6 };
+const Group ribbons = { 7, 8 };
 constexpr int fourByTwelve = 2;
-constexpr int dynamics[] = { 0, 1, 2, 3, 4 };
-constexpr int condensers[] = { 5, 6 };
-constexpr int ribbons[] = { 7, 8 };
-constexpr int centrePositions[] = { 0, 6 }; // near, axis 0, straight and angled; far is 3 further
-constexpr int farOffset = 3, angledOffset = 6, edgeOffset = 2;
+const Group openBackCombos = { 0, 1 };
 
 std::string at (int c, int m, int p)
 {
@@ -219,13 +223,52 @@ std::string at (int c, int m, int p)
            + std::to_string (p);
 }
 
-double meanOver (const int* begin, const int* end, const std::function<double (int)>& value)
+double mean (const Table& t, int c, const Group& group, int p, Measure measure)
 {
     double sum = 0.0;
-    for (const int* i = begin; i != end; ++i)
-        sum += value (*i);
-    return sum / (double) (end - begin);
+    for (int m : group)
+        sum += t[c][m][p].*measure;
+    return sum / (double) group.size();
 }
+
+// Each microphone of a family against the mean of the dynamics at the same cabinet and position.
+std::vector<Comparison> againstDynamics (const Table& t, const Group& family, bool familyHasMore)
+{
+    std::vector<Comparison> out;
+    for (int c = 0; c < cabinets; ++c)
+        for (int p = 0; p < positions; ++p)
+        {
+            const double dynamic = mean (t, c, dynamics, p, &Features::air);
+            for (int m : family)
+                out.push_back ({ at (c, m, p), familyHasMore ? t[c][m][p].air : dynamic,
+                                 familyHasMore ? dynamic : t[c][m][p].air });
+        }
+    return out;
+}
+
+// Pairs of positions of every cabinet, for each microphone or over the microphones' mean.
+std::vector<Comparison> positionPairs (const Table& t, Measure measure, const PositionPairs& pairs,
+                                       bool eachMicrophone)
+{
+    std::vector<Comparison> out;
+    for (int c = 0; c < cabinets; ++c)
+        for (const auto& [more, less] : pairs)
+        {
+            if (!eachMicrophone)
+                out.push_back ({ at (c, -1, more), mean (t, c, allMicrophones, more, measure),
+                                 mean (t, c, allMicrophones, less, measure) });
+            else
+                for (int m : allMicrophones)
+                    out.push_back ({ at (c, m, more), t[c][m][more].*measure, t[c][m][less].*measure });
+        }
+    return out;
+}
+
+// Positions: 0..5 straight, 6..11 angled; in each half near then far, axis 0, 0.5, 1.
+const PositionPairs nearOverFarAtCentre = { { 0, 3 }, { 6, 9 } };
+const PositionPairs farOverNear = { { 3, 0 }, { 4, 1 }, { 5, 2 }, { 9, 6 }, { 10, 7 }, { 11, 8 } };
+const PositionPairs straightOverAngled = { { 0, 6 }, { 1, 7 }, { 2, 8 }, { 3, 9 }, { 4, 10 }, { 5, 11 } };
+const PositionPairs centreOverEdge = { { 0, 2 }, { 3, 5 }, { 6, 8 }, { 9, 11 } };
 
 const Claim claims[] = {
     { "FourByTwelveHasMoreLowEnd", "a 4 x 12 has more energy around 100 Hz than a 1 x 12 open-back combo",
@@ -233,87 +276,24 @@ const Claim claims[] = {
       {
           std::vector<Comparison> out;
           for (int combo : openBackCombos)
-              for (int m = 0; m < microphones; ++m)
+              for (int m : allMicrophones)
                   for (int p = 0; p < positions; ++p)
                       out.push_back ({ at (combo, m, p), t[fourByTwelve][m][p].low, t[combo][m][p].low });
           return out;
       } },
     { "CondensersHaveMoreAir", "condensers have more above 8 kHz than dynamics",
-      [] (const Table& t)
-      {
-          std::vector<Comparison> out;
-          for (int c = 0; c < cabinets; ++c)
-              for (int p = 0; p < positions; ++p)
-              {
-                  const double dynamic = meanOver (std::begin (dynamics), std::end (dynamics),
-                                                   [&] (int m) { return t[c][m][p].air; });
-                  for (int m : condensers)
-                      out.push_back ({ at (c, m, p), t[c][m][p].air, dynamic });
-              }
-          return out;
-      } },
+      [] (const Table& t) { return againstDynamics (t, condensers, true); } },
     { "RibbonsHaveLessAir", "ribbons have less above 8 kHz than dynamics",
-      [] (const Table& t)
-      {
-          std::vector<Comparison> out;
-          for (int c = 0; c < cabinets; ++c)
-              for (int p = 0; p < positions; ++p)
-              {
-                  const double dynamic = meanOver (std::begin (dynamics), std::end (dynamics),
-                                                   [&] (int m) { return t[c][m][p].air; });
-                  for (int m : ribbons)
-                      out.push_back ({ at (c, m, p), dynamic, t[c][m][p].air });
-              }
-          return out;
-      } },
-    { "FarHasLessHighEnd", "the far position has less high end than the near one, over the microphones",
-      [] (const Table& t)
-      {
-          std::vector<Comparison> out;
-          const std::array<int, microphones> all = { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
-          for (int c = 0; c < cabinets; ++c)
-              for (int p : centrePositions)
-                  out.push_back (
-                      { at (c, -1, p),
-                        meanOver (all.begin(), all.end(), [&] (int m) { return t[c][m][p].treble; }),
-                        meanOver (all.begin(), all.end(),
-                                  [&] (int m) { return t[c][m][p + farOffset].treble; }) });
-          return out;
-      } },
+      [] (const Table& t) { return againstDynamics (t, ribbons, false); } },
+    { "FarHasLessHighEnd",
+      "the far centre position has less high end than the near one, over the microphones",
+      [] (const Table& t) { return positionPairs (t, &Features::treble, nearOverFarAtCentre, false); } },
     { "FarHasMoreRoom", "the far position has more room than the near one, over the microphones",
-      [] (const Table& t)
-      {
-          std::vector<Comparison> out;
-          const std::array<int, microphones> all = { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
-          for (int c = 0; c < cabinets; ++c)
-              for (int p : { 0, 1, 2, 6, 7, 8 })
-                  out.push_back (
-                      { at (c, -1, p),
-                        meanOver (all.begin(), all.end(),
-                                  [&] (int m) { return t[c][m][p + farOffset].room; }),
-                        meanOver (all.begin(), all.end(), [&] (int m) { return t[c][m][p].room; }) });
-          return out;
-      } },
+      [] (const Table& t) { return positionPairs (t, &Features::room, farOverNear, false); } },
     { "AngledIsDarker", "angled positions are darker than straight ones",
-      [] (const Table& t)
-      {
-          std::vector<Comparison> out;
-          for (int c = 0; c < cabinets; ++c)
-              for (int m = 0; m < microphones; ++m)
-                  for (int p = 0; p < angledOffset; ++p)
-                      out.push_back ({ at (c, m, p), t[c][m][p].treble, t[c][m][p + angledOffset].treble });
-          return out;
-      } },
+      [] (const Table& t) { return positionPairs (t, &Features::treble, straightOverAngled, true); } },
     { "EdgeIsDarker", "edge positions are darker than centre ones",
-      [] (const Table& t)
-      {
-          std::vector<Comparison> out;
-          for (int c = 0; c < cabinets; ++c)
-              for (int m = 0; m < microphones; ++m)
-                  for (int p : { 0, 3, 6, 9 })
-                      out.push_back ({ at (c, m, p), t[c][m][p].treble, t[c][m][p + edgeOffset].treble });
-          return out;
-      } },
+      [] (const Table& t) { return positionPairs (t, &Features::treble, centreOverEdge, true); } },
 };
 
 class CabinetBankCharacter : public ::testing::TestWithParam<Claim>
