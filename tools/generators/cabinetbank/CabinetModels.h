@@ -208,7 +208,7 @@ inline constexpr CabinetModel cabinets[cabinetCount] = {
 //==============================================================================
 // Microphones, in bank order.
 inline constexpr MicrophoneModel microphones[microphoneCount] = {
-    // Small cardioid dynamic: thin lows, strong presence peak, top falls above 12 kHz.
+    // Small cardioid dynamic: thin lows, strong presence peak, top falls above 10 kHz.
     { 0.50,
       90.0,
       0.6,
