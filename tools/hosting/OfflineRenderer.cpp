@@ -64,6 +64,9 @@ RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffe
         for (int ch = 0; ch < ins; ++ch)
             block.copyFrom (ch, 0, input, std::min (ch, input.getNumChannels() - 1), position, n);
 
+        if (settings.beforeBlock)
+            settings.beforeBlock (position);
+
         const auto start = Clock::now();
         {
             const juce::ScopedLock lock (plugin.getCallbackLock());

@@ -2,11 +2,15 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 struct RenderSettings
 {
     int blockSize = 512;
     bool varyBlockSizes = false; // block sizes drawn from 1..blockSize with a fixed seed
     int outputChannels = 2;
+    /** Called before each block with the position of its first sample (automation). */
+    std::function<void (int)> beforeBlock;
 };
 
 struct RenderResult
