@@ -1,5 +1,5 @@
-#include "amps/common/tubes/TableConnection.h"
 #include "amps/common/tubes/TubePP1SagBias.h"
+#include "amps/common/tubes/TableConnection.h"
 #include "resources/TubeTables.h"
 #include "support/StereoCheck.h"
 
@@ -80,7 +80,8 @@ TEST (TubePP1SagBias, BiasShiftsBothTubesAcrossItsSpan)
         EXPECT_FLOAT_EQ (pair.getBiasVoltage(), c.voltage);
         const double shift = (double) restGrid + (double) c.voltage;
         const double x = 12.5;
-        EXPECT_NEAR (run (pair, x), curveAt (x + shift) - curveAt (shift - x), volts) << c.span << " " << c.bias;
+        EXPECT_NEAR (run (pair, x), curveAt (x + shift) - curveAt (shift - x), volts)
+            << c.span << " " << c.bias;
     }
 }
 
