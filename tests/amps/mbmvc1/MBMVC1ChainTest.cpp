@@ -602,3 +602,26 @@ TEST (MBMVC1Chain, StereoChannelsMatchMonoAndBlockSizesDoNotMatter)
         ASSERT_EQ (r[i], mr[i]) << i;
     }
 }
+
+TEST (MBMVC1Chain, BlockOutputIsTheNarrowedChainOutputScaledAndTheWarmUpSampleIsNot)
+{
+    for (int k : { 0, 2 })
+    {
+        Chain blocks (48000.0f, k), samples (48000.0f, k);
+        auto x = chaintest::guitarLike (48000.0, 2048, 0.4);
+        auto pre = x;
+        blocks.pre.processMono (pre.data(), (int) pre.size());
+        auto out = pre;
+        blocks.power.processMono (out.data(), (int) out.size());
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            double l = x[i], r = 0.0;
+            samples.pre.processSampleStereo (&l, &r);
+            ASSERT_EQ (pre[i], (float) l) << "preamp, x" << (1 << k) << " at " << i;
+            l = pre[i];
+            r = 0.0;
+            samples.power.processSampleStereo (&l, &r);
+            ASSERT_EQ (out[i], (float) l * 0.08f) << "power amp, x" << (1 << k) << " at " << i;
+        }
+    }
+}

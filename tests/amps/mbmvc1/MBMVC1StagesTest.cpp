@@ -174,12 +174,15 @@ void expectCoefficients (const std::vector<double>& expected, const double* got,
 
 /** Digital response of a stage against its network's analog response at the frequency the
     bilinear transform maps there. */
-template <class Stage>
-void expectStageFollowsNetwork (Stage& stage, const Network& network, const char* name)
+template <class Stage, typename Configure = void (*) (Stage&)>
+void checkStage (
+    const Network& network, const char* name, Configure configure = [] (Stage&) {})
 {
     constexpr int N = Stage::order;
     constexpr double rate = 96000.0;
+    Stage stage;
     stage.setSampleRate ((float) rate);
+    configure (stage);
     stage.update();
     std::vector<double> den (N + 1), num (N + 1);
     network (den.data(), num.data());
@@ -232,74 +235,39 @@ TEST (MBMVC1Stages, NetworksMatchTheCircuitValues)
 TEST (MBMVC1Stages, EachStageInstallsItsNetwork)
 {
     using namespace mbmvc1;
-    {
-        MBMVC1PreFirstTubeStage s;
-        expectStageFollowsNetwork (s, preFirstTube, "pre first tube");
-    }
-    {
-        MBMVC1PreSecondTubeStage s;
-        expectStageFollowsNetwork (s, preSecondTube, "pre second tube");
-    }
-    {
-        MBMVC1PreFourthTubeStage s;
-        expectStageFollowsNetwork (s, preFourthTube, "pre fourth tube");
-    }
-    {
-        MBMVC1SendLevelStage s;
-        expectStageFollowsNetwork (s, sendLevel, "send level");
-    }
-    {
-        MBMVC1OutputStage s;
-        expectStageFollowsNetwork (s, output, "output");
-    }
-    {
-        MBMVC1PrePhaseInverterTubeStage s;
-        expectStageFollowsNetwork (s, prePhaseInverter, "pre phase inverter");
-    }
-    {
-        MBMVC1PostPresenceStage s;
-        expectStageFollowsNetwork (s, postPresence, "post presence");
-    }
-    {
-        MBMVC1ToneStackStage s;
-        s.setLow (0.3f);
-        s.setMid (0.8f);
-        s.setHigh (0.6f);
-        expectStageFollowsNetwork (
-            s, [] (double* d, double* n) { toneStack (0.3f, 0.8f, 0.6f, d, n); }, "tone");
-    }
-    {
-        MBMVC1GainStage s;
-        s.setChannel (2);
-        s.setGain (0.7f);
-        expectStageFollowsNetwork (
-            s, [] (double* d, double* n) { gain (2, 0.7f, d, n); }, "gain");
-    }
-    {
-        MBMVC1PostSecondTubeStage s;
-        s.setChannel (1);
-        expectStageFollowsNetwork (
-            s, [] (double* d, double* n) { postSecondTube (1, d, n); }, "post second");
-    }
-    {
-        MBMVC1MasterBoldStage s;
-        s.setMode (1);
-        s.setMaster (0.8f);
-        expectStageFollowsNetwork (
-            s, [] (double* d, double* n) { masterBold (1, 0.8f, d, n); }, "master");
-    }
-    {
-        MBMVC1PostFourthTubeStage s;
-        s.setChannel (2);
-        expectStageFollowsNetwork (
-            s, [] (double* d, double* n) { postFourthTube (2, d, n); }, "post fourth");
-    }
-    {
-        MBMVC1PresenceStage s;
-        s.setPresence (0.3f);
-        expectStageFollowsNetwork (
-            s, [] (double* d, double* n) { presence (0.3f, d, n); }, "presence");
-    }
+    checkStage<MBMVC1PreFirstTubeStage> (preFirstTube, "pre first tube");
+    checkStage<MBMVC1PreSecondTubeStage> (preSecondTube, "pre second tube");
+    checkStage<MBMVC1PreFourthTubeStage> (preFourthTube, "pre fourth tube");
+    checkStage<MBMVC1SendLevelStage> (sendLevel, "send level");
+    checkStage<MBMVC1OutputStage> (output, "output");
+    checkStage<MBMVC1PrePhaseInverterTubeStage> (prePhaseInverter, "pre phase inverter");
+    checkStage<MBMVC1PostPresenceStage> (postPresence, "post presence");
+    checkStage<MBMVC1ToneStackStage> ([] (double* d, double* n) { toneStack (0.3f, 0.8f, 0.6f, d, n); },
+                                      "tone",
+                                      [] (auto& s)
+                                      {
+                                          s.setLow (0.3f);
+                                          s.setMid (0.8f);
+                                          s.setHigh (0.6f);
+                                      });
+    checkStage<MBMVC1GainStage> ([] (double* d, double* n) { gain (2, 0.7f, d, n); }, "gain",
+                                 [] (auto& s)
+                                 {
+                                     s.setChannel (2);
+                                     s.setGain (0.7f);
+                                 });
+    checkStage<MBMVC1PostSecondTubeStage> ([] (double* d, double* n) { postSecondTube (1, d, n); },
+                                           "post second", [] (auto& s) { s.setChannel (1); });
+    checkStage<MBMVC1MasterBoldStage> ([] (double* d, double* n) { masterBold (1, 0.8f, d, n); }, "master",
+                                       [] (auto& s)
+                                       {
+                                           s.setMode (1);
+                                           s.setMaster (0.8f);
+                                       });
+    checkStage<MBMVC1PostFourthTubeStage> ([] (double* d, double* n) { postFourthTube (2, d, n); },
+                                           "post fourth", [] (auto& s) { s.setChannel (2); });
+    checkStage<MBMVC1PresenceStage> ([] (double* d, double* n) { presence (0.3f, d, n); }, "presence",
+                                     [] (auto& s) { s.setPresence (0.3f); });
 }
 
 TEST (MBMVC1Stages, UntilTheirFirstUpdateStagesAreSilent)
