@@ -103,13 +103,13 @@ Harmonics harmonicsOf (const std::vector<double>& y, double f, double rate)
     return { fundamental, std::sqrt (sum) / fundamental };
 }
 
-/** Small-signal gains (dB) of the chain at the given frequencies from a multi-tone at
-    -60 dBFS in all: settle 0.3 s, measure 0.2 s. */
+/** Small-signal gains (dB) of the chain at the given frequencies (multiples of 10 Hz) from
+    a multi-tone at -60 dBFS in all, after the warm-up: settle 0.2 s, measure 0.1 s. */
 std::vector<double> smallSignalGains (float rate, int factor, const std::vector<double>& freqs)
 {
     Chain chain (rate, factor);
     const double amplitude = 1e-3 / (double) freqs.size();
-    const int settle = (int) (0.3 * rate), length = (int) (0.2 * rate);
+    const int settle = (int) (0.2 * rate), length = (int) (0.1 * rate);
     std::vector<float> x ((size_t) (settle + length), 0.0f);
     for (size_t n = 0; n < x.size(); ++n)
     {
@@ -421,15 +421,16 @@ TEST (MBMVC1Chain, SmallSignalResponseIsTheProductOfItsParts)
 
 TEST (MBMVC1Chain, GainAndDistortionGrowSmoothlyWithLevelOnEveryChannel)
 {
+    // Harmonics up to the 20th stay below the host Nyquist frequency: x2 is enough here.
     constexpr float rate = 48000.0f;
     constexpr double f = 220.0;
-    const int settle = (int) (0.1 * rate), length = (int) (0.1 * rate); // 22 periods
+    const int settle = (int) (0.05 * rate), length = (int) (0.05 * rate); // 11 periods
     for (int channel = 0; channel < 3; ++channel)
     {
         Settings s;
         s.channel = channel;
         s.gain = 1.0f;
-        Chain chain (rate, 3, s);
+        Chain chain (rate, 1, s);
         std::vector<double> gains, thds;
         for (double level = -60.0; level <= 0.0; level += 6.0)
         {
@@ -462,6 +463,8 @@ TEST (MBMVC1Chain, RatesAndFactorsAgree)
     for (float rate : { 44100.0f, 48000.0f, 96000.0f, 192000.0f })
         for (int k = 0; k < 4; ++k)
         {
+            if (oversampling::limitFactorIndex (k, rate) != k)
+                continue; // the same factor as the one below
             const auto gains = smallSignalGains (rate, k, freqs);
             for (size_t i = 0; i < freqs.size(); ++i)
                 EXPECT_NEAR (gains[i], reference[i], 0.3)
