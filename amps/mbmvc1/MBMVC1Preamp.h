@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amps/common/KnobStore.h"
+#include "amps/common/Knob.h"
 #include "amps/common/OversampledChain.h"
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
 #include "amps/mbmvc1/MBMVC1Stages.h"
