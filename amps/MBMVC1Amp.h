@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp/framework/PassThroughModule.h"
+#include "amps/mbmvc1/MBMVC1Model.h"
+#include "amps/module/AmpModule.h"
 
-class MBMVC1Amp final : public PassThroughModule
+// Amplifier model A.
+class MBMVC1Amp final : public AmpModule<MBMVC1Model>
 {
-public:
-    MBMVC1Amp();
 };

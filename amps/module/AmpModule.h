@@ -189,7 +189,7 @@ public:
             case sag:
                 powerAmp.setSag (value);
                 break;
-            case oversampling:
+            case ampParameters::oversampling:
                 requestedOversampling.store (decode::choiceHalfEven (value, 4), std::memory_order_release);
                 break;
             default:
@@ -234,7 +234,7 @@ public:
             case eqLevel6600:
                 preamp.eqChanged();
                 break;
-            case oversampling:
+            case ampParameters::oversampling:
                 switchRequested.store (true, std::memory_order_release);
                 break;
             default:

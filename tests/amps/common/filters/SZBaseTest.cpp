@@ -2,6 +2,7 @@
 #include "amps/common/filters/SZBaseCrossfaded.h"
 #include "amps/common/filters/SZBaseImmediate.h"
 #include "amps/common/filters/SZBaseIncremental.h"
+#include "support/FilterAnalysis.h"
 #include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>
@@ -12,67 +13,8 @@
 
 namespace
 {
-using cplx = std::complex<double>;
+using namespace filteranalysis;
 constexpr double pi = testsignal::pi;
-
-std::vector<double> times (const std::vector<double>& p, const std::vector<double>& q)
-{
-    std::vector<double> r (p.size() + q.size() - 1, 0.0);
-    for (size_t i = 0; i < p.size(); ++i)
-        for (size_t j = 0; j < q.size(); ++j)
-            r[i + j] += p[i] * q[j];
-    return r;
-}
-
-cplx polyAt (const std::vector<double>& p, cplx s)
-{
-    cplx v = 0.0;
-    for (size_t i = p.size(); i-- > 0;)
-        v = v * s + p[i];
-    return v;
-}
-
-// Digital response from a filter's coefficient getters.
-template <typename Filter>
-cplx digitalResponse (const Filter& f, int order, double freq, double rate)
-{
-    const cplx zInv = std::polar (1.0, -2.0 * pi * freq / rate);
-    cplx num = 0.0, den = 1.0, zk = 1.0;
-    for (int k = 0; k <= order; ++k)
-    {
-        num += f.getB (k) * zk;
-        if (k > 0)
-            den += f.getA (k) * zk;
-        zk *= zInv;
-    }
-    return num / den;
-}
-
-// Roots of z^N + a1 z^(N-1) + ... + aN by Durand-Kerner iteration.
-std::vector<cplx> roots (const std::vector<double>& a)
-{
-    const int n = (int) a.size();
-    std::vector<cplx> z ((size_t) n);
-    for (int i = 0; i < n; ++i)
-        z[(size_t) i] = std::pow (cplx (0.4, 0.9), i);
-    auto p = [&] (cplx x)
-    {
-        cplx v = 1.0;
-        for (double c : a)
-            v = v * x + c;
-        return v;
-    };
-    for (int iter = 0; iter < 2000; ++iter)
-        for (int i = 0; i < n; ++i)
-        {
-            cplx d = 1.0;
-            for (int j = 0; j < n; ++j)
-                if (j != i)
-                    d *= z[(size_t) i] - z[(size_t) j];
-            z[(size_t) i] -= p (z[(size_t) i]) / d;
-        }
-    return z;
-}
 
 template <typename Filter>
 void configure (Filter& f, double rate, const std::vector<double>& den, const std::vector<double>& num)

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "amps/common/tubes/TransformerSS.h"
+#include "amps/common/tubes/Tube1TableReader.h"
+#include "amps/common/tubes/Tube2TableReaderPCA.h"
+#include "dsp/filters/GraphicEQ.h"
+#include "dsp/filters/OnePole.h"
+
+// Lifecycle operations on one member of a preamp or power amp, chosen by the member's kind.
+// Stages, one-pole filters and the graphic equaliser run at the oversampled rate; tube
+// readers, push-pull pairs and transformers keep the host rate and are told the factor.
+namespace chainmember
+{
+inline void setRate (DspBase& m, float rate)
+{
+    m.setSampleRate (rate);
+}
+inline void setRate (GraphicEQ& m, float rate)
+{
+    m.setSampleRate ((double) rate);
+}
+
+inline void clear (DspBase& m)
+{
+    m.clearState();
+}
+inline void clear (GraphicEQ& m)
+{
+    m.clearState();
+}
+
+inline void init (DspBase& m)
+{
+    m.initCoefficients();
+}
+inline void init (GraphicEQ&) {}
+
+inline void update (DspBase& m)
+{
+    m.update();
+}
+inline void update (GraphicEQ& m)
+{
+    m.update();
+}
+
+/** An oversampling change: the oversampled rate or the factor index, by kind. Stages and
+    one-pole filters take the rate; the table readers (more derived, so chosen first) the
+    factor. */
+inline void applyFactor (ModuleBase& m, float oversampledRate, int)
+{
+    m.setSampleRate (oversampledRate);
+}
+inline void applyFactor (GraphicEQ& m, float oversampledRate, int)
+{
+    m.setSampleRate ((double) oversampledRate);
+}
+inline void applyFactor (Tube2TableReaderPCA& m, float, int k)
+{
+    m.setOversamplingFactor (k);
+}
+inline void applyFactor (Tube1TableReader& m, float, int k)
+{
+    m.setOversamplingFactor (k);
+}
+inline void applyFactor (TransformerSS& m, float, int k)
+{
+    m.setOversamplingFactor (k);
+}
+} // namespace chainmember

@@ -1,0 +1,207 @@
+#pragma once
+
+#include "amps/common/Knob.h"
+#include "amps/common/OversampledChain.h"
+#include "amps/common/tubes/TableConnection.h"
+#include "amps/common/tubes/TransformerSS.h"
+#include "amps/common/tubes/Tube1TableReader.h"
+#include "amps/common/tubes/TubePP1SagBias.h"
+#include "dsp/filters/OnePole.h"
+
+// The power amp of every model: output coupling and phase-inverter input, then a side path
+// (phase-inverter triode, push-pull pair, transformer, presence network) whose result is
+// taken from the signal before the main path (triode, push-pull pair, transformer): the
+// presence control acts as negative feedback around the output stage. The models differ
+// only in their four stage classes, given by Stages:
+//
+//   using Output, PrePhaseInverter, Presence, PostPresence;
+//   static constexpr bool presenceTakesChannel;  // the presence network follows the channel
+template <class Stages>
+class PowerAmpChain : public OversampledChain<PowerAmpChain<Stages>>
+{
+    using Frame = OversampledChain<PowerAmpChain<Stages>>;
+
+public:
+    /** The block output is scaled down to the level the cabinet stage expects. */
+    static constexpr float outputScale = 0.08f;
+
+    PowerAmpChain()
+    {
+        sideDcBlocker.setCutoff (pathDcBlockerCutoff);
+        mainDcBlocker.setCutoff (pathDcBlockerCutoff);
+        outputDcBlocker.setCutoff (outputDcBlockerCutoff);
+        sidePushPull.setGridOffset (restGridOffset);
+        mainPushPull.setGridOffset (restGridOffset);
+        sidePushPull.setBiasSpan (sideBiasSpan);
+        sideTransformer.setOutputGain2 (sideTransformerGain);
+        this->clearState();
+        this->initCoefficients();
+    }
+
+    /** Both triodes read tube, both push-pull pairs pushPull (shared tables). */
+    void connectTables (const tubetables::CurveTable& tube, const tubetables::CurveTable& pushPull)
+    {
+        connectTable (sideTube, tube);
+        connectTable (mainTube, tube);
+        connectTable (sidePushPull, pushPull);
+        connectTable (mainPushPull, pushPull);
+    }
+
+    // Controls: any thread. Sag, bias and the grid offset that follows presence reach the
+    // pairs at the next block start; the presence network waits for presenceChanged().
+    void setPresence (float p) noexcept
+    {
+        presence.set (p);
+        this->request (pairsBit);
+    }
+    void setSag (float v) noexcept
+    {
+        sag.set (v);
+        this->request (pairsBit);
+    }
+    void setBias (float v) noexcept
+    {
+        bias.set (v);
+        this->request (pairsBit);
+    }
+    void presenceChanged() noexcept { this->request (presenceBit); }
+    void setChannel (int c) noexcept { channel.set (c); }
+    void channelChanged() noexcept
+    {
+        if constexpr (Stages::presenceTakesChannel)
+            this->request (presenceBit);
+    }
+
+    /** Grid offset of both pairs for a presence value: -54 at 0, -51 at 0.5, -48 at 1. */
+    static float gridOffsetFor (float p) noexcept { return gridOffsetTop - (1.0f - p) * gridOffsetRange; }
+
+    // Inspection.
+    const typename Stages::Presence& getPresenceStage() const noexcept { return presenceStage; }
+    const TubePP1SagBias& getSidePushPull() const noexcept { return sidePushPull; }
+    const TubePP1SagBias& getMainPushPull() const noexcept { return mainPushPull; }
+    const TransformerSS& getSideTransformer() const noexcept { return sideTransformer; }
+    const TransformerSS& getMainTransformer() const noexcept { return mainTransformer; }
+
+private:
+    friend Frame;
+
+    enum : std::uint32_t
+    {
+        presenceBit = 1u << 0,
+        pairsBit = 1u << 1
+    };
+
+    static constexpr float pathDcBlockerCutoff = 7.2343f;
+    static constexpr float outputDcBlockerCutoff = 10.0f;
+    static constexpr float restGridOffset = -51.0f;
+    static constexpr float gridOffsetTop = -48.0f;
+    static constexpr float gridOffsetRange = 6.0f;
+    static constexpr float sideBiasSpan = 30.0f;
+    static constexpr double sideTransformerGain = (double) (1.0f / 45.0f);
+
+    template <typename F>
+    void forEachMember (F&& f)
+    {
+        f (outputStage);
+        f (prePhaseInverter);
+        f (sideTube);
+        f (sideDcBlocker);
+        f (sidePushPull);
+        f (sideTransformer);
+        f (presenceStage);
+        f (postPresence);
+        f (mainTube);
+        f (mainDcBlocker);
+        f (mainPushPull);
+        f (mainTransformer);
+        f (outputDcBlocker);
+    }
+
+    void pushSettings (std::uint32_t bits) noexcept
+    {
+        if ((bits & presenceBit) != 0)
+        {
+            if constexpr (Stages::presenceTakesChannel)
+                presenceStage.setChannel (channel.get());
+            presenceStage.setPresence (presence.get());
+        }
+        if ((bits & pairsBit) != 0)
+        {
+            const float g = gridOffsetFor (presence.get());
+            sidePushPull.setGridOffset (g);
+            mainPushPull.setGridOffset (g);
+            sidePushPull.setBias (bias.get());
+            mainPushPull.setBias (bias.get());
+            sidePushPull.setSag (sag.get());
+            mainPushPull.setSag (sag.get());
+        }
+    }
+
+    void updateStages (std::uint32_t bits)
+    {
+        if ((bits & presenceBit) != 0)
+            presenceStage.update();
+    }
+
+    void startCoefficientRamps() noexcept { presenceStage.startCoefficientRamp(); }
+
+    inline void membersMono (double* x) noexcept
+    {
+        outputStage.processMono (x);
+        prePhaseInverter.processMono (x);
+        double y = *x;
+        sideTube.processMono (&y);
+        sideDcBlocker.highpassMono (&y);
+        sidePushPull.processMono (&y);
+        sideTransformer.processMono (&y);
+        presenceStage.processMono (&y);
+        postPresence.processMono (&y);
+        *x -= y;
+        mainTube.processMono (x);
+        mainDcBlocker.highpassMono (x);
+        mainPushPull.processMono (x);
+        mainTransformer.processMono (x);
+        outputDcBlocker.highpassMono (x);
+    }
+
+    inline void membersStereo (double* l, double* r) noexcept
+    {
+        outputStage.processStereo (l, r);
+        prePhaseInverter.processStereo (l, r);
+        double yl = *l, yr = *r;
+        sideTube.processStereo (&yl, &yr);
+        sideDcBlocker.highpassStereo (&yl, &yr);
+        sidePushPull.processStereo (&yl, &yr);
+        sideTransformer.processStereo (&yl, &yr);
+        presenceStage.processStereo (&yl, &yr);
+        postPresence.processStereo (&yl, &yr);
+        *l -= yl;
+        *r -= yr;
+        mainTube.processStereo (l, r);
+        mainDcBlocker.highpassStereo (l, r);
+        mainPushPull.processStereo (l, r);
+        mainTransformer.processStereo (l, r);
+        outputDcBlocker.highpassStereo (l, r);
+    }
+
+    // Knob store.
+    Knob<int> channel;
+    Knob<float> presence;
+    Knob<float> sag;
+    Knob<float> bias{ 0.5f };
+
+    // Members in chain order.
+    typename Stages::Output outputStage;
+    typename Stages::PrePhaseInverter prePhaseInverter;
+    Tube1TableReader sideTube;
+    OnePole sideDcBlocker;
+    TubePP1SagBias sidePushPull;
+    TransformerSS sideTransformer;
+    typename Stages::Presence presenceStage;
+    typename Stages::PostPresence postPresence;
+    Tube1TableReader mainTube;
+    OnePole mainDcBlocker;
+    TubePP1SagBias mainPushPull;
+    TransformerSS mainTransformer;
+    OnePole outputDcBlocker;
+};

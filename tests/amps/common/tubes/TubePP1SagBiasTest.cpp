@@ -1,0 +1,180 @@
+#include "amps/common/tubes/TubePP1SagBias.h"
+#include "amps/common/tubes/TableConnection.h"
+#include "resources/TubeTables.h"
+#include "support/StereoCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const tubetables::CurveTable& powerCurve()
+{
+    return tubetables::TubeTables::get().powerTube();
+}
+
+/** The power tube's curve at grid voltage v, interpolated here from the raw table. */
+double curveAt (double v)
+{
+    const auto& c = powerCurve();
+    const double p = (v - (double) c.min) / ((double) c.max - (double) c.min) * (double) (c.count - 1);
+    if (p <= 0.0)
+        return (double) c.values[0];
+    if (p >= (double) (c.count - 1))
+        return (double) c.values[c.count - 1];
+    const int i = (int) p;
+    const double f = p - (double) i;
+    return (double) c.values[i] * (1.0 - f) + (double) c.values[i + 1] * f;
+}
+
+void prepare (TubePP1SagBias& pair, float rate = 48000.0f, int factor = 0)
+{
+    connectTable (pair, powerCurve());
+    pair.setSampleRate (rate);
+    pair.setOversamplingFactor (factor);
+    pair.update();
+}
+
+double run (TubePP1SagBias& pair, double x)
+{
+    pair.processMono (&x);
+    return x;
+}
+
+constexpr float restGrid = -51.0f;
+// The reader scales its input to a table position in single precision: about 1e-7 of the
+// 448 V span.
+constexpr double volts = 1e-3;
+} // namespace
+
+TEST (TubePP1SagBias, WithoutSagTheOutputIsTheDifferenceOfTwoTubesAroundTheGridOffset)
+{
+    ASSERT_TRUE (tubetables::TubeTables::get().isValid());
+    TubePP1SagBias pair;
+    prepare (pair);
+    pair.setGridOffset (restGrid);
+    for (double x : { -600.0, -120.0, -3.0, 0.0, 0.7, 40.0, 260.0, 600.0 })
+    {
+        const double expected = curveAt (x + restGrid) - curveAt (restGrid - x);
+        EXPECT_NEAR (run (pair, x), expected, volts) << x;
+    }
+    EXPECT_EQ (run (pair, 0.0), 0.0); // symmetric pair: no output at rest
+}
+
+TEST (TubePP1SagBias, BiasShiftsBothTubesAcrossItsSpan)
+{
+    struct Case
+    {
+        float span, bias, voltage;
+    };
+    for (const Case c : { Case{ 80.0f, 0.0f, -40.0f }, Case{ 80.0f, 0.5f, 0.0f }, Case{ 80.0f, 1.0f, 40.0f },
+                          Case{ 30.0f, 0.0f, -15.0f }, Case{ 30.0f, 1.0f, 15.0f } })
+    {
+        TubePP1SagBias pair;
+        prepare (pair);
+        pair.setBiasSpan (c.span);
+        pair.setBias (c.bias);
+        pair.setGridOffset (restGrid);
+        EXPECT_FLOAT_EQ (pair.getBiasVoltage(), c.voltage);
+        const double shift = (double) restGrid + (double) c.voltage;
+        const double x = 12.5;
+        EXPECT_NEAR (run (pair, x), curveAt (x + shift) - curveAt (shift - x), volts)
+            << c.span << " " << c.bias;
+    }
+}
+
+TEST (TubePP1SagBias, EnvelopeTimesFollowTheEffectiveRate)
+{
+    TubePP1SagBias pair;
+    pair.setSampleRate (48000.0f);
+    // Before the first update both are 10 ms at the host rate.
+    EXPECT_FLOAT_EQ (pair.getAttack(), 1.0f - std::exp (-1.0f / 480.0f));
+    EXPECT_FLOAT_EQ (pair.getRelease(), 1.0f - std::exp (-1.0f / 480.0f));
+    pair.setOversamplingFactor (1);
+    pair.update();
+    EXPECT_EQ (pair.getEffectiveRate(), 96000.0f);
+    EXPECT_FLOAT_EQ (pair.getAttack(), 1.0f - std::exp (-1.0f / 960.0f));
+    EXPECT_FLOAT_EQ (pair.getRelease(), 1.0f - std::exp (-1.0f / 1920.0f));
+}
+
+TEST (TubePP1SagBias, EnvelopeInputIsHeldAtTheSagLimitAndNaNCannotPoisonIt)
+{
+    TubePP1SagBias pair;
+    prepare (pair);
+    pair.setSag (1.0f);
+    pair.setGridOffset (restGrid);
+    run (pair, 1.0e9);
+    EXPECT_EQ (pair.getPeak (0), (double) TubePP1SagBias::defaultSagLimit);
+
+    pair.clearState();
+    const double nanOut = run (pair, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE (std::isfinite (nanOut));
+    EXPECT_EQ (pair.getPeak (0), (double) TubePP1SagBias::defaultSagLimit);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE (std::isfinite (run (pair, 10.0 * std::sin (0.1 * i)))) << i;
+
+    pair.setSagLimit (5.0f);
+    pair.clearState();
+    run (pair, 400.0);
+    EXPECT_EQ (pair.getPeak (0), 5.0);
+}
+
+TEST (TubePP1SagBias, AfterALoudPassageThePeakDecaysAndTheRestPointReturns)
+{
+    TubePP1SagBias pair;
+    prepare (pair);
+    pair.setSag (1.0f);
+    pair.setGridOffset (restGrid);
+    for (int i = 0; i < 4800; ++i)
+        run (pair, 40.0 * std::sin (0.05 * i));
+
+    const double keep = 1.0 - (double) pair.getRelease();
+    double peak = pair.getPeak (0);
+    ASSERT_GT (peak, 1.0);
+    for (int i = 0; i < 200; ++i)
+    {
+        run (pair, 0.0);
+        ASSERT_NEAR (pair.getPeak (0), peak * keep, 1e-12 * peak) << i;
+        peak = pair.getPeak (0);
+    }
+
+    // A second of silence later a small signal sees the rest operating point again.
+    for (int i = 0; i < 48000; ++i)
+        run (pair, 0.0);
+    const double x = 5.0;
+    EXPECT_NEAR (run (pair, x), curveAt (x + restGrid) - curveAt (restGrid - x), volts);
+}
+
+TEST (TubePP1SagBias, StereoChannelsAreIndependent)
+{
+    TubePP1SagBias stereo, left, right;
+    for (auto* p : { &stereo, &left, &right })
+    {
+        prepare (*p, 44100.0f, 2);
+        p->setSag (0.7f);
+        p->setBias (0.3f);
+        p->setGridOffset (-49.0f);
+    }
+    expectStereoMatchesMono (
+        stereo, left, right, 4000, [] (int n) { return 150.0 * std::sin (0.01 * n); },
+        [] (int n) { return 20.0 * std::sin (0.003 * n) + (n % 700 == 0 ? 300.0 : 0.0); });
+}
+
+TEST (TubePP1SagBias, PairFormsDriveEachTubeSeparately)
+{
+    TubePP1SagBias pair;
+    prepare (pair);
+    pair.setGridOffset (restGrid);
+    pair.setBias (1.0f);
+    double a = 20.0, b = -7.0;
+    pair.processPairMono (&a, &b);
+    EXPECT_NEAR (a, curveAt (20.0 + restGrid + 40.0), volts);
+    EXPECT_NEAR (b, curveAt (-7.0 + restGrid + 40.0), volts);
+
+    double aL = 1.0, aR = 2.0, bL = 3.0, bR = 4.0;
+    pair.processPairStereo (&aL, &aR, &bL, &bR);
+    EXPECT_NEAR (aR, curveAt (2.0 + restGrid + 40.0), volts);
+    EXPECT_NEAR (bR, curveAt (4.0 + restGrid + 40.0), volts);
+}

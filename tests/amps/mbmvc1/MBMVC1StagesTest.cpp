@@ -1,0 +1,377 @@
+#include "amps/mbmvc1/MBMVC1Stages.h"
+#include "resources/TubeTableLayout.h"
+#include "support/FilterAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace filteranalysis;
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+using Network = std::function<void (double*, double*)>;
+
+struct GoldenCase
+{
+    std::string name;
+    int order;
+    Network network;
+    std::vector<double> den, num; // worked out by hand from the circuit values
+};
+
+std::vector<GoldenCase> goldenCases()
+{
+    using namespace mbmvc1;
+    return {
+        { "pre first tube",
+          2,
+          preFirstTube,
+          { 1.12e-05, 2.5807692896e-07, 7.1646530276e-11 },
+          { 4.825e-06, 6.3236333235e-08, 4.2238532114e-11 } },
+        { "pre phase inverter",
+          3,
+          prePhaseInverter,
+          { 1.0, 0.013898334, 2.09590236707e-06, 1.58977489833e-11 },
+          { 0.0, 0.00706, 1.09375638e-06, 0.0 } },
+        { "send level", 1, sendLevel, { 35500.0, 2550.0 }, { 0.0, 50.0 } },
+        { "tone stack 0.5 0.5 0.5",
+          3,
+          [] (double* d, double* n) { toneStack (0.5f, 0.5f, 0.5f, d, n); },
+          { 1.0, 0.0161628750209, 6.98957196634e-06, 3.72328130625e-10 },
+          { 0.0, 0.00140662502096, 2.87696880165e-07, 4.18593762475e-11 } },
+        { "tone stack 1 0.25 0.75",
+          3,
+          [] (double* d, double* n) { toneStack (1.0f, 0.25f, 0.75f, d, n); },
+          { 1.0, 0.0398618125005, 0.000121197700004, 7.36945312538e-09 },
+          { 0.0, 0.0251196250017, 3.07754377086e-06, 2.4124220067e-09 } },
+        { "tone stack 0.2 1 0",
+          3,
+          [] (double* d, double* n) { toneStack (0.2f, 1.0f, 0.0f, d, n); },
+          { 1.0, 0.016391441748, 1.86983335395e-06, 5.22577859054e-11 },
+          { 0.0, 0.00162894174803, 2.17640744756e-07, 6.41762283049e-12 } },
+        // All knobs at 0: no path from input to output.
+        { "tone stack 0 0 0",
+          3,
+          [] (double* d, double* n) { toneStack (0.0f, 0.0f, 0.0f, d, n); },
+          { 1.0, 0.0147625, 9.1875e-07, 0.0 },
+          { 0.0, 0.0, 0.0, 0.0 } },
+        { "gain ch0 0.5",
+          2,
+          [] (double* d, double* n) { gain (0, 0.5f, d, n); },
+          { 635001951789.0, 9368368.29641, 1.62337016415 },
+          { 95000476415.6, 9120057.10198, 0.0 } },
+        { "gain ch2 0.5",
+          2,
+          [] (double* d, double* n) { gain (2, 0.5f, d, n); },
+          { 1000002.0, 65.4803341332, 0.000341762139822 },
+          { 200001.00298, 19.2001202147, 0.0 } },
+        // Gain 0: Ra = 1, Rb = 1000001; gain 1: Ra = 1000001, Rb = 1.
+        { "gain ch1 0",
+          2,
+          [] (double* d, double* n) { gain (1, 0.0f, d, n); },
+          { 475001950001.0, 84608.192658, 1.0146010146e-05 },
+          { 475000.0, 57.000057, 0.0 } },
+        { "gain ch2 1",
+          2,
+          [] (double* d, double* n) { gain (2, 1.0f, d, n); },
+          { 1000002.0, 17.8003336003, 2.136002136e-09 },
+          { 1000001.0, 0.00012000012, 0.0 } },
+        // Channel 3 is handled like channels 0 and 1 by the gain stage.
+        { "gain ch3 0.5",
+          2,
+          [] (double* d, double* n) { gain (3, 0.5f, d, n); },
+          { 635001951789.0, 9368368.29641, 1.62337016415 },
+          { 95000476415.6, 9120057.10198, 0.0 } },
+        { "post second tube ch0",
+          2,
+          [] (double* d, double* n) { postSecondTube (0, d, n); },
+          { 3875000.0, 17782.065, 0.154715385 },
+          { 0.0, 2232.5, 0.147345 } },
+        { "post second tube ch1",
+          2,
+          [] (double* d, double* n) { postSecondTube (1, d, n); },
+          { 2579654.0, 11671.7217802, 0.0607253000376 },
+          { 0.0, 1314.3738, 0.0578324472 } },
+        { "post second tube ch2",
+          2,
+          [] (double* d, double* n) { postSecondTube (2, d, n); },
+          { 990232.0, 4349.434512, 0.632138816 },
+          { 0.0, 1951.5904, 0.46350272 } },
+        // ... and as channel 2 by the post-second-tube stage.
+        { "post second tube ch3",
+          2,
+          [] (double* d, double* n) { postSecondTube (3, d, n); },
+          { 990232.0, 4349.434512, 0.632138816 },
+          { 0.0, 1951.5904, 0.46350272 } },
+        { "master bold 0.5",
+          1,
+          [] (double* d, double* n) { masterBold (1, 0.5f, d, n); },
+          { 57000.000149, 348.928001184 },
+          { 0.0, 22.0900003292 } },
+        { "master bold 0.25",
+          1,
+          [] (double* d, double* n) { masterBold (1, 0.25f, d, n); },
+          { 49500.0000373, 289.355500296 },
+          { 0.0, 5.52250008229 } },
+        { "master normal 0.75",
+          1,
+          [] (double* d, double* n) { masterBold (0, 0.75f, d, n); },
+          { 79500.0017881, 807.883020506 },
+          { 0.0, 50.254752765 } },
+        // Level factor 0.4 at the top of the knob.
+        { "master normal 1",
+          1,
+          [] (double* d, double* n) { masterBold (0, 1.0f, d, n); },
+          { 147000.0, 1581.973 },
+          { 0.0, 88.36 } },
+        { "post fourth tube ch0",
+          2,
+          [] (double* d, double* n) { postFourthTube (0, d, n); },
+          { 1.0, 0.00142145, 2.1197e-09 },
+          { 0.0, 0.0003854, 0.0 } },
+        { "post fourth tube ch2",
+          2,
+          [] (double* d, double* n) { postFourthTube (2, d, n); },
+          { 1.0, 0.00113795, 5.687e-10 },
+          { 0.0, 0.0001034, 0.0 } },
+        { "post fourth tube ch3",
+          2,
+          [] (double* d, double* n) { postFourthTube (3, d, n); },
+          { 1.0, 0.00142145, 2.1197e-09 },
+          { 0.0, 0.0003854, 0.0 } },
+        { "presence 0",
+          4,
+          [] (double* d, double* n) { presence (0.0f, d, n); },
+          { 26800.0, 193.27307, 0.0341236630025, 1.00949030738e-06, 1.027908189e-12 },
+          { 0.0, 10.56, 0.003486054, 1.490356395e-07, 2.3646546e-13 } },
+        { "presence 0.5",
+          4,
+          [] (double* d, double* n) { presence (0.5f, d, n); },
+          { 26800.0, 260.273070998, 0.0621063384195, 3.60687435233e-06, 5.23771000173e-12 },
+          { 0.0, 10.56, 0.003486054, 1.490356395e-07, 2.3646546e-13 } },
+        { "presence 1",
+          4,
+          [] (double* d, double* n) { presence (1.0f, d, n); },
+          { 26800.0, 863.27307, 0.313950413003, 2.69833303699e-05, 4.3125925689e-11 },
+          { 0.0, 10.56, 0.003486054, 1.490356395e-07, 2.3646546e-13 } },
+    };
+}
+
+void expectCoefficients (const std::vector<double>& expected, const double* got, const std::string& what)
+{
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        if (expected[i] == 0.0)
+            EXPECT_EQ (got[i], 0.0) << what << " [" << i << "]";
+        else
+            EXPECT_NEAR (got[i], expected[i], 1e-10 * std::abs (expected[i])) << what << " [" << i << "]";
+    }
+}
+
+/** Digital response of a stage against its network's analog response at the frequency the
+    bilinear transform maps there. */
+template <class Stage, typename Configure = void (*) (Stage&)>
+void checkStage (
+    const Network& network, const char* name, Configure configure = [] (Stage&) {})
+{
+    constexpr int N = Stage::order;
+    constexpr double rate = 96000.0;
+    Stage stage;
+    stage.setSampleRate ((float) rate);
+    configure (stage);
+    stage.update();
+    std::vector<double> den (N + 1), num (N + 1);
+    network (den.data(), num.data());
+    for (double f : { 100.0, 1000.0, 10000.0 })
+    {
+        const double analogHz = rate / pi * std::tan (pi * f / rate);
+        const cplx s (0.0, 2.0 * pi * analogHz);
+        const cplx expected = polyAt (num, s) / polyAt (den, s);
+        const cplx got = digitalResponse (stage, N, f, rate);
+        EXPECT_LT (std::abs (got - expected), 1e-9 * std::max (1.0, std::abs (expected)))
+            << name << " at " << f;
+    }
+}
+
+template <class Stage>
+std::vector<double> feedbackOf (const Stage& stage)
+{
+    std::vector<double> a;
+    for (int k = 1; k <= Stage::order; ++k)
+        a.push_back (stage.getA (k));
+    return a;
+}
+
+/** Feedback coefficients of a freshly configured stage at rate (installed at once). */
+template <class Stage, typename Configure>
+std::vector<double> feedbackAt (double rate, Configure&& configure)
+{
+    Stage stage;
+    stage.setSampleRate ((float) rate);
+    configure (stage);
+    stage.update();
+    return feedbackOf (stage);
+}
+
+const std::vector<float> knobGrid{ 0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f };
+} // namespace
+
+TEST (MBMVC1Stages, NetworksMatchTheCircuitValues)
+{
+    for (const auto& c : goldenCases())
+    {
+        double den[5] = {}, num[5] = {};
+        c.network (den, num);
+        expectCoefficients (c.den, den, c.name + " den");
+        expectCoefficients (c.num, num, c.name + " num");
+        ASSERT_EQ ((int) c.den.size(), c.order + 1) << c.name;
+    }
+}
+
+TEST (MBMVC1Stages, EachStageInstallsItsNetwork)
+{
+    using namespace mbmvc1;
+    checkStage<MBMVC1PreFirstTubeStage> (preFirstTube, "pre first tube");
+    checkStage<MBMVC1PreSecondTubeStage> (preSecondTube, "pre second tube");
+    checkStage<MBMVC1PreFourthTubeStage> (preFourthTube, "pre fourth tube");
+    checkStage<MBMVC1SendLevelStage> (sendLevel, "send level");
+    checkStage<MBMVC1OutputStage> (output, "output");
+    checkStage<MBMVC1PrePhaseInverterTubeStage> (prePhaseInverter, "pre phase inverter");
+    checkStage<MBMVC1PostPresenceStage> (postPresence, "post presence");
+    checkStage<MBMVC1ToneStackStage> ([] (double* d, double* n) { toneStack (0.3f, 0.8f, 0.6f, d, n); },
+                                      "tone",
+                                      [] (auto& s)
+                                      {
+                                          s.setLow (0.3f);
+                                          s.setMid (0.8f);
+                                          s.setHigh (0.6f);
+                                      });
+    checkStage<MBMVC1GainStage> ([] (double* d, double* n) { gain (2, 0.7f, d, n); }, "gain",
+                                 [] (auto& s)
+                                 {
+                                     s.setChannel (2);
+                                     s.setGain (0.7f);
+                                 });
+    checkStage<MBMVC1PostSecondTubeStage> ([] (double* d, double* n) { postSecondTube (1, d, n); },
+                                           "post second", [] (auto& s) { s.setChannel (1); });
+    checkStage<MBMVC1MasterBoldStage> ([] (double* d, double* n) { masterBold (1, 0.8f, d, n); }, "master",
+                                       [] (auto& s)
+                                       {
+                                           s.setMode (1);
+                                           s.setMaster (0.8f);
+                                       });
+    checkStage<MBMVC1PostFourthTubeStage> ([] (double* d, double* n) { postFourthTube (2, d, n); },
+                                           "post fourth", [] (auto& s) { s.setChannel (2); });
+    checkStage<MBMVC1PresenceStage> ([] (double* d, double* n) { presence (0.3f, d, n); }, "presence",
+                                     [] (auto& s) { s.setPresence (0.3f); });
+}
+
+TEST (MBMVC1Stages, UntilTheirFirstUpdateStagesAreSilent)
+{
+    MBMVC1GainStage gain;
+    MBMVC1PreSecondTubeStage fixed;
+    double a = 1.0, b = 1.0;
+    gain.processMono (&a);
+    fixed.processMono (&b);
+    EXPECT_EQ (a, 0.0);
+    EXPECT_EQ (b, 0.0);
+}
+
+// Every response over a grid of knob and switch settings, at every listed rate, is stable;
+// so is every coefficient set a ramp passes through between two settings of the grid's
+// corners and middle (the ramps move the coefficients linearly).
+TEST (MBMVC1Stages, PolesStayInsideTheUnitCircleOverTheKnobGridAtEveryRate)
+{
+    ASSERT_FALSE (isStable ({ -2.0, 1.01 })); // the criterion itself: poles of radius 1.005
+    ASSERT_TRUE (isStable ({ -1.9, 0.95 }));
+
+    for (double rate : tubetables::tableRates)
+    {
+        const std::string at = " at " + std::to_string ((int) rate);
+        auto stable = [&] (const std::vector<double>& a, const std::string& what)
+        { ASSERT_TRUE (isStable (a)) << what << at; };
+
+        stable (feedbackAt<MBMVC1PreFirstTubeStage> (rate, [] (auto&) {}), "pre first tube");
+        stable (feedbackAt<MBMVC1PreSecondTubeStage> (rate, [] (auto&) {}), "pre second tube");
+        stable (feedbackAt<MBMVC1PreFourthTubeStage> (rate, [] (auto&) {}), "pre fourth tube");
+        stable (feedbackAt<MBMVC1SendLevelStage> (rate, [] (auto&) {}), "send level");
+        stable (feedbackAt<MBMVC1OutputStage> (rate, [] (auto&) {}), "output");
+        stable (feedbackAt<MBMVC1PrePhaseInverterTubeStage> (rate, [] (auto&) {}), "pre phase inverter");
+        stable (feedbackAt<MBMVC1PostPresenceStage> (rate, [] (auto&) {}), "post presence");
+
+        for (int channel = 0; channel < 3; ++channel)
+        {
+            stable (feedbackAt<MBMVC1PostSecondTubeStage> (rate, [=] (auto& s) { s.setChannel (channel); }),
+                    "post second tube");
+            stable (feedbackAt<MBMVC1PostFourthTubeStage> (rate, [=] (auto& s) { s.setChannel (channel); }),
+                    "post fourth tube");
+            for (float g : knobGrid)
+                stable (feedbackAt<MBMVC1GainStage> (rate,
+                                                     [=] (auto& s)
+                                                     {
+                                                         s.setChannel (channel);
+                                                         s.setGain (g);
+                                                     }),
+                        "gain");
+        }
+        for (float m : knobGrid)
+        {
+            stable (feedbackAt<MBMVC1PresenceStage> (rate, [=] (auto& s) { s.setPresence (m); }), "presence");
+            for (int mode = 0; mode < 2; ++mode)
+                stable (feedbackAt<MBMVC1MasterBoldStage> (rate,
+                                                           [=] (auto& s)
+                                                           {
+                                                               s.setMode (mode);
+                                                               s.setMaster (m);
+                                                           }),
+                        "master");
+        }
+        for (float low : knobGrid)
+            for (float mid : knobGrid)
+                for (float high : knobGrid)
+                    stable (feedbackAt<MBMVC1ToneStackStage> (rate,
+                                                              [=] (auto& s)
+                                                              {
+                                                                  s.setLow (low);
+                                                                  s.setMid (mid);
+                                                                  s.setHigh (high);
+                                                              }),
+                            "tone stack");
+
+        // Ramps between settings: the tone stack over its corners and middle, the gain
+        // across channels and its travel.
+        std::vector<std::vector<double>> tones, gains;
+        for (float low : { 0.0f, 0.5f, 1.0f })
+            for (float mid : { 0.0f, 0.5f, 1.0f })
+                for (float high : { 0.0f, 0.5f, 1.0f })
+                    tones.push_back (feedbackAt<MBMVC1ToneStackStage> (rate,
+                                                                       [=] (auto& s)
+                                                                       {
+                                                                           s.setLow (low);
+                                                                           s.setMid (mid);
+                                                                           s.setHigh (high);
+                                                                       }));
+        for (int channel = 0; channel < 3; ++channel)
+            for (float g : { 0.0f, 0.5f, 1.0f })
+                gains.push_back (feedbackAt<MBMVC1GainStage> (rate,
+                                                              [=] (auto& s)
+                                                              {
+                                                                  s.setChannel (channel);
+                                                                  s.setGain (g);
+                                                              }));
+        for (const auto* sets : { &tones, &gains })
+            for (const auto& from : *sets)
+                for (const auto& to : *sets)
+                    for (double t : { 0.25, 0.5, 0.75 })
+                    {
+                        std::vector<double> a (from.size());
+                        for (size_t i = 0; i < a.size(); ++i)
+                            a[i] = from[i] + t * (to[i] - from[i]);
+                        stable (a, sets == &tones ? "tone stack ramp" : "gain ramp");
+                    }
+    }
+}
