@@ -7,6 +7,8 @@
 // whatever the parameters do between them.
 TEST (AudioThreadAllocations, NoneAfterPrepare)
 {
+    if (! allocations::isAvailable())
+        GTEST_SKIP() << "no allocation counter in this build";
     ProcessorHarness h;
     h.prepare (48000.0, 256);
     juce::AudioBuffer<float> b (2, 256);
@@ -36,6 +38,8 @@ TEST (AudioThreadAllocations, NoneAfterPrepare)
 
 TEST (AudioThreadAllocations, CounterSeesAnAllocation)
 {
+    if (! allocations::isAvailable())
+        GTEST_SKIP() << "no allocation counter in this build";
     allocations::CountingScope scope;
     auto v = std::make_unique<std::vector<int>> (100);
     EXPECT_GE (scope.count(), 2);

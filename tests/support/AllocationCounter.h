@@ -4,6 +4,9 @@
 // binary replaces the global operator new to feed it.
 namespace allocations
 {
+/** False where the test binary cannot replace operator new (ThreadSanitizer). */
+bool isAvailable() noexcept;
+
 /** Allocations by this thread since the last reset. */
 long countOnThisThread() noexcept;
 
