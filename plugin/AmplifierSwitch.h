@@ -40,6 +40,18 @@ public:
         return r >= 0 ? r : selected.load (std::memory_order_relaxed);
     }
 
+    /** The models a parameter change must reach at once, as a bit mask (bit i: model i): the
+        latest choice, and every model that is sounding (the one in use and, during a
+        crossfade, the incoming one). Idle models catch up when they are prepared. */
+    unsigned getActiveModels() const noexcept
+    {
+        unsigned mask = 1u << getLatestChoice();
+        mask |= 1u << inUse.load (std::memory_order_relaxed);
+        if (crossfading.load (std::memory_order_relaxed))
+            mask |= 1u << selected.load (std::memory_order_relaxed);
+        return mask;
+    }
+
     /** Runs the block through the model in use and, during a crossfade, the incoming one.
         Audio thread. */
     void process (float* left, float* right, bool stereo, int numSamples) noexcept;

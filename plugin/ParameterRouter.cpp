@@ -47,7 +47,7 @@ void ParameterRouter::sendValue (int hostIndex, float hostValue) const
     }
 }
 
-unsigned ParameterRouter::sendChanged (int hostIndex, int selectedAmp) const
+unsigned ParameterRouter::sendChanged (int hostIndex, unsigned ampMask) const
 {
     if (hostIndex < 0 || hostIndex >= numHostParameters)
         return routeFlagNone;
@@ -55,9 +55,9 @@ unsigned ParameterRouter::sendChanged (int hostIndex, int selectedAmp) const
 
     if (spec.destination == Destination::Amplifiers)
     {
-        if (selectedAmp >= 0 && selectedAmp < (int) modules.amplifiers.size())
-            if (auto* amp = modules.amplifiers[(size_t) selectedAmp])
-                amp->parameterChanged (spec.moduleIndex);
+        for (size_t i = 0; i < modules.amplifiers.size(); ++i)
+            if ((ampMask & (1u << i)) != 0 && modules.amplifiers[i] != nullptr)
+                modules.amplifiers[i]->parameterChanged (spec.moduleIndex);
     }
     else if (auto* module = modules.single (spec.destination))
     {

@@ -36,9 +36,10 @@ public:
     /** setParameter on every destination of hostIndex (all three amplifiers for theirs). */
     void sendValue (int hostIndex, float hostValue) const;
 
-    /** parameterChanged on the destination of hostIndex, for the amplifiers only on
-        selectedAmp. Returns the editor flags the change raises. */
-    unsigned sendChanged (int hostIndex, int selectedAmp) const;
+    /** parameterChanged on the destination of hostIndex; for the amplifiers only on the
+        models whose bit is set in ampMask (bit i: model i). Returns the editor flags the
+        change raises. */
+    unsigned sendChanged (int hostIndex, unsigned ampMask) const;
 
     /** Gives one module every value it takes, in the order of its parameter numbers:
         host values through hostValue (by host index), constants for the rest. */

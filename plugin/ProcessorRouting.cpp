@@ -32,7 +32,7 @@ void DrivemodellerCellaroAudioProcessor::routeParameterChanged (int index)
         return;
     }
 
-    const unsigned raised = router.sendChanged (index, amplifierSwitch.getLatestChoice());
+    const unsigned raised = router.sendChanged (index, amplifierSwitch.getActiveModels());
     if (raised & routeFlagStereoCab)
         ChangeFlags::raise (flags.stereoCabChanged);
     if (raised & routeFlagCabinetA)
@@ -47,7 +47,10 @@ void DrivemodellerCellaroAudioProcessor::routeParameterChanged (int index)
 
 void DrivemodellerCellaroAudioProcessor::forwardToActiveAmp (int amplifierParameter)
 {
-    amplifier (amplifierSwitch.getLatestChoice()).parameterChanged (amplifierParameter);
+    const unsigned mask = amplifierSwitch.getActiveModels();
+    for (int i = 0; i < 3; ++i)
+        if ((mask & (1u << i)) != 0)
+            amplifier (i).parameterChanged (amplifierParameter);
 }
 
 void DrivemodellerCellaroAudioProcessor::requestRefreshForParameter (const juce::String& parameterName)

@@ -32,7 +32,7 @@
 // Parameter values arrive from any thread as atomics; the stages publish their own
 // settings to the audio thread.
 template <typename Model>
-class AmpModule : public ModuleModel, private juce::Timer
+class AmpModule : public ModuleModel, private juce::Timer, private juce::AsyncUpdater
 {
 public:
     using Preamp = typename Model::Preamp;
@@ -57,11 +57,19 @@ public:
         clearState();
         initCoefficients();
         // Started here, on the message thread; other threads only raise flags for it.
+        // A plug-in may be constructed off its message thread (a host's thread, with the
+        // plug-in's own message loop elsewhere): then the timer is started from there.
         if (juce::MessageManager::existsAndIsCurrentThread())
             startTimerHz (timerHz);
+        else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+            triggerAsyncUpdate();
     }
 
-    ~AmpModule() override { stopTimer(); }
+    ~AmpModule() override
+    {
+        cancelPendingUpdate();
+        stopTimer();
+    }
 
     //== Lifecycle ==========================================================================
 
@@ -105,16 +113,19 @@ public:
         const std::lock_guard<std::mutex> lock (workLock);
         for (int i = 0; i < ampParameters::count; ++i)
             setParameter (i, getParameter (i));
-        applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
+        // Values changed by another thread while this runs are not lost: what arrives after
+        // the reads below is taken over like any change, at the next block.
+        requestedOn.store (on.load (std::memory_order_acquire), std::memory_order_release);
+        switchRequested.store (false);
+        const int committedFactor = applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
         warmUp();
 
-        const bool nowOn = on.load (std::memory_order_acquire);
-        requestedOn.store (nowOn, std::memory_order_release);
-        appliedOn = nowOn;
-        state = nowOn ? On : Off;
+        appliedOn = requestedOn.load (std::memory_order_acquire);
+        state = appliedOn ? On : Off;
         fade.setLength (onOffFadeLength());
-        fade.setWet (nowOn);
-        switchRequested.store (false);
+        fade.setWet (appliedOn);
+        if (requestedOversampling.load (std::memory_order_acquire) != committedFactor)
+            switchRequested.store (true, std::memory_order_release);
         switchPending = false;
         warmUpRequested = false;
         chainReleased.store (false);
@@ -299,6 +310,7 @@ private:
     static constexpr double switchFadeSeconds = 0.25;
 
     void timerCallback() override { runPendingWork(); }
+    void handleAsyncUpdate() override { startTimerHz (timerHz); }
 
     /** Gives the chain's oversampling parts the index and applies it; returns the index. */
     int applyOversamplingToChain (int index)

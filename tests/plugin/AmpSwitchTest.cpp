@@ -121,3 +121,15 @@ TEST (AmpSwitchBeforePreparation, SelectsNothingUntilSynchronised)
     EXPECT_EQ (h.processor.getAmpInUse(), 1);
     EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
 }
+
+TEST_F (AmpSwitch, ChangesReachTheSoundingModelWhenATypeChangeIsCancelled)
+{
+    // A is in use; B is asked for, and the oversampling changes while B is the latest
+    // choice; then A is chosen again before B came in. A, still sounding, must follow.
+    h.setChoice (HostIndex::ampType, 1);
+    h.setChoice (HostIndex::oversampling, 1);
+    h.setChoice (HostIndex::ampType, 0);
+    runBlocks (1);
+    EXPECT_EQ (h.processor.getAmpInUse(), 0);
+    EXPECT_NE (h.processor.ampA.getFadeState(), MBMVC1Amp::On); // fading out for the switch
+}

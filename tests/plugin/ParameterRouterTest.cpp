@@ -89,7 +89,7 @@ TEST (ParameterRouter, EveryHostIndexReachesItsModuleAndNumber)
         ParameterRouter router (s.set());
         const float v = 0.3f;
         router.sendValue (route.host, v);
-        router.sendChanged (route.host, 1); // amplifier B selected
+        router.sendChanged (route.host, 1u << 1); // amplifier B active
 
         const auto expected = receivers (s, route.module);
         for (auto* spy : s.all())

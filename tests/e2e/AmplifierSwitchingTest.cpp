@@ -1,0 +1,104 @@
+#include "tools/hosting/OfflineRenderer.h"
+#include "tools/hosting/PluginLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// Amplifier changes while audio runs, through the built VST3 as a host drives it (its
+// timers run on the message loop the renderer pumps between blocks).
+
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 256;
+
+    juce::AudioBuffer<float> sine (double seconds, float level, double hz = 220.0)
+    {
+        const int n = (int) (seconds * rate);
+        juce::AudioBuffer<float> b (1, n);
+        for (int i = 0; i < n; ++i)
+            b.setSample (0, i, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
+        return b;
+    }
+
+    /** Largest step between neighbouring samples of channel 0 from start to end. */
+    float largestStep (const juce::AudioBuffer<float>& b, int start, int end)
+    {
+        float step = 0.0f;
+        for (int i = std::max (start, 1); i < end; ++i)
+            step = std::max (step, std::abs (b.getSample (0, i) - b.getSample (0, i - 1)));
+        return step;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
+    {
+        PluginLoader loader;
+        juce::String error;
+        auto plugin = loader.load ("VST3", CELLARO_VST3_BUNDLE, {}, rate, block, error);
+        EXPECT_NE (plugin, nullptr) << error;
+        if (plugin != nullptr)
+        {
+            findHostedParameter (*plugin, "ampType")->setValueNotifyingHost (0.0f); // model A
+            findHostedParameter (*plugin, "cabOnA")->setValueNotifyingHost (0.0f);
+            findHostedParameter (*plugin, "cabOnB")->setValueNotifyingHost (0.0f);
+            EXPECT_TRUE (preparePlugin (*plugin, 1, rate, block, error)) << error;
+        }
+        return plugin;
+    }
+} // namespace
+
+TEST (HostedAmplifier, OversamplingSwitchFadesToSilenceAndBackWithoutAClick)
+{
+    auto plugin = loadPrepared();
+    ASSERT_NE (plugin, nullptr);
+    auto* oversampling = findHostedParameter (*plugin, "oversampling");
+    const int switchAt = 94 * block; // about 0.5 s, on a block boundary
+
+    RenderSettings settings;
+    settings.blockSize = block;
+    settings.beforeBlock = [&] (int position) {
+        if (position == switchAt)
+            oversampling->setValueNotifyingHost (1.0f); // 8x
+        // Real time between blocks, so the plug-in's 10 Hz timer gets its ticks.
+        if (position >= switchAt && position < switchAt + (int) rate)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    };
+    const auto out = renderOffline (*plugin, sine (2.5, 0.1f), rate, settings).output;
+
+    const float steady = largestStep (out, (int) (0.2 * rate), switchAt);
+    ASSERT_GT (steady, 0.0f);
+    // Through the switch the signal only fades: no step larger than the steady signal's.
+    EXPECT_LE (largestStep (out, switchAt, out.getNumSamples()), steady * 1.05f);
+    // It went silent in between (the fade out takes a quarter of a second), and came back.
+    EXPECT_LT (out.getMagnitude (0, switchAt + (int) (0.26 * rate), (int) (0.02 * rate)), 1.0e-6f);
+    EXPECT_GT (out.getMagnitude (0, out.getNumSamples() - (int) (0.2 * rate), (int) (0.2 * rate)), 0.5f * steady);
+}
+
+TEST (HostedAmplifier, TypeChangesBackAndForthDuringACrossfadeStayContinuous)
+{
+    auto plugin = loadPrepared();
+    ASSERT_NE (plugin, nullptr);
+    auto* type = findHostedParameter (*plugin, "ampType");
+    const int first = 94 * block;
+    const int back = first + 8 * block;
+
+    RenderSettings settings;
+    settings.blockSize = block;
+    settings.beforeBlock = [&] (int position) {
+        if (position == first)
+            type->setValueNotifyingHost (0.5f); // B
+        if (position == back)
+            type->setValueNotifyingHost (0.0f); // back to A during the crossfade
+        if (position >= first && position < back + (int) (0.5 * rate))
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    };
+    const auto out = renderOffline (*plugin, sine (1.5, 0.1f), rate, settings).output;
+
+    // Continuous: no step beyond what the two models' own signals and a linear crossfade
+    // between them can make.
+    const float steady = largestStep (out, (int) (0.2 * rate), first);
+    EXPECT_LE (largestStep (out, first, out.getNumSamples()), steady * 2.0f + 0.01f);
+    for (int i = 0; i < out.getNumSamples(); ++i)
+        ASSERT_TRUE (std::isfinite (out.getSample (0, i)));
+}

@@ -1,0 +1,67 @@
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+// "ampOn", "oversampling" and "ampType" change at random on one thread while another
+// processes audio and this (the message) thread runs the amplifiers' timers. Under
+// ThreadSanitizer: no race; and in the end every requested setting is applied.
+TEST (AmplifierThreads, RandomSwitchesWhileAudioAndTimersRun)
+{
+    ProcessorHarness h (1, 2);
+    h.prepare (48000.0, 256);
+    std::atomic<bool> stop { false };
+    std::atomic<bool> finite { true };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> b (2, 256);
+        int phase = 0;
+        while (! stop.load())
+        {
+            for (int i = 0; i < 256; ++i)
+                b.setSample (0, i, 0.2f * (float) std::sin (0.05 * phase++));
+            h.process (b);
+            if (! std::isfinite (b.getSample (0, 255)) || ! std::isfinite (b.getSample (1, 255)))
+                finite = false;
+        }
+    });
+
+    std::thread automation ([&] {
+        juce::Random random (5);
+        for (int i = 0; i < 60; ++i)
+        {
+            switch (random.nextInt (3))
+            {
+                case 0: h.set (HostIndex::ampOn, random.nextBool() ? 1.0f : 0.0f); break;
+                case 1: h.setChoice (HostIndex::oversampling, random.nextInt (4)); break;
+                default: h.setChoice (HostIndex::ampType, random.nextInt (3)); break;
+            }
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+        // The settings that must hold in the end.
+        h.set (HostIndex::ampOn, 1.0f);
+        h.setChoice (HostIndex::oversampling, 1);
+        h.setChoice (HostIndex::ampType, 0);
+    });
+
+    // The message thread: timers run here.
+    automation.join();
+    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    while (juce::Time::getMillisecondCounter() < deadline)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        if (h.processor.getAmpInUse() == 0 && ! h.processor.isAmpCrossfadeActive()
+            && h.processor.ampA.getPreamp().getAppliedFactorIndex() == 1 && h.processor.ampA.getFadeState() == MBMVC1Amp::On)
+            break;
+    }
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE (finite.load());
+    EXPECT_EQ (h.processor.getAmpInUse(), 0);
+    EXPECT_EQ (h.processor.ampA.getPreamp().getAppliedFactorIndex(), 1);
+    EXPECT_EQ (h.processor.ampA.getFadeState(), MBMVC1Amp::On);
+}
