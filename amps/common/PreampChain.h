@@ -9,6 +9,7 @@
 // notifications, which ask for the stages that depend on a control to be recomputed at the
 // next block start. The preamp (Chain, CRTP) names those stages by request bits:
 //
+//   static constexpr int numTubes; Tube2TableReaderPCA* const tubes[numTubes];
 //   static constexpr std::uint32_t channelStages, modeStages, gainStages, toneStages,
 //                                  masterStages;  // never eqRequest
 //
@@ -43,6 +44,13 @@ public:
     void eqChanged() noexcept { this->request (eqRequest); }
 
     const GraphicEQ& getEQ() const noexcept { return eq; }
+
+    /** Tube 0 .. Chain::numTubes - 1 reads the given shared table set. */
+    void connectTube (int tube, const tubetables::PreampTableSet& set)
+    {
+        if (tube >= 0 && tube < Chain::numTubes)
+            connectTable (*static_cast<Chain&> (*this).tubes[tube], set);
+    }
 
 protected:
     static constexpr std::uint32_t eqRequest = 1u << 31;

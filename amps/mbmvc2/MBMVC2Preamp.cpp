@@ -7,12 +7,6 @@ MBMVC2Preamp::MBMVC2Preamp()
     initCoefficients();
 }
 
-void MBMVC2Preamp::connectTube (int tube, const tubetables::PreampTableSet& set)
-{
-    if (tube >= 0 && tube < numTubes)
-        connectTable (*tubes[tube], set);
-}
-
 void MBMVC2Preamp::pushSettings (std::uint32_t bits) noexcept
 {
     const int c = channel.get();

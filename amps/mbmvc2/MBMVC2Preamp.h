@@ -17,9 +17,6 @@ public:
 
     MBMVC2Preamp();
 
-    /** Tube 0..3 reads the given shared table set. */
-    void connectTube (int tube, const tubetables::PreampTableSet& set);
-
     // Inspection.
     const MBMVC2PreFirstTubeThickStage& getPreFirstTube() const noexcept { return preFirstTube; }
     const MBMVC2GainStage& getGainStage() const noexcept { return gainStage; }

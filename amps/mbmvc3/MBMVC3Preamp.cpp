@@ -7,12 +7,6 @@ MBMVC3Preamp::MBMVC3Preamp()
     initCoefficients();
 }
 
-void MBMVC3Preamp::connectTube (int tube, const tubetables::PreampTableSet& set)
-{
-    if (tube >= 0 && tube < numTubes)
-        connectTable (*tubes[tube], set);
-}
-
 void MBMVC3Preamp::pushSettings (std::uint32_t bits) noexcept
 {
     const int c = channel.get();

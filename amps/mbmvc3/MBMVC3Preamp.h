@@ -17,9 +17,6 @@ public:
 
     MBMVC3Preamp();
 
-    /** Tube 0..5 reads the given shared table set. */
-    void connectTube (int tube, const tubetables::PreampTableSet& set);
-
     // Inspection.
     const MBMVC3ToneStackStage& getToneStack() const noexcept { return toneStack; }
     const MBMVC3GainStage& getGainStage() const noexcept { return gainStage; }

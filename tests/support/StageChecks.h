@@ -74,6 +74,18 @@ void expectStageFollowsNetwork (Stage& stage, const Network& network, const std:
     }
 }
 
+/** A fresh stage, configured, against network. */
+template <class Stage, typename Configure>
+void expectInstalls (Configure&& configure, const Network& network, const std::string& name)
+{
+    Stage stage;
+    configure (stage);
+    expectStageFollowsNetwork (stage, network, name);
+}
+
+/** Configures nothing (fixed stages). */
+inline const auto nothing = [] (auto&) {};
+
 /** Feedback coefficients a1..aN of a freshly configured stage at rate (installed at once). */
 template <class Stage, typename Configure>
 std::vector<double> feedbackAt (double rate, Configure&& configure)

@@ -226,15 +226,6 @@ std::vector<GoldenCase> goldenCases()
     };
 }
 
-template <class Stage, typename Configure>
-void expectInstalls (Configure&& configure, const Network& network, const std::string& name)
-{
-    Stage stage;
-    configure (stage);
-    expectStageFollowsNetwork (stage, network, name);
-}
-
-const auto nothing = [] (auto&) {};
 } // namespace
 
 TEST (MBMVC2Stages, NetworksMatchTheCircuitValues)
