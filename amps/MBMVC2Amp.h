@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp/framework/PassThroughModule.h"
+#include "amps/mbmvc2/MBMVC2Model.h"
+#include "amps/module/AmpModule.h"
 
-class MBMVC2Amp final : public PassThroughModule
+// Amplifier model B.
+class MBMVC2Amp final : public AmpModule<MBMVC2Model>
 {
-public:
-    MBMVC2Amp();
 };

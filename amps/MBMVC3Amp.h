@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dsp/framework/PassThroughModule.h"
+#include "amps/mbmvc3/MBMVC3Model.h"
+#include "amps/module/AmpModule.h"
 
-class MBMVC3Amp final : public PassThroughModule
+// Amplifier model C.
+class MBMVC3Amp final : public AmpModule<MBMVC3Model>
 {
-public:
-    MBMVC3Amp();
 };

@@ -13,7 +13,7 @@ TEST (ImpulsePath, StereoImpulseMakesTheOutputStereoFromTheLoaderOn)
     frames[1] = 0.5f; // right: half of it
     const auto path = dir.write ("stereo.wav", wavtest::floatWav (frames, 2, 48000));
 
-    ProcessorHarness h (1, 2);
+    PassThroughHarness h (1, 2);
     h.prepare (48000.0, 512);
     h.processor.getChangeFlags().clearAll();
     h.processor.setTextParameter (0, path);
@@ -36,7 +36,7 @@ TEST (ImpulsePath, StereoImpulseMakesTheOutputStereoFromTheLoaderOn)
 
 TEST (ImpulsePath, MissingFileKeepsTheSignalPassing)
 {
-    ProcessorHarness h (1, 1);
+    PassThroughHarness h (1, 1);
     h.prepare (48000.0, 256);
     h.processor.setTextParameter (0, "/no/such/impulse.wav");
     h.processor.getBackgroundWorker().waitUntilIdle();

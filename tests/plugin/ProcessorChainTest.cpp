@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-// With the modules passing audio through, the chain reduces to channel selection, the
-// two gains and the on/off mix, which these tests check exactly.
+// With the amplifier off and the other modules passing audio through, the chain reduces
+// to channel selection, the two gains and the on/off mix, which these tests check exactly.
 
 namespace
 {
@@ -23,7 +23,7 @@ class InputChannelSelection : public ::testing::TestWithParam<InputCase>
 TEST_P (InputChannelSelection, RoutesAndCopies)
 {
     const auto c = GetParam();
-    ProcessorHarness h (c.inputs, 2);
+    PassThroughHarness h (c.inputs, 2);
     h.setChoice (HostIndex::inputChannel, c.mode);
     h.prepare (48000.0, 64);
 
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P (
 
 TEST (Processor, MonoToMonoLayoutProcesses)
 {
-    ProcessorHarness h (1, 1);
+    PassThroughHarness h (1, 1);
     h.prepare (44100.0, 32);
     auto b = h.constant (32, 0.25f);
     h.process (b);
@@ -70,7 +70,7 @@ class Gains : public ::testing::TestWithParam<GainCase>
 TEST_P (Gains, InputAndOutputLevelsScaleByTwiceTheirValue)
 {
     const auto c = GetParam();
-    ProcessorHarness h;
+    PassThroughHarness h;
     h.set (HostIndex::inputVolume, c.inputVolume);
     h.set (HostIndex::outputVolume, c.outputVolume);
     h.prepare (48000.0, 128);
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P (Processor, Gains,
 
 TEST (Processor, GainChangeRampsLinearlyAndLandsExactlyOnTarget)
 {
-    ProcessorHarness h (1, 1);
+    PassThroughHarness h (1, 1);
     h.prepare (48000.0, 512);
     h.set (HostIndex::outputVolume, 0.8f); // gain 1.0 -> 1.6 over N samples
     const int n = h.processor.getFadeLength();
@@ -126,7 +126,7 @@ class OnOffFade : public ::testing::TestWithParam<RateBand>
 TEST_P (OnOffFade, SwitchingOffFadesOverTheBandLengthThenPassesBitExact)
 {
     const auto c = GetParam();
-    ProcessorHarness h (2, 2);
+    PassThroughHarness h (2, 2);
     h.set (HostIndex::outputVolume, 1.0f);    // wet = 2 x dry, so the mix is visible
     h.setChoice (HostIndex::inputChannel, 1); // the dry path selects the right input
     h.prepare (c.rate, 256);
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P (Processor, OnOffFade,
 
 TEST (Processor, SwitchedOffCopiesAMonoInputToBothOutputs)
 {
-    ProcessorHarness h (1, 2);
+    PassThroughHarness h (1, 2);
     h.set (HostIndex::onBypass, 0.0f);
     h.prepare (48000.0, 64);
     auto b = h.constant (64, 0.4f);
@@ -183,7 +183,7 @@ TEST (Processor, OnOffSwitchIsOnFromOneHalf)
 {
     for (auto [value, on] : { std::pair{ 0.49f, false }, std::pair{ 0.5f, true }, std::pair{ 0.51f, true } })
     {
-        ProcessorHarness h (1, 1);
+        PassThroughHarness h (1, 1);
         h.set (HostIndex::outputVolume, 1.0f);
         h.set (HostIndex::onBypass, value);
         h.prepare (48000.0, 16);
@@ -195,7 +195,7 @@ TEST (Processor, OnOffSwitchIsOnFromOneHalf)
 
 TEST (Processor, SuspendedProcessingOutputsSilence)
 {
-    ProcessorHarness h;
+    PassThroughHarness h;
     h.prepare (48000.0, 32);
     h.processor.suspendProcessing (true);
     auto b = h.constant (32, 0.5f, 0.5f);
@@ -206,7 +206,7 @@ TEST (Processor, SuspendedProcessingOutputsSilence)
 
 TEST (Processor, UnpreparedPassesAudioUnchanged)
 {
-    ProcessorHarness h;
+    PassThroughHarness h;
     auto b = h.constant (32, 0.5f, 0.25f);
     h.process (b);
     EXPECT_EQ (b.getSample (0, 3), 0.5f);
@@ -215,7 +215,7 @@ TEST (Processor, UnpreparedPassesAudioUnchanged)
 
 TEST (Processor, ClipIndicatorHoldsForAboutOneSecondOfPreparedBlocks)
 {
-    ProcessorHarness h (1, 1);
+    PassThroughHarness h (1, 1);
     h.set (HostIndex::outputVolume, 1.0f); // x2: one sample of 1.2 at the output
     h.prepare (48000.0, 4800);             // 0.1 s blocks
     auto loud = h.constant (4800, 0.0f);
@@ -238,7 +238,7 @@ TEST (Processor, ClipIndicatorHoldsForAboutOneSecondOfPreparedBlocks)
 
 TEST (Processor, ClipIndicatorStaysDarkWhileTheLimiterIsOn)
 {
-    ProcessorHarness h (1, 1);
+    PassThroughHarness h (1, 1);
     h.set (HostIndex::limiterOn, 1.0f);
     h.set (HostIndex::outputVolume, 1.0f);
     h.prepare (48000.0, 256);
@@ -255,7 +255,7 @@ TEST (Processor, ClipIndicatorStaysDarkWhileTheLimiterIsOn)
 
 TEST (Processor, BlockOfZeroSamplesStillAdvancesTheClipTimer)
 {
-    ProcessorHarness h (1, 1);
+    PassThroughHarness h (1, 1);
     h.set (HostIndex::outputVolume, 1.0f);
     h.prepare (48000.0, 24000); // half-second blocks
     auto loud = h.constant (24000, 0.9f);
@@ -270,7 +270,7 @@ TEST (Processor, BlockOfZeroSamplesStillAdvancesTheClipTimer)
 // always hold the block in hand (AddressSanitizer watches the writes).
 TEST (Processor, WorkBuffersFollowEveryPrepareAndLongBlockSequence)
 {
-    ProcessorHarness h;
+    PassThroughHarness h;
     h.prepare (48000.0, 1024);
     h.prepare (48000.0, 256);
     auto b300 = h.constant (300, 0.1f, 0.1f);

@@ -66,3 +66,14 @@ struct ProcessorHarness
     DrivemodellerCellaroAudioProcessor processor;
     double sampleRate = 48000.0;
 };
+
+/** A harness whose amplifier is switched off, so that with the other modules at their
+    defaults the chain passes audio through unchanged. */
+struct PassThroughHarness : ProcessorHarness
+{
+    explicit PassThroughHarness (int inputChannels = 2, int outputChannels = 2)
+        : ProcessorHarness (inputChannels, outputChannels)
+    {
+        set (HostIndex::ampOn, 0.0f);
+    }
+};

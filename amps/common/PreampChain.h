@@ -1,0 +1,101 @@
+#pragma once
+
+#include "amps/common/KnobStore.h"
+#include "amps/common/OversampledChain.h"
+#include "amps/common/tubes/TableConnection.h"
+#include "dsp/filters/GraphicEQ.h"
+
+// The controls every preamp takes: its knob store, the setters that fill it and the change
+// notifications, which ask for the stages that depend on a control to be recomputed at the
+// next block start. The preamp (Chain, CRTP) names those stages by request bits:
+//
+//   static constexpr int numTubes; Tube2TableReaderPCA* const tubes[numTubes];
+//   static constexpr std::uint32_t channelStages, modeStages, gainStages, toneStages,
+//                                  masterStages;  // never eqRequest
+//
+// and gives each stage its settings from the knob store in pushSettings (bits).
+template <class Chain>
+class PreampChain : public OversampledChain<Chain>
+{
+public:
+    static constexpr float outputScale = 1.0f;
+
+    // Controls: any thread. A setter stores; the matching *Changed() has the stages
+    // recomputed at the next block start (and ramped from there).
+    void setChannel (int c) noexcept { channel.set (c); }
+    void setModeOn (bool on) noexcept { modeOn.set (on); }
+    void setGain (float v) noexcept { gain.set (v); }
+    void setLow (float v) noexcept { low.set (v); }
+    void setMid (float v) noexcept { mid.set (v); }
+    void setHigh (float v) noexcept { high.set (v); }
+    void setMaster (float v) noexcept { master.set (v); }
+    void setEQOn (bool on) noexcept { eqOn.set (on); }
+    void setEQLevel80 (float v) noexcept { eqLevels[0].set (v); }
+    void setEQLevel240 (float v) noexcept { eqLevels[1].set (v); }
+    void setEQLevel750 (float v) noexcept { eqLevels[2].set (v); }
+    void setEQLevel2200 (float v) noexcept { eqLevels[3].set (v); }
+    void setEQLevel6600 (float v) noexcept { eqLevels[4].set (v); }
+
+    void channelChanged() noexcept { this->request (Chain::channelStages); }
+    void modeChanged() noexcept { this->request (Chain::modeStages); }
+    void gainChanged() noexcept { this->request (Chain::gainStages); }
+    void toneChanged() noexcept { this->request (Chain::toneStages); }
+    void masterChanged() noexcept { this->request (Chain::masterStages); }
+    void eqChanged() noexcept { this->request (eqRequest); }
+
+    const GraphicEQ& getEQ() const noexcept { return eq; }
+
+    /** Tube 0 .. Chain::numTubes - 1 reads the given shared table set. */
+    void connectTube (int tube, const tubetables::PreampTableSet& set)
+    {
+        if (tube >= 0 && tube < Chain::numTubes)
+            connectTable (*static_cast<Chain&> (*this).tubes[tube], set);
+    }
+
+protected:
+    static constexpr std::uint32_t eqRequest = 1u << 31;
+
+    int modeSwitch() const noexcept { return modeOn.get() ? 1 : 0; }
+
+    /** The equaliser's part of pushSettings and updateStages. */
+    void pushEQ (std::uint32_t bits) noexcept
+    {
+        if ((bits & eqRequest) != 0)
+            for (int band = 0; band < GraphicEQ::numBands; ++band)
+                eq.setBandLevel (band, eqLevels[band].get());
+    }
+    void updateEQ (std::uint32_t bits)
+    {
+        if ((bits & eqRequest) != 0)
+            eq.update();
+    }
+
+    /** The equaliser runs only while switched on; off, its state holds. */
+    inline void eqMono (double* x) noexcept
+    {
+        if (eqOn.get())
+            eq.processMono (x);
+    }
+    inline void eqStereo (double* l, double* r) noexcept
+    {
+        if (eqOn.get())
+            eq.processStereo (l, r);
+    }
+
+    template <class Stage>
+    static void updateIf (std::uint32_t bits, std::uint32_t stageBit, Stage& stage)
+    {
+        if ((bits & stageBit) != 0)
+            stage.update();
+    }
+
+    // Knob store: the last value of every control.
+    Knob<int> channel;
+    Knob<bool> modeOn;
+    Knob<float> gain, low, mid, high, master;
+    Knob<bool> eqOn;
+    Knob<float> eqLevels[GraphicEQ::numBands];
+
+    // The equaliser sits late in every preamp; the chain places it in its member list.
+    GraphicEQ eq;
+};

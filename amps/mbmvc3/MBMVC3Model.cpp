@@ -1,0 +1,9 @@
+#include "amps/mbmvc3/MBMVC3Model.h"
+
+void MBMVC3Model::connectTables (Preamp& preamp, PowerAmp& powerAmp)
+{
+    const auto& tables = tubetables::TubeTables::get();
+    for (int tube = 0; tube < Preamp::numTubes; ++tube)
+        preamp.connectTube (tube, tables.preamp (2));
+    powerAmp.connectTables (tables.phaseInverter(), tables.powerTube());
+}
