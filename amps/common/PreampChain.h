@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amps/common/KnobStore.h"
+#include "amps/common/Knob.h"
 #include "amps/common/OversampledChain.h"
 #include "amps/common/tubes/TableConnection.h"
 #include "dsp/filters/GraphicEQ.h"

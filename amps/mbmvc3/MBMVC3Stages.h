@@ -1,6 +1,6 @@
 #pragma once
 
-#include "amps/common/StageSupport.h"
+#include "amps/common/FixedStage.h"
 #include "amps/common/filters/ModSZBaseRamped.h"
 #include "amps/common/filters/SZBaseImmediate.h"
 #include "amps/mbmvc1/MBMVC1Stages.h"
