@@ -379,19 +379,12 @@ private:
 
         if (switchRequested.exchange (false, std::memory_order_acq_rel)
             && requestedOversampling.load (std::memory_order_acquire) != appliedOversampling)
-        {
             switchPending = true;
-            if (appliedOn)
-            {
-                // A new factor while on fades out from full wet gain.
-                state = FadeOutBeforeSwitch;
-                fade.setLength (switchFadeLength());
-                fade.setWet (true);
-            }
-        }
-        else if (switchPending && appliedOn && (state == On || state == FadeIn || state == FadeInAfterSwitch))
+
+        // A factor is pending while the chain sounds: fade it out from the gain it has now
+        // (full in On; never back up from the silence before a switch, so no burst).
+        if (switchPending && appliedOn && (state == On || state == FadeIn || state == FadeInAfterSwitch))
         {
-            // Switched back on before a pending switch was made: make it now.
             state = FadeOutBeforeSwitch;
             fade.setLength (switchFadeLength());
         }

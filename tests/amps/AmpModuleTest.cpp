@@ -398,3 +398,174 @@ TEST (AmpModuleThreads, AudioParametersAndTimerNeverShareTheChain)
     timer.join();
     EXPECT_FALSE (watch.overlapped.load());
 }
+
+// Fade lengths by rate: the on/off fade is 4.5 ms and the switch fade a quarter of a
+// second, each truncated to whole samples.
+TEST (AmpModuleFades, LengthsByRate)
+{
+    struct Case
+    {
+        float rate;
+        int onOff, switchFade, warmUp;
+    };
+    const Case cases[] = { { 44100.0f, 198, 11025, 15435 }, { 48000.0f, 215, 12000, 16800 },
+                           { 88200.0f, 396, 22050, 30870 }, { 96000.0f, 431, 24000, 33600 } };
+    for (const auto& c : cases)
+    {
+        Amp amp;
+        amp.setSampleRate (c.rate);
+        EXPECT_EQ (amp.onOffFadeLength(), c.onOff) << c.rate;
+        EXPECT_EQ (amp.switchFadeLength(), c.switchFade) << c.rate;
+        EXPECT_EQ (amp.warmUpLength(), c.warmUp) << c.rate;
+    }
+}
+
+namespace
+{
+    enum class Event
+    {
+        switchOff,
+        switchOn,
+        newFactor,
+        timerTick,
+        block
+    };
+
+    struct TableRow
+    {
+        Amp::FadeState from;
+        Event event;
+        Amp::FadeState to;
+        bool chainAway; // the chain handed to the timer after the event's block
+    };
+
+    // Every fade state against every event, one short block after the event. At 8 kHz the
+    // on/off fade is 36 samples and the switch fade 2000.
+    struct StateTable : ::testing::TestWithParam<TableRow>
+    {
+        void SetUp() override
+        {
+            amp.getPreamp().watch = &watch;
+            amp.getPowerAmp().watch = &watch;
+            amp.setSampleRate (8000.0f);
+            amp.setMaxBlockSize (64, true);
+        }
+
+        void commit (bool on)
+        {
+            amp.setParameter (ampParameters::onBypass, on ? 1.0f : 0.0f);
+            amp.reset();
+            amp.commitParameters();
+        }
+
+        void set (int index, float value)
+        {
+            amp.setParameter (index, value);
+            amp.parameterChanged (index);
+        }
+
+        void block (int n = 8)
+        {
+            std::vector<float> b ((size_t) n, 0.5f);
+            amp.processMono (b.data(), n);
+            for (float v : b)
+                ASSERT_TRUE (std::isfinite (v));
+        }
+
+        void driveTo (Amp::FadeState s)
+        {
+            switch (s)
+            {
+                case Amp::On: commit (true); break;
+                case Amp::Off: commit (false); break;
+                case Amp::FadeOut:
+                    commit (true);
+                    set (ampParameters::onBypass, 0.0f);
+                    block();
+                    break;
+                case Amp::FadeIn:
+                    commit (false);
+                    set (ampParameters::onBypass, 1.0f);
+                    block();
+                    break;
+                case Amp::FadeOutBeforeSwitch:
+                    commit (true);
+                    set (ampParameters::oversampling, 1.0f / 3.0f);
+                    block();
+                    break;
+                case Amp::SilentUntilSwitch:
+                    commit (true);
+                    set (ampParameters::oversampling, 1.0f / 3.0f);
+                    for (int i = 0; i < 40 && amp.getFadeState() != Amp::SilentUntilSwitch; ++i)
+                        block (64);
+                    break;
+                case Amp::FadeInAfterSwitch:
+                    driveTo (Amp::SilentUntilSwitch);
+                    block();
+                    amp.runPendingWork();
+                    block();
+                    break;
+            }
+            ASSERT_EQ (amp.getFadeState(), s);
+        }
+
+        ChainWatch watch;
+        Amp amp;
+    };
+
+    using S = Amp::FadeState;
+    using E = Event;
+} // namespace
+
+TEST_P (StateTable, EventMovesTheFade)
+{
+    const auto row = GetParam();
+    driveTo (row.from);
+    switch (row.event)
+    {
+        case E::switchOff: set (ampParameters::onBypass, 0.0f); break;
+        case E::switchOn: set (ampParameters::onBypass, 1.0f); break;
+        case E::newFactor: set (ampParameters::oversampling, 1.0f); break;
+        case E::timerTick: amp.runPendingWork(); break;
+        case E::block: break;
+    }
+    block();
+    EXPECT_EQ (amp.getFadeState(), row.to);
+    EXPECT_EQ (amp.isChainReleased(), row.chainAway);
+    EXPECT_FALSE (watch.overlapped.load());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    AmpModule, StateTable,
+    ::testing::Values (
+        TableRow { S::On, E::switchOff, S::FadeOut, false }, TableRow { S::On, E::switchOn, S::On, false },
+        TableRow { S::On, E::newFactor, S::FadeOutBeforeSwitch, false }, TableRow { S::On, E::timerTick, S::On, false },
+        TableRow { S::On, E::block, S::On, false },
+        // Committed off: nothing to warm up; a new factor is switched while off.
+        TableRow { S::Off, E::switchOff, S::Off, false }, TableRow { S::Off, E::switchOn, S::FadeIn, false },
+        TableRow { S::Off, E::newFactor, S::Off, true }, TableRow { S::Off, E::timerTick, S::Off, false },
+        TableRow { S::Off, E::block, S::Off, false },
+        TableRow { S::FadeOut, E::switchOff, S::FadeOut, false }, TableRow { S::FadeOut, E::switchOn, S::FadeIn, false },
+        TableRow { S::FadeOut, E::newFactor, S::FadeOut, false }, TableRow { S::FadeOut, E::timerTick, S::FadeOut, false },
+        TableRow { S::FadeOut, E::block, S::FadeOut, false },
+        TableRow { S::FadeIn, E::switchOff, S::FadeOut, false }, TableRow { S::FadeIn, E::switchOn, S::FadeIn, false },
+        TableRow { S::FadeIn, E::newFactor, S::FadeOutBeforeSwitch, false },
+        TableRow { S::FadeIn, E::timerTick, S::FadeIn, false }, TableRow { S::FadeIn, E::block, S::FadeIn, false },
+        TableRow { S::FadeOutBeforeSwitch, E::switchOff, S::FadeOut, false },
+        TableRow { S::FadeOutBeforeSwitch, E::switchOn, S::FadeOutBeforeSwitch, false },
+        TableRow { S::FadeOutBeforeSwitch, E::newFactor, S::FadeOutBeforeSwitch, false },
+        TableRow { S::FadeOutBeforeSwitch, E::timerTick, S::FadeOutBeforeSwitch, false },
+        TableRow { S::FadeOutBeforeSwitch, E::block, S::FadeOutBeforeSwitch, false },
+        // Silent before a switch: the chain is handed over at the next block; switching off
+        // there ends dry (the fade out starts from no wet gain) with the switch still due.
+        TableRow { S::SilentUntilSwitch, E::switchOff, S::Off, false },
+        TableRow { S::SilentUntilSwitch, E::switchOn, S::SilentUntilSwitch, true },
+        TableRow { S::SilentUntilSwitch, E::newFactor, S::SilentUntilSwitch, true },
+        TableRow { S::SilentUntilSwitch, E::timerTick, S::SilentUntilSwitch, true },
+        TableRow { S::SilentUntilSwitch, E::block, S::SilentUntilSwitch, true },
+        // Barely faded in after a switch, a switch off ends at once: the gain rounds to 0.
+        TableRow { S::FadeInAfterSwitch, E::switchOff, S::Off, false },
+        TableRow { S::FadeInAfterSwitch, E::switchOn, S::FadeInAfterSwitch, false },
+        TableRow { S::FadeInAfterSwitch, E::newFactor, S::FadeOutBeforeSwitch, false },
+        TableRow { S::FadeInAfterSwitch, E::timerTick, S::FadeInAfterSwitch, false },
+        TableRow { S::FadeInAfterSwitch, E::block, S::FadeInAfterSwitch, false }));
