@@ -37,6 +37,7 @@ TEST (ImpulsePath, StereoImpulseMakesTheOutputStereoFromTheLoaderOn)
 TEST (ImpulsePath, MissingFileKeepsTheSignalPassing)
 {
     ProcessorHarness h (1, 1);
+    h.switchCabinetOff();
     h.prepare (48000.0, 256);
     h.processor.setTextParameter (0, "/no/such/impulse.wav");
     h.processor.getBackgroundWorker().waitUntilIdle();

@@ -24,6 +24,7 @@ TEST_P (InputChannelSelection, RoutesAndCopies)
 {
     const auto c = GetParam();
     ProcessorHarness h (c.inputs, 2);
+    h.switchCabinetOff();
     h.setChoice (HostIndex::inputChannel, c.mode);
     h.prepare (48000.0, 64);
 
@@ -50,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (Processor, MonoToMonoLayoutProcesses)
 {
     ProcessorHarness h (1, 1);
+    h.switchCabinetOff();
     h.prepare (44100.0, 32);
     auto b = h.constant (32, 0.25f);
     h.process (b);
@@ -71,6 +73,7 @@ TEST_P (Gains, InputAndOutputLevelsScaleByTwiceTheirValue)
 {
     const auto c = GetParam();
     ProcessorHarness h;
+    h.switchCabinetOff();
     h.set (HostIndex::inputVolume, c.inputVolume);
     h.set (HostIndex::outputVolume, c.outputVolume);
     h.prepare (48000.0, 128);
@@ -87,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P (Processor, Gains,
 TEST (Processor, GainChangeRampsLinearlyAndLandsExactlyOnTarget)
 {
     ProcessorHarness h (1, 1);
+    h.switchCabinetOff();
     h.prepare (48000.0, 512);
     h.set (HostIndex::outputVolume, 0.8f); // gain 1.0 -> 1.6 over N samples
     const int n = h.processor.getFadeLength();
@@ -127,6 +131,7 @@ TEST_P (OnOffFade, SwitchingOffFadesOverTheBandLengthThenPassesBitExact)
 {
     const auto c = GetParam();
     ProcessorHarness h (2, 2);
+    h.switchCabinetOff();
     h.set (HostIndex::outputVolume, 1.0f);    // wet = 2 x dry, so the mix is visible
     h.setChoice (HostIndex::inputChannel, 1); // the dry path selects the right input
     h.prepare (c.rate, 256);
@@ -167,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P (Processor, OnOffFade,
 TEST (Processor, SwitchedOffCopiesAMonoInputToBothOutputs)
 {
     ProcessorHarness h (1, 2);
+    h.switchCabinetOff();
     h.set (HostIndex::onBypass, 0.0f);
     h.prepare (48000.0, 64);
     auto b = h.constant (64, 0.4f);
@@ -184,6 +190,7 @@ TEST (Processor, OnOffSwitchIsOnFromOneHalf)
     for (auto [value, on] : { std::pair{ 0.49f, false }, std::pair{ 0.5f, true }, std::pair{ 0.51f, true } })
     {
         ProcessorHarness h (1, 1);
+        h.switchCabinetOff();
         h.set (HostIndex::outputVolume, 1.0f);
         h.set (HostIndex::onBypass, value);
         h.prepare (48000.0, 16);
@@ -196,6 +203,7 @@ TEST (Processor, OnOffSwitchIsOnFromOneHalf)
 TEST (Processor, SuspendedProcessingOutputsSilence)
 {
     ProcessorHarness h;
+    h.switchCabinetOff();
     h.prepare (48000.0, 32);
     h.processor.suspendProcessing (true);
     auto b = h.constant (32, 0.5f, 0.5f);
@@ -207,6 +215,7 @@ TEST (Processor, SuspendedProcessingOutputsSilence)
 TEST (Processor, UnpreparedPassesAudioUnchanged)
 {
     ProcessorHarness h;
+    h.switchCabinetOff();
     auto b = h.constant (32, 0.5f, 0.25f);
     h.process (b);
     EXPECT_EQ (b.getSample (0, 3), 0.5f);
@@ -216,6 +225,7 @@ TEST (Processor, UnpreparedPassesAudioUnchanged)
 TEST (Processor, ClipIndicatorHoldsForAboutOneSecondOfPreparedBlocks)
 {
     ProcessorHarness h (1, 1);
+    h.switchCabinetOff();
     h.set (HostIndex::outputVolume, 1.0f); // x2: one sample of 1.2 at the output
     h.prepare (48000.0, 4800);             // 0.1 s blocks
     auto loud = h.constant (4800, 0.0f);
@@ -239,6 +249,7 @@ TEST (Processor, ClipIndicatorHoldsForAboutOneSecondOfPreparedBlocks)
 TEST (Processor, ClipIndicatorStaysDarkWhileTheLimiterIsOn)
 {
     ProcessorHarness h (1, 1);
+    h.switchCabinetOff();
     h.set (HostIndex::limiterOn, 1.0f);
     h.set (HostIndex::outputVolume, 1.0f);
     h.prepare (48000.0, 256);
@@ -256,6 +267,7 @@ TEST (Processor, ClipIndicatorStaysDarkWhileTheLimiterIsOn)
 TEST (Processor, BlockOfZeroSamplesStillAdvancesTheClipTimer)
 {
     ProcessorHarness h (1, 1);
+    h.switchCabinetOff();
     h.set (HostIndex::outputVolume, 1.0f);
     h.prepare (48000.0, 24000); // half-second blocks
     auto loud = h.constant (24000, 0.9f);
@@ -271,6 +283,7 @@ TEST (Processor, BlockOfZeroSamplesStillAdvancesTheClipTimer)
 TEST (Processor, WorkBuffersFollowEveryPrepareAndLongBlockSequence)
 {
     ProcessorHarness h;
+    h.switchCabinetOff();
     h.prepare (48000.0, 1024);
     h.prepare (48000.0, 256);
     auto b300 = h.constant (300, 0.1f, 0.1f);

@@ -33,6 +33,14 @@ struct ProcessorHarness
         processor.getHostParameter (hostIndex).setValueNotifyingHost (value);
     }
 
+    /** Both cabinet sides off: the processor skips the cabinet, so the chain's own gains,
+        fades and routing show sample by sample. */
+    void switchCabinetOff()
+    {
+        set (HostIndex::cabOnA, 0.0f);
+        set (HostIndex::cabOnB, 0.0f);
+    }
+
     void setChoice (int hostIndex, int choice)
     {
         auto& p = processor.getHostParameter (hostIndex);
