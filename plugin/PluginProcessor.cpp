@@ -32,6 +32,7 @@ DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
     , amplifierSwitch ({ &ampA, &ampB, &ampC }, worker)
 {
     irLoader.setBackgroundWorker (&worker);
+    cabinet.setBackgroundWorker (&worker);
     createParameters();
     staticParameterFlags.push_back (
         std::make_unique<StaticParameterFlag> ("inputChannel", true, HostIndex::inputChannel));

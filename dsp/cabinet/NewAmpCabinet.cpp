@@ -1,5 +1,10 @@
 #include "dsp/cabinet/NewAmpCabinet.h"
 
+#include "dsp/common/ParameterDecoding.h"
+#include "dsp/framework/ModuleParameterTable.h"
+
+#include <cmath>
+
 namespace
 {
 constexpr ModuleParameterSpec parameterSpecs[] = {
@@ -10,9 +15,244 @@ constexpr ModuleParameterSpec parameterSpecs[] = {
     { "MicAxisB", 0.0f },     { "MicDistanceB", 0.0f }, { "MicPanningB", 0.5f },  { "MicVolumeB", 0.5f },
     { "MicMixAB", 0.5f },     { "MicVolumeAB", 0.5f },
 };
-}
+constexpr ModuleParameterTable parameterTable (parameterSpecs);
+static_assert (parameterTable.size() == NewAmpCabinet::numParameters);
+
+// Side B's parameters follow side A's in the same order.
+constexpr int sideStride = NewAmpCabinet::cabOnBIndex - NewAmpCabinet::cabOnAIndex;
+static_assert (NewAmpCabinet::micVolumeBIndex - NewAmpCabinet::micVolumeAIndex == sideStride);
+
+const char* const layoutMessage = "ModuleViewController arrangeModelInputsOutputs";
+} // namespace
 
 NewAmpCabinet::NewAmpCabinet()
-    : PassThroughModule ("New Amp Cabinet", ModuleParameterTable (parameterSpecs))
 {
+    name = "New Amp Cabinet";
+    initialiseParameters (parameterTable.size());
+    clearState();
+    initCoefficients();
+    convolution.reset();
+    crossfade.commit (sampleRate);
+}
+
+NewAmpCabinet::~NewAmpCabinet() = default;
+
+void NewAmpCabinet::setBackgroundWorker (BackgroundWorker* worker)
+{
+    rebuildJob.setWorker (worker);
+}
+
+void NewAmpCabinet::setSampleRate (float rate)
+{
+    ModuleModel::setSampleRate (rate);
+    if (std::isfinite (rate) && rate > 0.0f)
+        buildRate.store (rate, std::memory_order_release);
+    convolution.setSampleRate (rate);
+}
+
+void NewAmpCabinet::reset()
+{
+    clearState();
+    initCoefficients();
+    convolution.reset();
+}
+
+void NewAmpCabinet::clearState()
+{
+    convolution.clearState();
+}
+
+void NewAmpCabinet::initCoefficients()
+{
+    // The impulse in use is silenced by reset(); the next rebuild (the commit's) replaces it.
+}
+
+void NewAmpCabinet::update()
+{
+    crossfade.requestUpdate();
+    rebuildImpulseResponses();
+}
+
+void NewAmpCabinet::processMono (float* samples, int numSamples)
+{
+    growForBlock (numSamples);
+    crossfade.processMono (samples, numSamples,
+                           [this] (float* x, int n)
+                           {
+                               convolution.takeOver();
+                               convolution.processMono (x, n);
+                           });
+}
+
+void NewAmpCabinet::processStereo (float* left, float* right, int numSamples)
+{
+    growForBlock (numSamples);
+    crossfade.processStereo (left, right, numSamples,
+                             [this] (float* l, float* r, int n)
+                             {
+                                 convolution.takeOver();
+                                 convolution.processStereo (l, r, n);
+                             });
+}
+
+void NewAmpCabinet::setParameter (int index, float value)
+{
+    if (!storeParameter (index, value))
+        return;
+
+    // Values are clamped (NaN takes the default) before any conversion to an index.
+    const float fallback = parameterTable.defaultOf (index);
+    switch (index)
+    {
+        case onBypassIndex:
+            crossfade.setOn (decode::isOn (value));
+            return;
+        case stereoOnIndex:
+            stereo.store (decode::isOn (value), std::memory_order_release);
+            return;
+        case micMixABIndex:
+            mix.store (decode::sanitiseNormalised (value, fallback), std::memory_order_release);
+            return;
+        case micVolumeABIndex:
+            volume.store (decode::sanitiseNormalised (value, fallback), std::memory_order_release);
+            return;
+        default:
+            break;
+    }
+    const int side = index >= cabOnBIndex ? 1 : 0;
+    decodeSideParameter (sides[side], index - side * sideStride, value, fallback);
+}
+
+void NewAmpCabinet::decodeSideParameter (SideControls& side, int sideIndex, float value,
+                                         float fallback) noexcept
+{
+    constexpr auto order = std::memory_order_release;
+    const float level = decode::sanitiseNormalised (value, fallback);
+    switch (sideIndex)
+    {
+        case cabOnAIndex:
+            side.on.store (decode::isOn (value), order);
+            break;
+        case cabTypeAIndex:
+            side.cabinet.store (decode::choiceHalfUp (value, CabinetBank::cabinetCount), order);
+            break;
+        case micTypeAIndex:
+            side.microphone.store (decode::choiceHalfUp (value, CabinetBank::microphoneCount), order);
+            break;
+        case micPhaseOnAIndex:
+            side.phase.store (decode::isOn (value), order);
+            break;
+        case micAngledOnAIndex:
+            side.angled.store (decode::isOn (value), order);
+            break;
+        case micAxisAIndex:
+            side.axis.store (level, order);
+            break;
+        case micDistanceAIndex:
+            side.distance.store (level, order);
+            break;
+        case micPanningAIndex:
+            side.pan.store (level, order);
+            break;
+        case micVolumeAIndex:
+            side.volume.store (level, order);
+            break;
+        default:
+            break;
+    }
+}
+
+void NewAmpCabinet::parameterChanged (int index)
+{
+    if (index == onBypassIndex)
+        crossfade.requestUpdate();
+    else if (parameterTable.contains (index))
+        rebuildImpulseResponses();
+}
+
+float NewAmpCabinet::getParameterDefault (int index)
+{
+    return parameterTable.defaultOf (index);
+}
+
+const char* NewAmpCabinet::getParameterName (int index)
+{
+    return parameterTable.nameOf (index);
+}
+
+void NewAmpCabinet::setMaxBlockSize (int numSamples, bool reallocate)
+{
+    maxBlockSize = numSamples;
+    allocateBuffers (numSamples, reallocate);
+}
+
+void NewAmpCabinet::allocateBuffers (int numSamples, bool reallocate)
+{
+    crossfade.allocate (numSamples, reallocate);
+}
+
+void NewAmpCabinet::commitParameters()
+{
+    crossfade.commit (sampleRate);
+    // Synchronisation runs while no block is processed: building here, after any rebuild
+    // under way, lets the first block after a reset start with the new impulse.
+    rebuildJob.runNow();
+}
+
+void NewAmpCabinet::rebuildImpulseResponses()
+{
+    rebuildJob.request();
+}
+
+CabinetSettings NewAmpCabinet::getDecodedSettings() const noexcept
+{
+    constexpr auto order = std::memory_order_acquire;
+    CabinetSettings s;
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto& c = sides[i];
+        auto& side = i == 0 ? s.a : s.b;
+        side.on = c.on.load (order);
+        side.cabinet = c.cabinet.load (order);
+        side.microphone = c.microphone.load (order);
+        side.phase = c.phase.load (order);
+        side.angled = c.angled.load (order);
+        side.axis = c.axis.load (order);
+        side.distance = c.distance.load (order);
+        side.pan = c.pan.load (order);
+        side.volume = c.volume.load (order);
+    }
+    s.stereo = stereo.load (order);
+    s.mix = mix.load (order);
+    s.volume = volume.load (order);
+    return s;
+}
+
+void NewAmpCabinet::runRebuild()
+{
+    const CabinetSettings settings = getDecodedSettings();
+    announceLayout (settings.stereo);
+    builder.build (settings, (double) buildRate.load (std::memory_order_acquire));
+    convolution.stage (builder.getLeft(), builder.getRight(), CabinetImpulseBuilder::length);
+    convolution.publish();
+    rebuildCount.fetch_add (1, std::memory_order_acq_rel);
+}
+
+void NewAmpCabinet::announceLayout (bool stereoOn)
+{
+    // Fed one channel, the module's output turns stereo with the switch; whoever arranges the
+    // chain hears about each change once.
+    if (getNumInputChannels() == 1)
+    {
+        stereoOutput.store (stereoOn, std::memory_order_release);
+        if (announcedStereo != stereoOn)
+        {
+            sendActionMessage (layoutMessage);
+            announcedStereo = stereoOn;
+        }
+    }
+    else
+    {
+        announcedStereo = !stereoOutput.load (std::memory_order_relaxed);
+    }
 }

@@ -19,15 +19,31 @@ constexpr double topNominalRate = 384000.0;
 constexpr double cutoffs[] = { 10000.0, 15000.0, 20000.0 };
 constexpr int order = 6;
 constexpr double pi = 3.14159265358979323846;
-} // namespace
 
-double antialias::normalisedCutoff (float sampleRate, int selector) noexcept
+struct Choice
+{
+    double cutoff, nominalRate;
+};
+
+Choice choose (float sampleRate, int selector) noexcept
 {
     const int choice = selector == 1 ? 0 : (selector == 2 ? 1 : 2);
     for (const auto& band : bands)
         if (sampleRate < band.upperRate)
-            return (band.tenKilohertzOnly ? cutoffs[0] : cutoffs[choice]) / band.nominalRate;
-    return cutoffs[choice] / topNominalRate;
+            return { band.tenKilohertzOnly ? cutoffs[0] : cutoffs[choice], band.nominalRate };
+    return { cutoffs[choice], topNominalRate };
+}
+} // namespace
+
+double antialias::normalisedCutoff (float sampleRate, int selector) noexcept
+{
+    const auto c = choose (sampleRate, selector);
+    return c.cutoff / c.nominalRate;
+}
+
+double antialias::cutoffFrequency (float sampleRate, int selector) noexcept
+{
+    return choose (sampleRate, selector).cutoff;
 }
 
 void antialias::design (double fc, double b[7], double a[6]) noexcept

@@ -13,6 +13,9 @@ namespace antialias
 /** Cutoff over rate of the set for a filter rate and selector. */
 double normalisedCutoff (float sampleRate, int selector) noexcept;
 
+/** The same set's cutoff in Hz (its normalised cutoff times the band's nominal rate). */
+double cutoffFrequency (float sampleRate, int selector) noexcept;
+
 /** The set for a normalised cutoff: b[0..6] feed-forward, a[0..5] the feedback
     coefficients of y[n-1]..y[n-6] with the sign that is added. */
 void design (double normalisedCutoff, double b[7], double a[6]) noexcept;
@@ -41,20 +44,30 @@ public:
     int getMode() const noexcept { return selector; }
 
     /** Loads the set for the stored rate and selector. Not per sample. */
-    void selectCoefficients() noexcept
+    void selectCoefficients() noexcept { load (antialias::normalisedCutoff (sampleRate, selector)); }
+
+    /** Loads the cutoff (in Hz) of the set for the stored rate and selector, designed for data
+        that runs at dataRate instead: the filter meant for the rate an impulse goes to, run on
+        the impulse before it is brought down to that rate. Not per sample. */
+    void selectCoefficientsAt (double dataRate) noexcept
     {
-        double bd[7], ad[6];
-        antialias::design (antialias::normalisedCutoff (sampleRate, selector), bd, ad);
-        for (int i = 0; i < 7; ++i)
-            b[i] = (T) bd[i];
-        for (int i = 0; i < 6; ++i)
-            a[i] = (T) ad[i];
+        // Just below Nyquist at most, where the prewarp still has a finite tangent.
+        constexpr double highestNormalisedCutoff = 0.49;
+        const double normalised = antialias::cutoffFrequency (sampleRate, selector) / dataRate;
+        load (normalised > 0.0 && normalised < highestNormalisedCutoff ? normalised
+                                                                       : highestNormalisedCutoff);
     }
 
     T getFeedForward (int k) const noexcept { return b[k]; }
     T getFeedback (int k) const noexcept { return a[k - 1]; }
 
     void processInPlace (T* sample) noexcept { *sample = step (*sample, first); }
+    /** A whole buffer, in order, through the first channel. */
+    void processInPlace (T* samples, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = step (samples[i], first);
+    }
     T process (T x) noexcept { return step (x, first); }
     void processStereoInPlace (T* s1, T* s2) noexcept
     {
@@ -71,6 +84,16 @@ private:
         T x[6]{};
         T y[6]{};
     };
+
+    void load (double normalisedCutoff) noexcept
+    {
+        double bd[7], ad[6];
+        antialias::design (normalisedCutoff, bd, ad);
+        for (int i = 0; i < 7; ++i)
+            b[i] = (T) bd[i];
+        for (int i = 0; i < 6; ++i)
+            a[i] = (T) ad[i];
+    }
 
     T step (T in, History& h) noexcept
     {

@@ -1,5 +1,7 @@
 #include "dsp/irloader/IRResampler.h"
 
+#include "dsp/irloader/LagrangeResampling.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,25 +34,12 @@ double* IRResampler::getResampled()
     computed = true;
 
     if (filterFirst)
-        for (auto& x : input)
-            filter.processInPlace (&x);
+        filter.processInPlace (input.data(), (int) input.size());
 
-    const auto inputLength = (long long) input.size();
-    const auto at = [&] (long long i) { return i < inputLength ? input[(size_t) i] : 0.0; };
-    for (size_t j = 0; j < output.size(); ++j)
-    {
-        const double position = (double) j * step;
-        const auto i = (long long) std::floor (position);
-        const double f = position - (double) i;
-        const double y0 = at (i), y1 = at (i + 1), y2 = at (i + 2), y3 = at (i + 3);
-        // Lagrange through nodes 0..3, evaluated at f.
-        output[j] = -(f - 1) * (f - 2) * (f - 3) / 6.0 * y0 + f * (f - 2) * (f - 3) / 2.0 * y1
-                    - f * (f - 1) * (f - 3) / 2.0 * y2 + f * (f - 1) * (f - 2) / 6.0 * y3;
-    }
+    resampleLagrange (input.data(), (int) input.size(), output.data(), (int) output.size(), step, 1.0);
 
     if (!filterFirst)
-        for (auto& y : output)
-            filter.processInPlace (&y);
+        filter.processInPlace (output.data(), (int) output.size());
 
     return output.data();
 }

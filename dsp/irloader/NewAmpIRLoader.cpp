@@ -1,6 +1,5 @@
 #include "dsp/irloader/NewAmpIRLoader.h"
 
-#include "dsp/common/BackgroundWorker.h"
 #include "dsp/common/ParameterDecoding.h"
 #include "dsp/framework/ModuleParameterTable.h"
 #include "dsp/irloader/IRResampler.h"
@@ -37,23 +36,11 @@ NewAmpIRLoader::NewAmpIRLoader()
     crossfade.commit (sampleRate);
 }
 
-NewAmpIRLoader::~NewAmpIRLoader()
-{
-    setBackgroundWorker (nullptr);
-}
+NewAmpIRLoader::~NewAmpIRLoader() = default;
 
 void NewAmpIRLoader::setBackgroundWorker (BackgroundWorker* newWorker)
 {
-    if (worker != nullptr && jobSlot >= 0)
-        worker->removeJob (jobSlot); // waits for a load that is running
-    worker = nullptr;
-    jobSlot = -1;
-    if (newWorker != nullptr)
-    {
-        jobSlot = newWorker->addJob ([this] { runLoad(); });
-        if (jobSlot >= 0)
-            worker = newWorker;
-    }
+    loadJob.setWorker (newWorker);
 }
 
 void NewAmpIRLoader::setSampleRate (float rate)
@@ -147,7 +134,7 @@ void NewAmpIRLoader::allocateBuffers (int numSamples, bool reallocate)
 
 void NewAmpIRLoader::commitParameters()
 {
-    if (worker == nullptr)
+    if (!loadJob.hasWorker())
     {
         // The load finishes here, so the module starts in its final state without a fade.
         reloadImpulseResponse();
@@ -224,16 +211,11 @@ void NewAmpIRLoader::requestLoad()
 {
     // Lock-free: the host may deliver "autoResampleOn" on the audio thread.
     requestGeneration.fetch_add (1, std::memory_order_acq_rel);
-    if (worker != nullptr)
-        worker->trigger (jobSlot);
-    else
-        runLoad();
+    loadJob.request();
 }
 
 void NewAmpIRLoader::runLoad()
 {
-    const std::lock_guard<std::mutex> serialise (loadLock);
-
     std::string pathText;
     bool resample;
     float rate;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/BackgroundJob.h"
 #include "dsp/common/BypassCrossfade.h"
 #include "dsp/convolution/ConvolutionSet.h"
 #include "dsp/framework/ModuleModel.h"
@@ -118,7 +119,6 @@ private:
     std::atomic<unsigned> requestGeneration{ 0 };
 
     // Load results.
-    std::mutex loadLock; // one load at a time
     std::atomic<bool> impulseLoaded{ false };
     std::atomic<bool> loadFailed{ false };
     std::atomic<WavFileReader::Status> lastStatus{ WavFileReader::Status::noSamples };
@@ -127,6 +127,6 @@ private:
     ConvolutionSet convolution;
     BypassCrossfade crossfade;
 
-    BackgroundWorker* worker = nullptr;
-    int jobSlot = -1;
+    // Last: destroyed first, so a load under way finishes while everything it uses exists.
+    BackgroundJob loadJob{ [this] { runLoad(); } };
 };

@@ -33,6 +33,14 @@ struct ProcessorHarness
         processor.getHostParameter (hostIndex).setValueNotifyingHost (value);
     }
 
+    /** Both cabinet sides off: the processor skips the cabinet, so the chain's own gains,
+        fades and routing show sample by sample. */
+    void switchCabinetOff()
+    {
+        set (HostIndex::cabOnA, 0.0f);
+        set (HostIndex::cabOnB, 0.0f);
+    }
+
     void setChoice (int hostIndex, int choice)
     {
         auto& p = processor.getHostParameter (hostIndex);
@@ -67,13 +75,14 @@ struct ProcessorHarness
     double sampleRate = 48000.0;
 };
 
-/** A harness whose amplifier is switched off, so that with the other modules at their
-    defaults the chain passes audio through unchanged. */
+/** A harness whose amplifier and cabinet are switched off, so that with the other modules
+    at their defaults the chain passes audio through unchanged. */
 struct PassThroughHarness : ProcessorHarness
 {
     explicit PassThroughHarness (int inputChannels = 2, int outputChannels = 2)
         : ProcessorHarness (inputChannels, outputChannels)
     {
         set (HostIndex::ampOn, 0.0f);
+        switchCabinetOff();
     }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -106,4 +107,25 @@ TEST (AntiAliasLowpass6, EverySetHasUnityDcAndMinusThreeDecibelsAtItsCutoff)
             EXPECT_NEAR (measuredGain (makeFilter<double> (rate, mode), rate, cutoff), halfPower, 2e-3);
             EXPECT_NEAR (measuredGain (makeFilter<float> (rate, mode), rate, cutoff), halfPower, 2e-3);
         }
+}
+
+// A set meant for one rate, run on data at another: its cutoff stays where it is in Hz.
+TEST (AntiAliasLowpass6, SetRunAtAnotherRateKeepsItsCutoffInHertz)
+{
+    EXPECT_DOUBLE_EQ (antialias::cutoffFrequency (44100.0f, 3), 20000.0);
+    EXPECT_DOUBLE_EQ (antialias::cutoffFrequency (48000.0f, 2), 15000.0);
+    EXPECT_DOUBLE_EQ (antialias::cutoffFrequency (30000.0f, 3), 10000.0);
+
+    constexpr double dataRate = 96000.0;
+    for (const auto& [targetRate, cutoff] :
+         { std::pair{ 44100.0, 20000.0 }, std::pair{ 48000.0, 20000.0 }, std::pair{ 22050.0, 10000.0 } })
+    {
+        SCOPED_TRACE (::testing::Message() << "meant for " << targetRate << " Hz");
+        AntiAliasLowpass6<float> filter;
+        filter.setSampleRate ((float) targetRate);
+        filter.setMode (1.0f);
+        filter.selectCoefficientsAt (dataRate);
+        EXPECT_NEAR (measuredGain (filter, dataRate, cutoff), 1.0 / std::sqrt (2.0), 2e-3);
+        EXPECT_NEAR (measuredGain (filter, dataRate, 1000.0), 1.0, 1e-4);
+    }
 }

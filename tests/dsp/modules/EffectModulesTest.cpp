@@ -1,6 +1,7 @@
 // Properties every effect module shares: the on/off crossfade around the effect, block size
 // independence and recovery from non-finite input.
 
+#include "dsp/cabinet/NewAmpCabinet.h"
 #include "dsp/modules/NewAmpLimiter.h"
 #include "dsp/modules/NoiseGate.h"
 #include "dsp/modules/OutputFilter.h"
@@ -32,9 +33,10 @@ struct ModuleCase
     std::string name;
     std::unique_ptr<ModuleModel> (*make)();
     int onIndex;
-    Settings audible; // settings under which the effect clearly changes `signal`
-    Signal signal;    // what plays around the fades
-    Signal offSignal; // what plays while off; it would move the effect's state if it ran
+    Settings audible;     // settings under which the effect clearly changes `signal`
+    Signal signal;        // what plays around the fades
+    Signal offSignal;     // what plays while off; it would move the effect's state if it ran
+    int settleBlocks = 1; // 512-sample blocks at 48 kHz until a non-finite input has gone
 };
 
 const ModuleCase moduleCases[] = {
@@ -58,7 +60,17 @@ const ModuleCase moduleCases[] = {
       {},
       [] (int n, double rate) { return tone (200.0, 2.5, n, rate); },
       [] (int n, double rate) { return tone (200.0, 10.0, n, rate); } },
+    // A convolution holds a bad sample for as long as its impulse: 4096 taps plus the long
+    // stage's block at 48 kHz.
+    { "NewAmpCabinet",
+      [] { return std::unique_ptr<ModuleModel> (new NewAmpCabinet()); },
+      NewAmpCabinet::onBypassIndex,
+      { { NewAmpCabinet::cabTypeBIndex, 0.5f }, { NewAmpCabinet::micAxisAIndex, 0.4f } },
+      [] (int n, double rate) { return tone (300.0, 0.5, n, rate); },
+      [] (int n, double rate) { return tone (2000.0, 0.8, n, rate); },
+      11 },
 };
+constexpr int numModuleCases = (int) std::size (moduleCases);
 
 // Signals of either channel; the right one differs from the left.
 struct Channels
@@ -217,7 +229,7 @@ TEST_P (EffectBypass, FadesOutPassesThroughAndFadesBackIn)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllModulesAndRateBands, EffectBypass,
-                          testing::Combine (testing::Values (0, 1, 2), testing::ValuesIn (fadeCases),
+                          testing::Combine (testing::Range (0, numModuleCases), testing::ValuesIn (fadeCases),
                                             testing::Bool()),
                           [] (const testing::TestParamInfo<BypassParam>& p)
                           {
@@ -317,9 +329,9 @@ TEST_P (EffectModule, OutputDoesNotDependOnTheBlockSize)
     }
 }
 
-// A NaN or infinite sample does not poison the module: the next block is finite and close to
-// what a clean input gives.
-TEST_P (EffectModule, RecoversFromNonFiniteInputWithinOneBlock)
+// A NaN or infinite sample does not poison the module: once it has gone through (the next
+// block for most modules), the output is finite and close to what a clean input gives.
+TEST_P (EffectModule, RecoversFromNonFiniteInput)
 {
     constexpr double rate = 48000.0;
     constexpr int block = 512;
@@ -334,7 +346,8 @@ TEST_P (EffectModule, RecoversFromNonFiniteInputWithinOneBlock)
             auto module = mc().make(), twin = mc().make();
             for (auto* m : { module.get(), twin.get() })
                 moduletest::prepare (*m, rate, block, { { mc().onIndex, 1.0f } });
-            for (int b = 0; b < 8; ++b)
+            const int settle = mc().settleBlocks;
+            for (int b = 0; b < 7 + settle; ++b)
             {
                 auto in = makeSignal ([] (int n, double r) { return tone (1000.0, 0.5, n, r); }, rate,
                                       b * block, block);
@@ -348,13 +361,13 @@ TEST_P (EffectModule, RecoversFromNonFiniteInputWithinOneBlock)
                     else
                         m->processMono (c->left.data(), block);
                 }
-                if (b < 3)
+                if (b < 2 + settle)
                     continue;
                 for (int i = 0; i < block; ++i)
                 {
                     ASSERT_TRUE (std::isfinite (in.left[(size_t) i])) << "block " << b << " sample " << i;
                     ASSERT_TRUE (std::isfinite (in.right[(size_t) i])) << "block " << b << " sample " << i;
-                    if (b >= 4)
+                    if (b >= 3 + settle)
                     {
                         ASSERT_NEAR (in.left[(size_t) i], clean.left[(size_t) i], 0.02) << "block " << b;
                         ASSERT_NEAR (in.right[(size_t) i], clean.right[(size_t) i], 0.02) << "block " << b;
@@ -395,6 +408,6 @@ TEST_P (EffectModule, ParametersMayChangeWhileBlocksRun)
     automation.join();
 }
 
-INSTANTIATE_TEST_SUITE_P (AllModules, EffectModule, testing::Values (0, 1, 2),
+INSTANTIATE_TEST_SUITE_P (AllModules, EffectModule, testing::Range (0, numModuleCases),
                           [] (const testing::TestParamInfo<int>& p) { return moduleCases[p.param].name; });
 } // namespace
