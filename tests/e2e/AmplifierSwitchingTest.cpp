@@ -102,3 +102,45 @@ TEST (HostedAmplifier, TypeChangesBackAndForthDuringACrossfadeStayContinuous)
     for (int i = 0; i < out.getNumSamples(); ++i)
         ASSERT_TRUE (std::isfinite (out.getSample (0, i)));
 }
+
+namespace
+{
+    /** Amplitude of frequency hz in channel 0 over [start, start + length). */
+    double amplitudeAt (const juce::AudioBuffer<float>& b, double hz, int start, int length)
+    {
+        double re = 0.0, im = 0.0;
+        for (int i = 0; i < length; ++i)
+        {
+            const double phase = 2.0 * juce::MathConstants<double>::pi * hz * (start + i) / rate;
+            re += b.getSample (0, start + i) * std::cos (phase);
+            im += b.getSample (0, start + i) * std::sin (phase);
+        }
+        return 2.0 * std::sqrt (re * re + im * im) / length;
+    }
+} // namespace
+
+// The default program (model C, channel 3, cabinet on) turns a DI-level note into a driven,
+// cabinet-voiced amplifier sound: strong harmonics, little left above the speaker's range.
+TEST (HostedAmplifier, DefaultProgramSoundsLikeADrivenAmplifierWithCabinet)
+{
+    PluginLoader loader;
+    juce::String error;
+    auto plugin = loader.load ("VST3", CELLARO_VST3_BUNDLE, {}, rate, block, error);
+    ASSERT_NE (plugin, nullptr) << error;
+    ASSERT_TRUE (preparePlugin (*plugin, 1, rate, block, error)) << error;
+    RenderSettings settings;
+    settings.blockSize = block;
+    const double hz = 187.5; // a whole number of periods in the window below
+    const auto out = renderOffline (*plugin, sine (1.0, 0.1f, hz), rate, settings).output;
+
+    const int start = (int) (0.5 * rate), length = 24000;
+    const double fundamental = amplitudeAt (out, hz, start, length);
+    double harmonics = 0.0;
+    for (int k = 2; k <= 10; ++k)
+        harmonics += std::pow (amplitudeAt (out, hz * k, start, length), 2.0);
+    ASSERT_GT (fundamental, 1.0e-4);
+    EXPECT_GT (std::sqrt (harmonics) / fundamental, 0.1); // driven: above 10 % distortion
+
+    // The speaker's roll-off: far less at the 60th harmonic (11.25 kHz) than in the mids.
+    EXPECT_LT (amplitudeAt (out, hz * 60, start, length), 0.1 * amplitudeAt (out, hz * 8, start, length));
+}
