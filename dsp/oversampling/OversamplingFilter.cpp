@@ -1,5 +1,10 @@
 #include "dsp/oversampling/OversamplingFilter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <vector>
+
 namespace oversampling
 {
 namespace
@@ -16,7 +21,7 @@ namespace
           -27.742059171359163, 28.32373566233029, -23.85694698324243, 17.09021028805063, -10.109781367028354,
           4.942072900907159, -1.915983578719957, 0.5657188700588368, -0.11415132552863701,
           0.01224324872765361 },
-        false
+        {}
     };
 
     constexpr FilterSet set4x{
@@ -28,7 +33,7 @@ namespace
           -510.2008881204604, 634.9992887824305, -617.4018375018146, 470.82046995089826, -280.0511622546579,
           127.84371802259118, -43.421073740106515, 10.371309926711554, -1.5594949753264877,
           0.11140404052839488 },
-        false
+        {}
     };
 
     constexpr FilterSet set8x{
@@ -39,7 +44,7 @@ namespace
         { 1.0, -12.433714309750538, 72.27151281998046, -260.2351045712937, 648.3978577914551,
           -1182.3550704286988, 1626.9986157920805, -1716.110051959284, 1394.0895280822358, -867.8970934340031,
           407.5717985779166, -139.99272241543122, 33.24480021917602, -4.885552597652736, 0.3351964495031028 },
-        true
+        {}
     };
 
     // The published digits leave the DC gain of the 8x set about 6e-6 above 1, and with
@@ -60,10 +65,187 @@ namespace
         return set;
     }
 
+    using Complex = std::complex<long double>;
+
+#if defined(__SIZEOF_FLOAT128__)
+    using Wide = __float128;
+#else
+    using Wide = long double;
+#endif
+
+    struct WideComplex
+    {
+        Wide re, im;
+
+        WideComplex operator+ (WideComplex o) const noexcept { return { re + o.re, im + o.im }; }
+        WideComplex operator- (WideComplex o) const noexcept { return { re - o.re, im - o.im }; }
+        WideComplex operator* (WideComplex o) const noexcept
+        {
+            return { re * o.re - im * o.im, re * o.im + im * o.re };
+        }
+        WideComplex operator/ (WideComplex o) const noexcept
+        {
+            const Wide d = o.re * o.re + o.im * o.im;
+            return { (re * o.re + im * o.im) / d, (im * o.re - re * o.im) / d };
+        }
+    };
+
+    /** Value of the polynomial c[0] z^n + ... + c[n] at z, and its derivative. */
+    void evaluate (const long double* c, int n, Complex z, Complex& value, Complex& slope) noexcept
+    {
+        value = c[0];
+        slope = 0.0L;
+        for (int i = 1; i <= n; ++i)
+        {
+            slope = slope * z + value;
+            value = value * z + c[i];
+        }
+    }
+
+    /** The roots of c[0] z^n + ... + c[n] by simultaneous (Aberth) iteration in extended
+        precision, each then refined by Newton steps in wide precision. */
+    std::vector<WideComplex> roots (const long double* c, int n)
+    {
+        std::vector<Complex> z ((size_t) n);
+        for (int k = 0; k < n; ++k)
+            z[(size_t) k] = std::polar (0.9L, 6.283185307179586L * (k + 0.25L) / n);
+
+        constexpr int maxIterations = 500;
+        constexpr long double tolerance = 1.0e-17L;
+        for (int iteration = 0; iteration < maxIterations; ++iteration)
+        {
+            long double largestStep = 0.0L;
+            for (int k = 0; k < n; ++k)
+            {
+                Complex value, slope;
+                evaluate (c, n, z[(size_t) k], value, slope);
+                if (value == Complex (0.0L))
+                    continue;
+                const Complex ratio = value / slope;
+                Complex repulsion = 0.0L;
+                for (int j = 0; j < n; ++j)
+                    if (j != k)
+                        repulsion += 1.0L / (z[(size_t) k] - z[(size_t) j]);
+                const Complex step = ratio / (1.0L - ratio * repulsion);
+                z[(size_t) k] -= step;
+                largestStep =
+                    std::max (largestStep, std::abs (step) / std::max (1.0L, std::abs (z[(size_t) k])));
+            }
+            if (largestStep < tolerance)
+                break;
+        }
+
+        // Newton steps in the widest arithmetic at hand: the poles cluster so closely that
+        // extended precision alone leaves them some 1e-8 off, which shows at the band edge.
+        std::vector<WideComplex> polished;
+        for (const auto& root : z)
+        {
+            WideComplex w{ root.real(), root.imag() };
+            for (int step = 0; step < 4; ++step)
+            {
+                WideComplex value{ c[0], 0 }, slope{ 0, 0 };
+                for (int i = 1; i <= n; ++i)
+                {
+                    slope = slope * w + value;
+                    value = value * w + WideComplex{ c[i], 0 };
+                }
+                if (slope.re == 0 && slope.im == 0)
+                    break;
+                w = w - value / slope;
+            }
+            polished.push_back (w);
+        }
+        return polished;
+    }
+
+    /** A real quadratic factor 1 + c1 z^-1 + c2 z^-2 and where its roots lie. */
+    struct Quadratic
+    {
+        Wide c1, c2;
+        Complex root;       // the root with non-negative imaginary part (or the larger real one)
+        long double radius; // largest root magnitude
+    };
+
+    /** Groups the roots into conjugate pairs, and the real ones two by two. */
+    std::vector<Quadratic> quadratics (const std::vector<WideComplex>& z)
+    {
+        constexpr long double realTolerance = 1.0e-12L;
+        std::vector<Quadratic> factors;
+        std::vector<Wide> reals;
+        for (const auto& w : z)
+        {
+            const Complex root ((long double) w.re, (long double) w.im);
+            if (std::abs (root.imag()) <= realTolerance * std::max (1.0L, std::abs (root)))
+                reals.push_back (w.re);
+            else if (root.imag() > 0.0L)
+                factors.push_back ({ -2 * w.re, w.re * w.re + w.im * w.im, root, std::abs (root) });
+        }
+        std::sort (reals.begin(), reals.end());
+        for (size_t i = 0; i + 1 < reals.size(); i += 2)
+        {
+            const long double first = (long double) reals[i], second = (long double) reals[i + 1];
+            factors.push_back ({ -(reals[i] + reals[i + 1]), reals[i] * reals[i + 1], Complex (second),
+                                 std::max (std::abs (first), std::abs (second)) });
+        }
+        return factors;
+    }
+
+    /** The polynomials factored into sections: each pole pair, from the one nearest the
+        unit circle on, takes the nearest remaining zero pair; the sections then run in
+        order of rising pole radius, each scaled to unity DC gain (as the whole set is). */
+    void factorIntoSections (FilterSet& set)
+    {
+        long double num[numTaps], den[numTaps];
+        for (int i = 0; i < numTaps; ++i)
+        {
+            num[i] = set.b[i];
+            den[i] = set.a[i];
+        }
+        auto poles = quadratics (roots (den, filterOrder));
+        auto zeros = quadratics (roots (num, filterOrder));
+        if ((int) poles.size() != numSections || (int) zeros.size() != numSections)
+            return; // cannot happen for the fixed sets; the tests check every section
+
+        std::sort (poles.begin(), poles.end(),
+                   [] (const Quadratic& p, const Quadratic& q) { return p.radius > q.radius; });
+        std::vector<std::pair<Quadratic, Quadratic>> paired;
+        for (const auto& pole : poles)
+        {
+            auto nearest =
+                std::min_element (zeros.begin(), zeros.end(),
+                                  [&] (const Quadratic& p, const Quadratic& q)
+                                  { return std::abs (p.root - pole.root) < std::abs (q.root - pole.root); });
+            paired.emplace_back (pole, *nearest);
+            zeros.erase (nearest);
+        }
+        std::reverse (paired.begin(), paired.end());
+
+        for (int i = 0; i < numSections; ++i)
+        {
+            const auto& [pole, zero] = paired[(size_t) i];
+            Section& s = set.sections[i];
+            s.a1 = (double) pole.c1;
+            s.a2 = (double) pole.c2;
+            const double c1 = (double) zero.c1, c2 = (double) zero.c2;
+            // The gain from the coefficients as stored, so the stored section has unity DC gain.
+            const long double gain = (1.0L + s.a1 + s.a2) / (1.0L + c1 + c2);
+            s.b0 = (double) gain;
+            s.b1 = (double) (gain * c1);
+            s.b2 = (double) (gain * c2);
+        }
+    }
+
+    FilterSet prepared (const FilterSet& published)
+    {
+        FilterSet set = normalised (published);
+        factorIntoSections (set);
+        return set;
+    }
+
     struct NormalisedSets
     {
-        FilterSet sets[maxFactorIndex + 1] = { zeroSet, normalised (set2x), normalised (set4x),
-                                               normalised (set8x) };
+        FilterSet sets[maxFactorIndex + 1] = { zeroSet, prepared (set2x), prepared (set4x),
+                                               prepared (set8x) };
     };
 } // namespace
 
@@ -72,4 +254,10 @@ const FilterSet& filterSetForIndex (int factorIndex) noexcept
     static const NormalisedSets normalisedSets;
     return normalisedSets.sets[factorIndex >= 1 && factorIndex <= maxFactorIndex ? factorIndex : 0];
 }
+
+namespace
+{
+    // Factors the sets at static initialisation, never on the audio thread.
+    [[maybe_unused]] const FilterSet& factoredAtStartUp = filterSetForIndex (0);
+} // namespace
 } // namespace oversampling

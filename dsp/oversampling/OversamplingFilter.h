@@ -1,7 +1,7 @@
 #pragma once
 
 // The fixed fourteenth-order IIR low-pass sets of the oversampling chains and their
-// direct-form-I recursion, shared by every oversampling class.
+// second-order-section cascade, shared by every oversampling class.
 //
 // One set serves as the anti-imaging filter after zero-stuffing and as the anti-aliasing
 // filter before decimation: unity gain at DC, -3 dB at 0.91 of the host Nyquist frequency,
@@ -19,12 +19,22 @@ constexpr float limitRate8x = 68100.0f;
 constexpr float limitRate4x = 136200.0f;
 constexpr float limitRate2x = 272400.0f;
 
+// One second-order section, a0 = 1, run in transposed direct form II.
+struct Section
+{
+    double b0, b1, b2, a1, a2;
+};
+
+constexpr int numSections = filterOrder / 2;
+
 struct FilterSet
 {
+    // The direct-form polynomials (numerator scaled to unity DC gain).
     double b[numTaps];
     double a[numTaps];
-    // Sums in extended precision (see tick); needed by the 8x set only.
-    bool extendedPrecision;
+    // The same response factored into sections, ordered by rising pole radius, each with
+    // unity DC gain; this is what runs per sample.
+    Section sections[numSections];
 };
 
 /** The set of factor index 1..3 (2x, 4x, 8x); index 0 is the all-zero set. */
@@ -42,54 +52,31 @@ inline int limitFactorIndex (int k, float hostRate) noexcept
     return k;
 }
 
-/** Input and output histories of one filter of one channel. */
+/** The section states of one filter of one channel. */
 struct History
 {
-    double x[numTaps];
-    double y[numTaps];
+    double s1[numSections];
+    double s2[numSections];
 };
 
 // Keeps values far below the audio range from turning into denormals.
 constexpr double denormalGuard = 1.0e-20;
 
-/** One sample through the recursion in Sum precision; x[0] is the newest input, y[1]
-    the newest output. */
-template <typename Sum>
-inline double tickIn (const FilterSet& set, History& h, double u) noexcept
-{
-    for (int i = filterOrder; i > 0; --i)
-        h.x[i] = h.x[i - 1];
-    h.x[0] = u;
-
-    // Two interleaved partial sums each way halve the dependency chains.
-    Sum forward0 = (Sum) set.b[7] * h.x[7], forward1 = 0;
-    for (int i = 0; i < 7; i += 2)
-        forward0 += (Sum) set.b[i] * (h.x[i] + h.x[filterOrder - i]);
-    for (int i = 1; i < 7; i += 2)
-        forward1 += (Sum) set.b[i] * (h.x[i] + h.x[filterOrder - i]);
-    Sum feedback0 = 0, feedback1 = 0;
-    for (int i = 1; i <= filterOrder; i += 2)
-    {
-        feedback0 += (Sum) set.a[i] * h.y[i];
-        feedback1 += (Sum) set.a[i + 1] * h.y[i + 1];
-    }
-    const Sum acc = (forward0 + forward1) - (feedback0 + feedback1);
-
-    const double guarded = (double) acc + denormalGuard;
-    for (int i = filterOrder; i > 1; --i)
-        h.y[i] = h.y[i - 1];
-    h.y[1] = guarded - denormalGuard;
-    h.y[0] = guarded;
-    return h.y[1];
-}
-
-/** One sample through the recursion. The 8x set's poles sit so close to z = 1 that the
-    rounding of double products of its feedback coefficients (up to about 1700) would be
-    amplified some 10^7 times at low frequencies, enough to move the DC gain by 1e-5:
-    its sums run in extended precision. The histories stay double. */
+/** One sample through the cascade. The direct form of these sets has poles so close to
+    z = 1 that double rounding of its large feedback coefficients would move the DC gain;
+    second-order sections keep each pole pair's sensitivity small, so double suffices. */
 inline double tick (const FilterSet& set, History& h, double u) noexcept
 {
-    return set.extendedPrecision ? tickIn<long double> (set, h, u) : tickIn<double> (set, h, u);
+    double x = u;
+    for (int i = 0; i < numSections; ++i)
+    {
+        const Section& s = set.sections[i];
+        const double y = ((s.b0 * x + h.s1[i]) + denormalGuard) - denormalGuard;
+        h.s1[i] = s.b1 * x - s.a1 * y + h.s2[i];
+        h.s2[i] = s.b2 * x - s.a2 * y;
+        x = y;
+    }
+    return x;
 }
 
 /** One set's anti-imaging (up) and anti-aliasing (down) filters for two channels. The four
