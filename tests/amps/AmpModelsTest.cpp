@@ -208,11 +208,9 @@ TEST (AmpModels, EachChannelHasItsOwnCharacter)
         Settings clean, driven;
         double cleanThdBelow;
     };
-    // Model B's tube tables bend at the rest point, which leaves about 4.5 % of even
-    // harmonics at any small level; its clean bound says so.
     const Case cases[] = {
         { "A", measureTone<MBMVC1Model>, channelAt (0), channelAt (2, 1.0f), 0.02 },
-        { "B", measureTone<MBMVC2Model>, channelAt (0), channelAt (2, 0.8f), 0.06 },
+        { "B", measureTone<MBMVC2Model>, channelAt (0), channelAt (2, 0.8f), 0.02 },
         { "C", measureTone<MBMVC3Model>, channelAt (0, 0.0f), channelAt (2, 0.5f), 0.02 },
     };
     for (const auto& c : cases)

@@ -9,8 +9,8 @@
 // A preamp tube as a first-order nonlinear system with one state per channel: two surfaces
 // over an (input, state) grid give the output and the next state. Each surface is stored as
 // two principal components mixed with weights and an offset chosen by the effective rate
-// (host rate x oversampling factor), so one table set serves every rate. Bilinear
-// interpolation between grid points; the edges hold their values.
+// (host rate x oversampling factor), so one table set serves every rate. Cubic interpolation
+// along the input, linear along the state; the edges hold their values.
 //
 // The eight listed rates use their own weights; any other rate mixes the weights and
 // offsets of its neighbouring listed rates linearly in 1 / rate. The mix is published as
@@ -93,37 +93,66 @@ private:
         if (v > (double) yLastIndex)
             v = (double) yLastIndex;
 
-        int i0 = (int) u, j0 = (int) v;
-        double fu = u - (double) i0, fv = v - (double) j0;
-        int i1 = i0 + 1, j1 = j0 + 1;
+        // Input direction: cubic (Catmull-Rom) through four grid points, so the slope is
+        // continuous at every grid point. Bilinear reading bends at each point, and the rest
+        // input (0 V) sits on one: a level-independent even-harmonic floor. A missing
+        // neighbour beyond an edge is extrapolated linearly (folded into the weights).
+        int i0 = (int) u;
+        double fu = u - (double) i0;
         if (i0 >= xLastIndex)
         {
-            i0 = i1 = xLastIndex;
-            fu = 0.0;
+            i0 = xLastIndex - 1;
+            fu = 1.0;
         }
+        const double fu2 = fu * fu, fu3 = fu2 * fu;
+        double a = 0.5 * (-fu3 + 2.0 * fu2 - fu), b = 0.5 * (3.0 * fu3 - 5.0 * fu2 + 2.0);
+        double c1 = 0.5 * (-3.0 * fu3 + 4.0 * fu2 + fu), d = 0.5 * (fu3 - fu2);
+        int im = i0 - 1, i2 = i0 + 2;
+        if (im < 0)
+        {
+            b += 2.0 * a;
+            c1 -= a;
+            a = 0.0;
+            im = i0;
+        }
+        if (i2 > xLastIndex)
+        {
+            c1 += 2.0 * d;
+            b -= d;
+            d = 0.0;
+            i2 = i0 + 1;
+        }
+
+        // State direction: linear (the state moves slowly within a cell).
+        int j0 = (int) v;
+        double fv = v - (double) j0;
+        int j1 = j0 + 1;
         if (j0 >= yLastIndex)
         {
             j0 = j1 = yLastIndex;
             fv = 0.0;
         }
 
-        const int n00 = i0 * yCount + j0, n10 = i1 * yCount + j0;
-        const int n01 = i0 * yCount + j1, n11 = i1 * yCount + j1;
+        const double wx[4] = { a, b, c1, d };
+        const int rows[4] = { im * yCount, i0 * yCount, (i0 + 1) * yCount, i2 * yCount };
         const float* so = outputSurface;
         const float* ss = stateSurface;
         const int c = componentSize;
 
-        const double w00 = (1.0 - fu) * (1.0 - fv), w10 = fu * (1.0 - fv);
-        const double w01 = (1.0 - fu) * fv, w11 = fu * fv;
-
-        *x = (double) (m.output0 * so[n00] + m.output1 * so[c + n00] + m.outputOffset) * w00
-             + (double) (m.output0 * so[n10] + m.output1 * so[c + n10] + m.outputOffset) * w10
-             + (double) (m.output0 * so[n01] + m.output1 * so[c + n01] + m.outputOffset) * w01
-             + (double) (m.output0 * so[n11] + m.output1 * so[c + n11] + m.outputOffset) * w11;
-        *s = (double) (m.state0 * ss[n00] + m.state1 * ss[c + n00] + m.stateOffset) * w00
-             + (double) (m.state0 * ss[n10] + m.state1 * ss[c + n10] + m.stateOffset) * w10
-             + (double) (m.state0 * ss[n01] + m.state1 * ss[c + n01] + m.stateOffset) * w01
-             + (double) (m.state0 * ss[n11] + m.state1 * ss[c + n11] + m.stateOffset) * w11;
+        // The mix is affine with weights that sum to one, so each component is interpolated
+        // first and mixed once.
+        double o0 = 0.0, o1 = 0.0, s0 = 0.0, s1 = 0.0;
+        for (int k = 0; k < 4; ++k)
+        {
+            const int n0 = rows[k] + j0, n1 = rows[k] + j1;
+            const double w0 = wx[k] * (1.0 - fv), w1 = wx[k] * fv;
+            o0 += w0 * (double) so[n0] + w1 * (double) so[n1];
+            o1 += w0 * (double) so[c + n0] + w1 * (double) so[c + n1];
+            s0 += w0 * (double) ss[n0] + w1 * (double) ss[n1];
+            s1 += w0 * (double) ss[c + n0] + w1 * (double) ss[c + n1];
+        }
+        *x = (double) m.output0 * o0 + (double) m.output1 * o1 + (double) m.outputOffset;
+        *s = (double) m.state0 * s0 + (double) m.state1 * s1 + (double) m.stateOffset;
     }
 
     static std::uint64_t packMix (int lo, int hi, float t) noexcept;

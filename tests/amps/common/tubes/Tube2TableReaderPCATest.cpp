@@ -1,5 +1,6 @@
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
 #include "amps/common/tubes/TableRates.h"
+#include "amps/common/tubes/TubeCircuitModels.h"
 #include "resources/TubeTables.h"
 #include "support/SignalMeasure.h"
 #include "support/StereoCheck.h"
@@ -220,4 +221,60 @@ TEST (Tube2TableReaderPCA, WithoutTablesPassesSamplesThrough)
     double x = 1.5;
     reader.processMono (&x);
     EXPECT_EQ (x, 1.5);
+}
+
+// Around the rest point a small tone's second harmonic follows its level (the curvature of
+// the tube), as the circuit solved directly does: a bend in the table reading would leave
+// a floor of even harmonics at every level.
+TEST (Tube2TableReaderPCA, SecondHarmonicOfASmallToneScalesWithLevel)
+{
+    constexpr double rate = 48000.0, f = 750.0; // 64 samples a cycle
+    constexpr int settle = 96000, length = 64 * 100;
+    struct Harmonics
+    {
+        double reader, circuit; // second harmonic relative to the fundamental, dB
+    };
+    auto measure = [&] (int set, double amplitude)
+    {
+        Tube2TableReaderPCA reader;
+        const auto& tables = tubetables::TubeTables::get().preamp (set);
+        reader.setTableRange (tables.inputMin, tables.inputMax, tables.inputCount, tables.stateMin,
+                              tables.stateMax, tables.stateCount);
+        reader.setTables (tables.outputSurface, tables.outputWeights, tables.outputOffsets,
+                          tables.stateSurface, tables.stateWeights, tables.stateOffsets);
+        reader.setSampleRate ((float) rate);
+        reader.update();
+        const auto& stage = tubemodel::preampStages[set];
+        double cathode = 0.0;
+        tubemodel::operatingPoint (stage, cathode);
+        std::vector<double> fromReader, fromCircuit;
+        for (int n = 0; n < settle + length; ++n)
+        {
+            const double x = amplitude * std::sin (2.0 * testsignal::pi * f * n / rate);
+            double y = x;
+            reader.processMono (&y);
+            const auto solution = tubemodel::solvePlate (stage, x, cathode);
+            cathode = tubemodel::nextCathode (stage, cathode, solution.current, rate);
+            if (n >= settle)
+            {
+                fromReader.push_back (y);
+                fromCircuit.push_back (solution.plate);
+            }
+        }
+        auto h2 = [&] (const std::vector<double>& v)
+        {
+            return testsignal::toDecibels (std::abs (testsignal::toneAmplitude (v, 2.0 * f, rate))
+                                           / std::abs (testsignal::toneAmplitude (v, f, rate)));
+        };
+        return Harmonics{ h2 (fromReader), h2 (fromCircuit) };
+    };
+
+    for (int set = 0; set < tubetables::numPreampSets; ++set)
+    {
+        const auto quiet = measure (set, 1.0e-3); // -60 dB relative to 1 V
+        const auto louder = measure (set, 1.0e-2);
+        EXPECT_LT (quiet.reader, -40.0) << set;
+        EXPECT_NEAR (louder.reader - quiet.reader, 20.0, 2.0) << set;
+        EXPECT_NEAR (quiet.reader, quiet.circuit, 3.0) << set;
+    }
 }
