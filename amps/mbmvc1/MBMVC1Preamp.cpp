@@ -1,18 +1,10 @@
 #include "amps/mbmvc1/MBMVC1Preamp.h"
 
-#include "amps/common/tubes/TableConnection.h"
-
 MBMVC1Preamp::MBMVC1Preamp()
 {
     dcBlocker.setCutoff (dcBlockerCutoff);
     clearState();
     initCoefficients();
-}
-
-void MBMVC1Preamp::connectTube (int tube, const tubetables::PreampTableSet& set)
-{
-    if (tube >= 0 && tube < numTubes)
-        connectTable (*tubes[tube], set);
 }
 
 void MBMVC1Preamp::pushSettings (std::uint32_t bits) noexcept
@@ -37,9 +29,7 @@ void MBMVC1Preamp::pushSettings (std::uint32_t bits) noexcept
     }
     if ((bits & postFourthTubeBit) != 0)
         postFourthTube.setChannel (channel.get());
-    if ((bits & eqBit) != 0)
-        for (int band = 0; band < GraphicEQ::numBands; ++band)
-            eq.setBandLevel (band, eqLevels[band].get());
+    pushEQ (bits);
 }
 
 void MBMVC1Preamp::updateStages (std::uint32_t bits)
@@ -54,6 +44,5 @@ void MBMVC1Preamp::updateStages (std::uint32_t bits)
         masterStage.update();
     if ((bits & postFourthTubeBit) != 0)
         postFourthTube.update();
-    if ((bits & eqBit) != 0)
-        eq.update();
+    updateEQ (bits);
 }

@@ -1,49 +1,20 @@
 #pragma once
 
-#include "amps/common/Knob.h"
-#include "amps/common/OversampledChain.h"
+#include "amps/common/PreampChain.h"
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
 #include "amps/mbmvc1/MBMVC1Stages.h"
-#include "dsp/filters/GraphicEQ.h"
 #include "dsp/filters/OnePole.h"
 #include "resources/TubeTables.h"
 
 // Model A's preamp: four triode stages with the tone stack after the first tube, the gain
 // control after the tone stack, the bold master before the fourth tube, then a DC blocker,
 // the optional graphic EQ and the send level.
-class MBMVC1Preamp final : public OversampledChain<MBMVC1Preamp>
+class MBMVC1Preamp final : public PreampChain<MBMVC1Preamp>
 {
 public:
-    static constexpr float outputScale = 1.0f;
     static constexpr int numTubes = 4;
 
     MBMVC1Preamp();
-
-    /** Tube 0..3 reads the given shared table set. */
-    void connectTube (int tube, const tubetables::PreampTableSet& set);
-
-    // Controls: any thread. A setter stores; the matching *Changed() has the stages
-    // recomputed at the next block start (and ramped from there).
-    void setChannel (int c) noexcept { channel.set (c); }
-    void setModeOn (bool on) noexcept { modeOn.set (on); }
-    void setGain (float v) noexcept { gain.set (v); }
-    void setLow (float v) noexcept { low.set (v); }
-    void setMid (float v) noexcept { mid.set (v); }
-    void setHigh (float v) noexcept { high.set (v); }
-    void setMaster (float v) noexcept { master.set (v); }
-    void setEQOn (bool on) noexcept { eqOn.set (on); }
-    void setEQLevel80 (float v) noexcept { eqLevels[0].set (v); }
-    void setEQLevel240 (float v) noexcept { eqLevels[1].set (v); }
-    void setEQLevel750 (float v) noexcept { eqLevels[2].set (v); }
-    void setEQLevel2200 (float v) noexcept { eqLevels[3].set (v); }
-    void setEQLevel6600 (float v) noexcept { eqLevels[4].set (v); }
-
-    void channelChanged() noexcept { request (gainBit | postSecondTubeBit | postFourthTubeBit); }
-    void modeChanged() noexcept { request (masterBit); }
-    void gainChanged() noexcept { request (gainBit); }
-    void toneChanged() noexcept { request (toneStackBit); }
-    void masterChanged() noexcept { request (masterBit); }
-    void eqChanged() noexcept { request (eqBit); }
 
     // Inspection.
     const MBMVC1ToneStackStage& getToneStack() const noexcept { return toneStack; }
@@ -51,11 +22,11 @@ public:
     const MBMVC1PostSecondTubeStage& getPostSecondTube() const noexcept { return postSecondTube; }
     const MBMVC1MasterBoldStage& getMaster() const noexcept { return masterStage; }
     const MBMVC1PostFourthTubeStage& getPostFourthTube() const noexcept { return postFourthTube; }
-    const GraphicEQ& getEQ() const noexcept { return eq; }
     const Tube2TableReaderPCA& getTube (int i) const noexcept { return *tubes[i & 3]; }
 
 private:
     friend class OversampledChain<MBMVC1Preamp>;
+    friend class PreampChain<MBMVC1Preamp>;
 
     enum : std::uint32_t
     {
@@ -63,9 +34,14 @@ private:
         gainBit = 1u << 1,
         postSecondTubeBit = 1u << 2,
         masterBit = 1u << 3,
-        postFourthTubeBit = 1u << 4,
-        eqBit = 1u << 5
+        postFourthTubeBit = 1u << 4
     };
+
+    static constexpr std::uint32_t channelStages = gainBit | postSecondTubeBit | postFourthTubeBit;
+    static constexpr std::uint32_t modeStages = masterBit;
+    static constexpr std::uint32_t gainStages = gainBit;
+    static constexpr std::uint32_t toneStages = toneStackBit;
+    static constexpr std::uint32_t masterStages = masterBit;
 
     // Between the second and third tubes the plate swing is divided down.
     static constexpr double tube3InputScale = 0.464;
@@ -119,8 +95,7 @@ private:
         tube4.processMono (x);
         postFourthTube.processMono (x);
         dcBlocker.highpassMono (x);
-        if (eqOn.get())
-            eq.processMono (x);
+        eqMono (x);
         sendLevel.processMono (x);
     }
 
@@ -141,17 +116,9 @@ private:
         tube4.processStereo (l, r);
         postFourthTube.processStereo (l, r);
         dcBlocker.highpassStereo (l, r);
-        if (eqOn.get())
-            eq.processStereo (l, r);
+        eqStereo (l, r);
         sendLevel.processStereo (l, r);
     }
-
-    // Knob store: the last value of every control.
-    Knob<int> channel;
-    Knob<bool> modeOn;
-    Knob<float> gain, low, mid, high, master;
-    Knob<bool> eqOn;
-    Knob<float> eqLevels[GraphicEQ::numBands];
 
     // Members in chain order.
     MBMVC1PreFirstTubeStage preFirstTube;
@@ -167,7 +134,6 @@ private:
     Tube2TableReaderPCA tube4;
     MBMVC1PostFourthTubeStage postFourthTube;
     OnePole dcBlocker;
-    GraphicEQ eq;
     MBMVC1SendLevelStage sendLevel;
 
     Tube2TableReaderPCA* const tubes[numTubes] = { &tube1, &tube2, &tube3, &tube4 };
