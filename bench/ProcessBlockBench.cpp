@@ -51,12 +51,14 @@ void prepareStereo (DrivemodellerCellaroAudioProcessor& p)
     p.prepareToPlay (sampleRate, blockSize);
 }
 
+// The default program on the stereo path; the argument is the oversampling choice.
 void BM_ProcessBlockStereo48k (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     DrivemodellerCellaroAudioProcessor processor;
-    prepareStereo (processor);
     processor.getHostParameter (HostIndex::inputChannel).setValueNotifyingHost (1.0f); // stereo path
+    processor.getHostParameter (HostIndex::oversampling).setValueNotifyingHost ((float) state.range (0) / 3.0f);
+    prepareStereo (processor);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::Random random (1);
@@ -75,7 +77,7 @@ void BM_ProcessBlockStereo48k (benchmark::State& state)
     state.counters["realtime_factor"] =
         benchmark::Counter ((double) blockSize / sampleRate, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK (BM_ProcessBlockStereo48k)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ProcessBlockStereo48k)->DenseRange (0, 3)->ArgName ("oversampling")->Unit (benchmark::kMicrosecond);
 
 void BM_HeapPerInstance (benchmark::State& state)
 {
