@@ -14,4 +14,5 @@ endif()
 
 # Warnings apply to our own sources only; JUCE's are compiled without them.
 add_library(cellaro_warnings INTERFACE)
-target_compile_options(cellaro_warnings INTERFACE -Wall -Wextra -Wshadow=local -Wno-missing-field-initializers)
+target_compile_options(cellaro_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers
+    $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
