@@ -24,9 +24,13 @@ struct Settings
     float presence = 0.5f, bias = 0.5f, sag = 0.0f;
 };
 
-inline void setControls (MBMVC1Preamp& pre, MBMVC1PowerAmp& power, const Settings& s)
+/** Every control, as the module's setParameter gives them. */
+template <class Model = MBMVC1Model>
+inline void setControls (typename Model::Preamp& pre, typename Model::PowerAmp& power, const Settings& s)
 {
     pre.setChannel (s.channel);
+    if constexpr (Model::channelToPowerAmp)
+        power.setChannel (s.channel);
     pre.setModeOn (s.modeOn);
     pre.setGain (s.gain);
     pre.setLow (s.low);
@@ -45,9 +49,12 @@ inline void setControls (MBMVC1Preamp& pre, MBMVC1PowerAmp& power, const Setting
 }
 
 /** All change notifications, as a parameter thread gives them after the setters. */
-inline void notifyAll (MBMVC1Preamp& pre, MBMVC1PowerAmp& power)
+template <class Model = MBMVC1Model>
+inline void notifyAll (typename Model::Preamp& pre, typename Model::PowerAmp& power)
 {
     pre.channelChanged();
+    if constexpr (Model::channelToPowerAmp)
+        power.channelChanged();
     pre.modeChanged();
     pre.gainChanged();
     pre.toneChanged();
@@ -56,21 +63,23 @@ inline void notifyAll (MBMVC1Preamp& pre, MBMVC1PowerAmp& power)
     power.presenceChanged();
 }
 
-struct Chain
+/** A model's preamp and power amp driven directly, prepared as the amplifier module does. */
+template <class Model>
+struct ModelChain
 {
-    MBMVC1Preamp pre;
-    MBMVC1PowerAmp power;
+    typename Model::Preamp pre;
+    typename Model::PowerAmp power;
     float rate;
 
-    Chain (float hostRate, int factorIndex, const Settings& s = {}, bool warm = true)
+    ModelChain (float hostRate, int factorIndex, const Settings& s = {}, bool warm = true)
         : rate (hostRate)
     {
-        MBMVC1Model::connectTables (pre, power);
+        Model::connectTables (pre, power);
         pre.setSampleRate (rate);
         power.setSampleRate (rate);
         pre.reset();
         power.reset();
-        setControls (pre, power, s);
+        set (s);
         pre.setOversamplingFactor (factorIndex);
         power.setOversamplingFactor (factorIndex);
         pre.applyOversampling();
@@ -78,6 +87,9 @@ struct Chain
         if (warm)
             warmUp();
     }
+
+    void set (const Settings& s) { setControls<Model> (pre, power, s); }
+    void notifyAll() { chaintest::notifyAll<Model> (pre, power); }
 
     /** 0.35 s of silence through both, as the module's warm-up. */
     void warmUp()
@@ -110,6 +122,8 @@ struct Chain
             processMono (x.data() + s, (int) std::min ((size_t) blockSize, x.size() - s));
     }
 };
+
+using Chain = ModelChain<MBMVC1Model>;
 
 inline std::vector<float> sine (double hz, double rate, int n, double amplitude)
 {
