@@ -7,6 +7,27 @@ function(cellaro_embed symbol file producer)
     set_property(GLOBAL APPEND PROPERTY CELLARO_EMBEDS "${symbol}|${file}|${producer}")
 endfunction()
 
+# Links one file into <target> at once: cellaro_embed_into(<target> <symbol> <file> [<producer>]).
+# The bytes end in a zero byte outside the blob, so text files read as C strings too.
+function(cellaro_embed_into target symbol file)
+    set(asm "${CMAKE_CURRENT_BINARY_DIR}/embed_${symbol}.S")
+    file(WRITE "${asm}"
+        "    .section .rodata.${symbol},\"a\",@progbits\n"
+        "    .balign 64\n"
+        "    .global ${symbol}\n    .hidden ${symbol}\n"
+        "${symbol}:\n"
+        "    .incbin \"${file}\"\n"
+        "    .global ${symbol}_end\n    .hidden ${symbol}_end\n"
+        "${symbol}_end:\n"
+        "    .byte 0\n"
+        "    .section .note.GNU-stack,\"\",@progbits\n")
+    set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${file}")
+    target_sources(${target} PRIVATE "${asm}")
+    if(ARGC GREATER 3)
+        add_dependencies(${target} ${ARGV3})
+    endif()
+endfunction()
+
 # Runs a generator executable at build time: cellaro_generate(<target> <generator> <output> [args...])
 function(cellaro_generate target generator output)
     add_custom_command(OUTPUT "${output}"
