@@ -1,6 +1,10 @@
 #include "tools/desktop/XInput.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace desktop::xinput
 {
@@ -16,9 +20,30 @@ namespace
         return process.waitForProcessToFinish (20000) && process.getExitCode() == 0;
     }
 
-    void addMove (juce::StringArray& args, juce::Point<int> p)
+    /** Where the pointer is now, in screen pixels; nothing when the display cannot be read. */
+    std::optional<juce::Point<int>> pointerPosition()
     {
-        args.addArray ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+        const std::unique_ptr<Display, int (*) (Display*)> display (XOpenDisplay (nullptr), XCloseDisplay);
+        if (display == nullptr)
+            return std::nullopt;
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer (display.get(), DefaultRootWindow (display.get()), &root, &child, &rootX, &rootY,
+                            &x, &y, &mask))
+            return std::nullopt;
+        return juce::Point<int> (rootX, rootY);
+    }
+
+    /** A move to p from where the pointer will stand by then (by default, where it is now). */
+    void addMove (juce::StringArray& args, juce::Point<int> p, std::optional<juce::Point<int>> from = {})
+    {
+        // xdotool's --sync waits for the pointer to move, which it never does when it already
+        // stands at the target (xdotool then gives up only after about 15 s).
+        if ((from.has_value() ? from : pointerPosition()) == p)
+            args.addArray ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+        else
+            args.addArray ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
     }
 
     juce::StringArray modifierKeys (const juce::String& modifiers)
@@ -71,10 +96,12 @@ bool drag (juce::Point<int> from, juce::Point<int> to, int steps, int button, co
         args.addArray ({ "keydown", key });
     args.addArray ({ "mousedown", juce::String (button), "sleep", "0.05" });
     steps = juce::jmax (1, steps);
+    auto previous = from;
     for (int i = 1; i <= steps; ++i)
     {
         const auto p = from + ((to - from).toFloat() * ((float) i / (float) steps)).roundToInt();
-        addMove (args, p);
+        addMove (args, p, previous);
+        previous = p;
         args.addArray ({ "sleep", "0.01" });
     }
     args.addArray ({ "mouseup", juce::String (button) });
