@@ -101,17 +101,23 @@ namespace
         g.fillRect (juce::Rectangle<float> (-halfWidth, y + height * 0.45f, 2.0f * halfWidth, 0.8f));
     }
 
-    // The outline of a face-on body when the microphone is turned: the near face narrows and the
-    // body's side shows beside it, darker.
+    // A face-on body turned towards the speaker: its side shows beside the (narrower) face, shaded
+    // darker towards the far edge.
     void turnedSide (juce::Graphics& g, const juce::Path& silhouette, float depth, const Look& look,
                      juce::Colour base)
     {
         if (look.turn <= 0.0f)
             return;
         auto side = silhouette;
-        side.applyTransform (juce::AffineTransform::translation (look.turnSide * depth * look.turn, 0.0f));
-        g.setColour (base.darker (0.9f));
+        const auto shift = look.turnSide * depth * look.turn;
+        side.applyTransform (juce::AffineTransform::translation (shift, 0.0f));
+        const auto b = silhouette.getBounds();
+        const auto nearEdge = shift < 0.0f ? b.getX() : b.getRight();
+        g.setGradientFill (juce::ColourGradient (base.darker (0.5f), nearEdge, 0.0f, base.darker (1.6f),
+                                                 nearEdge + shift, 0.0f, false));
         g.fillPath (side);
+        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.strokePath (side, juce::PathStrokeType (0.8f));
     }
 
     //==============================================================================
