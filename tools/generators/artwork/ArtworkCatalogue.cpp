@@ -20,6 +20,12 @@ std::string pictureFileName (int index)
     return name;
 }
 
+bool matchesLayout (const DrawnPicture& drawn, const ArtworkLayout::Picture& layout)
+{
+    return layout.frames > 0 && layout.height % layout.frames == 0 && drawn.getWidth() == layout.width
+           && drawn.getHeight() == layout.height && drawn.getFrames() == layout.frames;
+}
+
 namespace
 {
 const std::array<juce::Colour, 3> typeLamps{ Palette::lampTypeA, Palette::lampTypeB, Palette::lampTypeC };

@@ -22,6 +22,10 @@ struct ArtworkEntry
 // The 61 pictures in picture-number order, then the logo strip.
 std::vector<ArtworkEntry> artworkCatalogue();
 
+// Whether a drawn picture has the size and frame layout the table demands; the generator writes
+// nothing that does not.
+bool matchesLayout (const DrawnPicture& drawn, const ArtworkLayout::Picture& layout);
+
 // File name of picture n and of the logo strip, as the build embeds them.
 std::string pictureFileName (int index);
 inline const char* logoStripFileName = "logo_strip.png";

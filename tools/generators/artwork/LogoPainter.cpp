@@ -38,7 +38,7 @@ namespace
         const auto radius = 56.0f * unit;
 
         // The ring draws itself clockwise from the top.
-        const auto sweep = phase (f, 1.0f, 17.0f);
+        const auto sweep = phase (f, 0.0f, 17.0f);
         if (sweep > 0.0f)
         {
             juce::Path arc;
@@ -91,7 +91,7 @@ namespace
         }
 
         // A glint runs over the name once it stands.
-        const auto glint = phase (f, 28.0f, 35.0f);
+        const auto glint = std::clamp ((f - 29.0f) / 7.0f, 0.0f, 1.0f);
         if (glint > 0.0f && glint < 1.0f)
         {
             g.saveState();
@@ -109,7 +109,7 @@ namespace
         }
 
         // The product's name fades in last.
-        const auto product = phase (f, 24.0f, 33.0f);
+        const auto product = phase (f, 24.0f, 34.0f);
         if (product > 0.0f)
         {
             g.setColour (grey.withAlpha (product));

@@ -17,8 +17,7 @@ namespace
 {
 bool matchesTable (const DrawnPicture& drawn, const ArtworkLayout::Picture& layout, const std::string& name)
 {
-    if (drawn.getWidth() == layout.width && drawn.getHeight() == layout.height
-        && drawn.getFrames() == layout.frames && layout.height % layout.frames == 0)
+    if (matchesLayout (drawn, layout))
         return true;
     std::fprintf (stderr, "%s: drawn %d x %d in %d frames, the table wants %d x %d in %d frames\n",
                   name.c_str(), drawn.getWidth(), drawn.getHeight(), drawn.getFrames(), layout.width,
