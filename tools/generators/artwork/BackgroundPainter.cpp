@@ -242,10 +242,11 @@ namespace
         g.strokePath (outline, juce::PathStrokeType (0.8f));
     }
 
-    void printLabel (juce::Graphics& g, const juce::String& text, float cx, float cy, float height = 11.5f)
+    // Print large enough to read at the editor's smallest size, where it shows at half size.
+    void printLabel (juce::Graphics& g, const juce::String& text, float cx, float cy, float height = 15.5f)
     {
         g.setColour (Palette::ink.withAlpha (0.92f));
-        PaintKit::drawSpacedText (g, text, PaintKit::bold (height), 0.12f, { cx, cy });
+        PaintKit::drawSpacedText (g, text, PaintKit::bold (height), 0.06f, { cx, cy });
     }
 
     // Dots around a knob: its scale, 0 to 10 along the pointer's sweep.
@@ -287,7 +288,7 @@ namespace
             { L::highKnob, "HIGH" }, { L::presenceKnob, "PRESENCE" }, { L::masterKnob, "MASTER" }
         };
         const std::pair<int, const char*> bottomNames[] = {
-            { L::powerSwitch, "POWER" }, { L::typeSwitchOn, "MODEL" }, { L::channelSwitchTypeA, "CHANNEL" },
+            { L::powerSwitch, "POWER" }, { L::typeSwitchOn, "AMP" }, { L::channelSwitchTypeA, "CHANNEL" },
             { L::modeSwitchOn, "MODE" }, { L::eqSwitchOn, "EQ" },      { L::eqSlider80, "80" },
             { L::eqSlider240, "240" },   { L::eqSlider750, "750" },    { L::eqSlider2200, "2.2K" },
             { L::eqSlider6600, "6.6K" },
@@ -425,8 +426,8 @@ DrawnPicture paint (int width, int height)
     chromeText (g, "Torvel", PaintKit::bold (30.0f), { grille.getX() + 90.0f, grille.getY() + 36.0f }, 0.18f);
     {
         g.setColour (Palette::piping.withAlpha (0.9f));
-        PaintKit::drawSpacedText (g, "DRIVEMODELLER  CELLARO", PaintKit::semibold (15.0f), 0.32f,
-                                  { logoBand.getRight() - 170.0f, logoBand.getCentreY() + 1.0f });
+        PaintKit::drawSpacedText (g, "DRIVEMODELLER  CELLARO", PaintKit::semibold (17.0f), 0.26f,
+                                  { logoBand.getRight() - 190.0f, logoBand.getCentreY() + 1.0f });
     }
     return DrawnPicture (image, 1);
 }
