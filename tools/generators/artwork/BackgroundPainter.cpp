@@ -289,8 +289,8 @@ namespace
         };
         const std::pair<int, const char*> bottomNames[] = {
             { L::powerSwitch, "POWER" }, { L::typeSwitchOn, "AMP" }, { L::channelSwitchTypeA, "CHANNEL" },
-            { L::modeSwitchOn, "MODE" }, { L::eqSwitchOn, "EQ" },      { L::eqSlider80, "80" },
-            { L::eqSlider240, "240" },   { L::eqSlider750, "750" },    { L::eqSlider2200, "2.2K" },
+            { L::modeSwitchOn, "MODE" }, { L::eqSwitchOn, "EQ" },    { L::eqSlider80, "80" },
+            { L::eqSlider240, "240" },   { L::eqSlider750, "750" },  { L::eqSlider2200, "2.2K" },
             { L::eqSlider6600, "6.6K" },
         };
         auto centreOf = [] (int picture)

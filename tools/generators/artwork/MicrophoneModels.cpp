@@ -85,6 +85,20 @@ namespace
         g.restoreState();
     }
 
+    // A front that rounds off from its shoulders to the capsule's tip at the origin, straight (or
+    // tapering) from the shoulders down to bottomY.
+    juce::Path domedFront (float bottomY, float bottomHalf, float shoulderY, float shoulderHalf)
+    {
+        juce::Path p;
+        p.startNewSubPath (-bottomHalf, bottomY);
+        p.lineTo (-shoulderHalf, shoulderY);
+        p.cubicTo (-shoulderHalf, shoulderY * 0.2f, -shoulderHalf * 0.5f, 0.0f, 0.0f, 0.0f);
+        p.cubicTo (shoulderHalf * 0.5f, 0.0f, shoulderHalf, shoulderY * 0.2f, shoulderHalf, shoulderY);
+        p.lineTo (bottomHalf, bottomY);
+        p.closeSubPath();
+        return p;
+    }
+
     void slots (juce::Graphics& g, juce::Rectangle<float> area, int count, juce::Colour colour)
     {
         const auto pitch = area.getHeight() / (float) count;
@@ -127,14 +141,7 @@ namespace
         section (g, 50.0f, 20.0f, 80.0f, 15.0f, satinBlack, look);
         section (g, 80.0f, 15.0f, 186.0f, 14.0f, satinBlack, look);
         xlr (g, 186.0f, 13.0f, 14.0f, look);
-        juce::Path head;
-        head.startNewSubPath (-23.0f, 50.0f);
-        head.lineTo (-23.0f, 20.0f);
-        head.cubicTo (-23.0f, 4.0f, -12.0f, 0.0f, 0.0f, 0.0f);
-        head.cubicTo (12.0f, 0.0f, 23.0f, 4.0f, 23.0f, 20.0f);
-        head.lineTo (23.0f, 50.0f);
-        head.closeSubPath();
-        mesh (g, head, lightMesh, look);
+        mesh (g, domedFront (50.0f, 23.0f, 20.0f, 23.0f), lightMesh, look);
         ring (g, 44.0f, 23.5f, 6.0f, look);
     }
 
@@ -174,14 +181,7 @@ namespace
         // A long body: vented silver front, black band, long black grip.
         section (g, 128.0f, 21.0f, 306.0f, 17.0f, satinBlack, look);
         xlr (g, 306.0f, 15.5f, 14.0f, look);
-        juce::Path front;
-        front.startNewSubPath (-22.0f, 114.0f);
-        front.lineTo (-17.0f, 18.0f);
-        front.cubicTo (-16.0f, 4.0f, -8.0f, 0.0f, 0.0f, 0.0f);
-        front.cubicTo (8.0f, 0.0f, 16.0f, 4.0f, 17.0f, 18.0f);
-        front.lineTo (22.0f, 114.0f);
-        front.closeSubPath();
-        shade (g, front, steel, -22.0f, 22.0f, look);
+        shade (g, domedFront (114.0f, 22.0f, 18.0f, 17.0f), steel, -22.0f, 22.0f, look);
         g.setColour (juce::Colour (0xff141414));
         for (float x : { -12.0f, -4.0f, 4.0f, 12.0f })
             g.fillRoundedRectangle (x - 1.4f, 26.0f, 2.8f, 70.0f, 1.4f);
