@@ -74,6 +74,7 @@ juce::Image gridSheet (const juce::String& title, const juce::Image& strip, int 
         const auto x = 8 + (k % columns) * cellW, y = 40 + (k / columns) * cellH;
         const juce::Rectangle<float> dest ((float) x + 4, (float) y, fw * zoom, fh * zoom);
         g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+        g.setOpacity (1.0f); // images take the current colour's opacity
         if (backdrop.isValid())
             g.drawImage (backdrop, dest);
         g.drawImage (frameOf (strip, frames, k), dest);
@@ -156,7 +157,8 @@ juce::Rectangle<int> contentBounds (const juce::Image& strip, int frames)
     return x1 > x0 ? juce::Rectangle<int> (x0, y0, x1 - x0, y1 - y0) : juce::Rectangle<int>();
 }
 
-// Where a pad draws its picture when both axes sit at 0.5 (pad coordinates).
+// Where a pad draws its picture (pad coordinates) for its stored positions x and y: proportions
+// of the drag area in screen directions.
 juce::Point<int> padPicturePosition (const L::MicrophonePad& pad, bool angled, bool sideA, float x, float y)
 {
     const auto a = angled ? 1 : 0;
@@ -212,6 +214,7 @@ int main (int argc, char** argv)
     {
         auto sheet = background.createCopy().convertedToFormat (juce::Image::RGB);
         juce::Graphics g (sheet);
+        g.setOpacity (1.0f);
         for (const auto& control : L::controls)
         {
             const auto strip = decode (control.picture);
@@ -299,6 +302,7 @@ int main (int argc, char** argv)
                                                                                  : index);
             caption (g, juce::String::formatted ("picture %d: %s", index, pictureName (index)),
                      { 10, y, 600, 20 });
+            g.setOpacity (1.0f);
             for (int k = 0; k < layout.frames; ++k)
             {
                 const juce::Rectangle<float> dest (20.0f + (float) k * (layout.width * zoom + 30.0f),
@@ -376,6 +380,7 @@ int main (int argc, char** argv)
                 { padBounds.x + crop.getX(), padBounds.y + 40, crop.getWidth(), crop.getHeight() });
             auto drawFrame = [&] (int k, juce::Rectangle<float> dest)
             {
+                g.setOpacity (1.0f); // images take the current colour's opacity
                 g.drawImage (grille, dest);
                 g.drawImage (frameOf (strips[r], 33, k).getClippedImage (crop), dest);
             };
