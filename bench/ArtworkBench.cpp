@@ -94,5 +94,6 @@ int main (int argc, char** argv)
     benchmark::Initialize (&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    PaintKit::unloadFonts();
     return 0;
 }

@@ -20,16 +20,21 @@ namespace
 const juce::Colour sheetColour{ 0xff262626 };
 const juce::Colour captionColour{ 0xffd8d8d8 };
 
-juce::File sourceFolder;
-juce::Font captionFont;
+// Set up by main once JUCE runs (no JUCE objects are built while the program loads).
+struct Settings
+{
+    juce::File sourceFolder; // empty: the embedded pictures
+    juce::Font captionFont;
+};
+const Settings* settings = nullptr;
 
 juce::Image decode (int index)
 {
-    if (sourceFolder != juce::File())
+    if (settings->sourceFolder != juce::File())
     {
         const auto name =
             index < 0 ? juce::String ("logo_strip.png") : juce::String::formatted ("picture_%02d.png", index);
-        return juce::ImageFileFormat::loadFrom (sourceFolder.getChildFile (name));
+        return juce::ImageFileFormat::loadFrom (settings->sourceFolder.getChildFile (name));
     }
     const auto blob = index < 0 ? Artwork::logoStrip() : Artwork::picture (index);
     return juce::ImageFileFormat::loadFrom (blob.data, blob.size);
@@ -54,7 +59,7 @@ bool save (const juce::Image& sheet, const juce::File& file)
 void caption (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, float height = 15.0f)
 {
     g.setColour (captionColour);
-    g.setFont (captionFont.withHeight (height));
+    g.setFont (settings->captionFont.withHeight (height));
     g.drawText (text, area, juce::Justification::centredLeft, true);
 }
 
@@ -180,16 +185,18 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI juceRuntime;
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     const auto out = cwd.getChildFile (argv[1]);
+    Settings chosen;
     if (argc >= 4 && juce::String (argv[2]) == "--from")
-        sourceFolder = cwd.getChildFile (argv[3]);
+        chosen.sourceFolder = cwd.getChildFile (argv[3]);
     out.createDirectory();
 
     juce::MemoryBlock fontData;
     juce::File (CELLARO_OPEN_SANS_DIR "/OpenSans-Semibold.ttf").loadFileAsData (fontData);
-    captionFont =
+    chosen.captionFont =
         fontData.getSize() > 0
             ? juce::Font (juce::Typeface::createSystemTypefaceFor (fontData.getData(), fontData.getSize()))
             : juce::Font (15.0f);
+    settings = &chosen;
 
     bool ok = true;
     const auto background = decode (L::background);

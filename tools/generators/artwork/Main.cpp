@@ -34,6 +34,10 @@ int main (int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI juceRuntime;
+    struct FontsUnloader
+    {
+        ~FontsUnloader() { PaintKit::unloadFonts(); }
+    } fontsUnloader;
     const juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
     if (!PaintKit::loadFonts (juce::File::getCurrentWorkingDirectory().getChildFile (argv[2])))
     {

@@ -159,6 +159,12 @@ bool loadFonts (const juce::File& folder)
     return true;
 }
 
+void unloadFonts()
+{
+    for (auto& f : faces)
+        f = nullptr;
+}
+
 juce::Font regular (float height)
 {
     return face (0, height);

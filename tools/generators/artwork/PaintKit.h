@@ -57,8 +57,10 @@ juce::Image filmstrip (int width, int frameHeight, int frames, PaintFrame&& pain
 }
 
 //==============================================================================
-// Fonts: Open Sans, read once from the folder given to loadFonts.
+// Fonts: Open Sans, read once from the folder given to loadFonts and let go by unloadFonts
+// (before JUCE shuts down).
 bool loadFonts (const juce::File& folder);
+void unloadFonts();
 juce::Font regular (float height);
 juce::Font semibold (float height);
 juce::Font bold (float height);
