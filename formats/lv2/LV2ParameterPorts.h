@@ -42,14 +42,33 @@ public:
             if (p->data == nullptr)
                 continue;
             const float value = *p->data;
-            if (value == p->lastPortValue || !std::isfinite (value))
+            if (value == p->lastPortValue.load (std::memory_order_relaxed) || !std::isfinite (value))
                 continue;
-            p->lastPortValue = value;
+            p->lastPortValue.store (value, std::memory_order_relaxed);
             const float normalised = toNormalised (p->param, value);
             if (normalised != p->param.getValue())
                 p->param.setValueNotifyingHost (normalised);
             p->lastApplied.store (p->param.getValue(), std::memory_order_relaxed);
             p->applications.fetch_add (1, std::memory_order_release);
+        }
+    }
+
+    /** Before the state is saved (any non-audio thread, possibly while the audio thread runs):
+        the host may have set ports it has not yet run the plug-in with. Those values go to
+        the parameters now, so the saved state agrees with the port values the host saves
+        beside it; the audio thread will find them already in place. */
+    void applyPendingHostValues()
+    {
+        for (auto& p : ports)
+        {
+            if (p->data == nullptr)
+                continue;
+            const float value = *p->data;
+            if (value == p->lastPortValue.load (std::memory_order_relaxed) || !std::isfinite (value))
+                continue;
+            const float normalised = toNormalised (p->param, value);
+            if (normalised != p->param.getValue())
+                p->param.setValueNotifyingHost (normalised);
         }
     }
 
@@ -176,9 +195,10 @@ private:
 
         juce::AudioProcessorParameter& param;
         const float* data = nullptr;
-        // Audio thread only. Starts at the described default: a host that leaves its ports at
-        // their defaults while restoring a state does not undo the state at the first run.
-        float lastPortValue;
+        // Written by the audio thread only. Starts at the described default: a host that leaves
+        // its ports at their defaults while restoring a state does not undo the state at the
+        // first run.
+        std::atomic<float> lastPortValue;
         // The parameter's normalised value right after the audio thread last applied a port,
         // and how many times it has done so (published with release).
         std::atomic<float> lastApplied;
