@@ -39,15 +39,11 @@ public:
     {
         for (auto& p : ports)
         {
-            if (p->data == nullptr)
-                continue;
-            const float value = *p->data;
-            if (value == p->lastPortValue.load (std::memory_order_relaxed) || !std::isfinite (value))
+            float value;
+            if (!hostHasMoved (*p, value))
                 continue;
             p->lastPortValue.store (value, std::memory_order_relaxed);
-            const float normalised = toNormalised (p->param, value);
-            if (normalised != p->param.getValue())
-                p->param.setValueNotifyingHost (normalised);
+            setFromPort (*p, value);
             p->lastApplied.store (p->param.getValue(), std::memory_order_relaxed);
             p->applications.fetch_add (1, std::memory_order_release);
         }
@@ -61,14 +57,9 @@ public:
     {
         for (auto& p : ports)
         {
-            if (p->data == nullptr)
-                continue;
-            const float value = *p->data;
-            if (value == p->lastPortValue.load (std::memory_order_relaxed) || !std::isfinite (value))
-                continue;
-            const float normalised = toNormalised (p->param, value);
-            if (normalised != p->param.getValue())
-                p->param.setValueNotifyingHost (normalised);
+            float value;
+            if (hostHasMoved (*p, value))
+                setFromPort (*p, value);
         }
     }
 
@@ -207,6 +198,23 @@ private:
         unsigned applicationsSeen = 0;
         float lastReported = std::numeric_limits<float>::quiet_NaN();
     };
+
+    // The port's value, when the host has set it to a usable value the audio thread has not
+    // applied yet.
+    static bool hostHasMoved (const Port& p, float& value) noexcept
+    {
+        if (p.data == nullptr)
+            return false;
+        value = *p.data;
+        return std::isfinite (value) && value != p.lastPortValue.load (std::memory_order_relaxed);
+    }
+
+    static void setFromPort (Port& p, float value)
+    {
+        const float normalised = toNormalised (p.param, value);
+        if (normalised != p.param.getValue())
+            p.param.setValueNotifyingHost (normalised);
+    }
 
     // Turtle decimal: always with a point, never in exponent form.
     static juce::String number (float v) { return juce::String ((double) v, 6, false); }
