@@ -28,6 +28,9 @@ set(CELLARO_JUCE_SETTINGS
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_MODAL_LOOPS_PERMITTED=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+    # The Standalone joins a JACK (or PipeWire-JACK) graph; libjack is loaded at run time.
+    JUCE_JACK=1
+    JUCE_JACK_CLIENT_NAME="Drivemodeller Cellaro"
     $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
 
 get_target_property(CELLARO_JUCE_MODULE_PATH juce::juce_core INTERFACE_JUCE_MODULE_PATH)
