@@ -12,45 +12,44 @@ namespace
 // The shape family's largest document: the crossed-out eye (about 1.1 kB).
 const char* const largestShapeDocument = Torvel::Icons::cabNormalOff;
 
-void prepare (juce::Button& button)
-{
-    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffd9d9d9));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff3d3d3d));
-    button.setSize (26, 26);
-}
-
-// Parsing and fitting the document on every paint, the way the shape family was first drawn.
-void BM_ShapeButtonPaintParsing (benchmark::State& state)
+// Paints a 26-pixel ShowHide button (on the cabinet section's colours) over and over at the
+// benchmark's scale, with the given drawing.
+template <typename Draw>
+void paintShapeButton (benchmark::State& state, Draw draw)
 {
     const float scale = (float) state.range (0);
     Torvel::Button::ShowHide button;
-    prepare (button);
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffd9d9d9));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff3d3d3d));
+    button.setSize (26, 26);
     juce::Image image (juce::Image::ARGB, juce::roundToInt (26 * scale), juce::roundToInt (26 * scale), true);
     for (auto _ : state)
     {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::scale (scale));
-        Torvel::drawSvgIcon (g, false, false, button, largestShapeDocument, Torvel::svgFillNonZero,
-                             juce::PathStrokeType (1.2f), 3, Torvel::SvgColourRule::byToggle);
+        draw (g, button);
         benchmark::DoNotOptimize (image.getPixelData());
     }
+}
+
+// Parsing and fitting the document on every paint, the way the shape family was first drawn.
+void BM_ShapeButtonPaintParsing (benchmark::State& state)
+{
+    paintShapeButton (state,
+                      [] (juce::Graphics& g, juce::Button& button)
+                      {
+                          Torvel::drawSvgIcon (g, false, false, button, largestShapeDocument,
+                                               Torvel::svgFillNonZero, juce::PathStrokeType (1.2f), 3,
+                                               Torvel::SvgColourRule::byToggle);
+                      });
 }
 BENCHMARK (BM_ShapeButtonPaintParsing)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 
 // The button as built: the fitted path comes from its cache.
 void BM_ShapeButtonPaintCached (benchmark::State& state)
 {
-    const float scale = (float) state.range (0);
-    Torvel::Button::ShowHide button;
-    prepare (button);
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (26 * scale), juce::roundToInt (26 * scale), true);
-    for (auto _ : state)
-    {
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        button.paintEntireComponent (g, false);
-        benchmark::DoNotOptimize (image.getPixelData());
-    }
+    paintShapeButton (state, [] (juce::Graphics& g, juce::Button& button)
+                      { button.paintEntireComponent (g, false); });
 }
 BENCHMARK (BM_ShapeButtonPaintCached)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 
