@@ -2,9 +2,12 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstddef>
+
 // The editor's four Open Sans typefaces, made from the TrueType files linked into the binary.
-// Each is made on first use (never while the library loads, before JUCE is running), once per
-// process, and shared by every editor and control; making them is thread-safe.
+// Each is made on first use (never while the library loads, before JUCE is running), once, and
+// shared by every editor and control of the process; asking for them is thread-safe. They are
+// released when JUCE shuts down (a host that starts JUCE again gets them made again).
 namespace shared::editor
 {
 const juce::Typeface::Ptr& regularTypeface();

@@ -29,7 +29,7 @@ public:
 
     static constexpr int labelWidth = 130;
     static constexpr int headerHeight = 26;
-    static constexpr int cellWidth = 56;
+    static constexpr int cellWidth = 76;
     static constexpr int cellHeight = 40;
     static constexpr int numStates = 8;
 

@@ -1,0 +1,110 @@
+// Paint times of the editor's library on JUCE's software renderer, as the editor paints at
+// scale 1 (650 pixels) and scale 2 (1300 pixels).
+#include "gui/icons/IconButtons.h"
+#include "gui/icons/IconDocuments.h"
+#include "gui/icons/SvgHelpers.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+// The shape family's largest document: the crossed-out eye (about 1.1 kB).
+const char* const largestShapeDocument = Torvel::Icons::cabNormalOff;
+
+// Paints a 26-pixel ShowHide button (on the cabinet section's colours) over and over at the
+// benchmark's scale, with the given drawing.
+template <typename Draw>
+void paintShapeButton (benchmark::State& state, Draw draw)
+{
+    const float scale = (float) state.range (0);
+    Torvel::Button::ShowHide button;
+    button.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffd9d9d9));
+    button.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff3d3d3d));
+    button.setSize (26, 26);
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (26 * scale), juce::roundToInt (26 * scale), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        draw (g, button);
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+}
+
+// Parsing and fitting the document on every paint, the way the shape family was first drawn.
+void BM_ShapeButtonPaintParsing (benchmark::State& state)
+{
+    paintShapeButton (state,
+                      [] (juce::Graphics& g, juce::Button& button)
+                      {
+                          Torvel::drawSvgIcon (g, false, false, button, largestShapeDocument,
+                                               Torvel::svgFillNonZero, juce::PathStrokeType (1.2f), 3,
+                                               Torvel::SvgColourRule::byToggle);
+                      });
+}
+BENCHMARK (BM_ShapeButtonPaintParsing)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+
+// The button as built: the fitted path comes from its cache.
+void BM_ShapeButtonPaintCached (benchmark::State& state)
+{
+    paintShapeButton (state, [] (juce::Graphics& g, juce::Button& button)
+                      { button.paintEntireComponent (g, false); });
+}
+BENCHMARK (BM_ShapeButtonPaintCached)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+
+// The parse and fit alone.
+void BM_ShapeDocumentParse (benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize (Torvel::createPathFromSvg (largestShapeDocument, { 3, 3, 20, 20 }));
+}
+BENCHMARK (BM_ShapeDocumentParse)->Unit (benchmark::kMicrosecond);
+
+// The editor's background: a 1300 x 1300 picture in an image component, scaled with the window.
+// This stand-in has the picture's size and a busy texture; the generated background from the
+// artwork library takes its place when that library is linked in (backgroundPicture below).
+juce::Image backgroundPicture()
+{
+    juce::Image picture (juce::Image::RGB, 1300, 1300, false);
+    juce::Random random (1300);
+    juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < 1300; ++y)
+        for (int x = 0; x < 1300; ++x)
+            pixels.setPixelColour (x, y,
+                                   juce::Colour::fromHSV ((float) (x ^ y) / 2048.0f, 0.4f,
+                                                          0.2f + 0.3f * random.nextFloat(), 1.0f));
+    return picture;
+}
+
+void BM_BackgroundPaint (benchmark::State& state)
+{
+    const float scale = (float) state.range (0);
+    static const juce::Image picture = backgroundPicture();
+    juce::ImageComponent background;
+    background.setImage (picture);
+    background.setBounds (0, -10, 650, 650);
+    const int size = juce::roundToInt (650 * scale);
+    juce::Image window (juce::Image::RGB, size, size, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (window);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        g.setOrigin (background.getPosition());
+        background.paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (window.getPixelData());
+    }
+}
+BENCHMARK (BM_BackgroundPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
