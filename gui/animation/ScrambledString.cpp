@@ -68,9 +68,9 @@ void ScrambledString::timerCallback()
         alpha = juce::jmin (
             1.0f, juce::jmax (minimumAlpha,
                               1.0f - std::pow ((float) tick / (float) n, golden) * (1.0f - minimumAlpha)));
-        random.setSeed (tick);
+        generator.seed ((std::minstd_rand::result_type) tick);
         if (inside (shownText, position))
-            shownText[(std::size_t) position] = (char) ('A' + random.nextInt (26));
+            shownText[(std::size_t) position] = (char) ('A' + generator() % 26);
         // Walks backwards from the last character; the remainder of a negative number stays negative.
         if (!currentText.empty())
             position = (position - 1) % (int) currentText.size();

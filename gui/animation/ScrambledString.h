@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <random>
 #include <string>
 
 namespace Torvel::Animation
@@ -48,6 +49,6 @@ private:
     juce::Colour textColour;
     juce::Font font;
     std::string currentText, nextText, shownText;
-    juce::Random random;
+    std::minstd_rand generator;
 };
 } // namespace Torvel::Animation

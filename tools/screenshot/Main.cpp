@@ -2,6 +2,9 @@
 // the X server shows as PNG files.
 //   icons:  every icon button in every state at 1x and 2x, in a test window of the editor's
 //           library, plus the icons' SVG documents;
+//   controls: every control of the editor's library in its main states at 1x and 2x, over
+//           the generated pictures, in sheets that are editors of their own (so value bubbles
+//           show as in the plug-in);
 //   editor: the built plug-in (VST3 or LV2) hosted through JUCE as a DAW does, its editor
 //           opened in a real top-level window and captured at each requested size.
 #include "gui/icons/IconDocuments.h"
@@ -10,6 +13,7 @@
 #include "tools/desktop/WindowSettle.h"
 #include "tools/hosting/EditorWindow.h"
 #include "tools/hosting/PluginLoader.h"
+#include "tools/screenshot/ControlGallery.h"
 #include "tools/screenshot/IconGallery.h"
 
 #include <iostream>
@@ -19,6 +23,7 @@ namespace
 void printUsage()
 {
     std::cout << "usage: screenshot icons --out DIR\n"
+                 "       screenshot controls --out DIR\n"
                  "       screenshot editor [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
                  "                         [--sizes 650,975,1300] --out DIR\n";
 }
@@ -63,23 +68,34 @@ public:
     }
 };
 
+/** Shows a component at a scale in a window of its own, lets prepare() put it into its states
+    once it is on the screen, and returns what the screen shows of it (invalid when the window
+    did not appear). */
+juce::Image captureScaled (juce::Component& content, float scale, const juce::String& title,
+                           const std::function<void()>& prepare)
+{
+    ScaledHolder holder (content, scale);
+    juce::DocumentWindow window (title, juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&holder, true);
+    window.setTopLeftPosition (20, 20);
+    parkPointer();
+    if (!desktop::showAndSettle (window, holder))
+        return {};
+    prepare();
+    desktop::runFor (300);
+    auto shot = desktop::captureScreen (screenArea (holder));
+    window.clearContentComponent();
+    return shot;
+}
+
 int captureIcons (const juce::File& outDir)
 {
     for (int scale : { 1, 2 })
     {
         IconGallery gallery;
-        ScaledHolder holder (gallery, (float) scale);
-        juce::DocumentWindow window ("Icons " + juce::String (scale) + "x", juce::Colours::black, 0, true);
-        window.setUsingNativeTitleBar (true);
-        window.setContentNonOwned (&holder, true);
-        window.setTopLeftPosition (20, 20);
-        parkPointer();
-        if (!desktop::showAndSettle (window, holder))
-            return fail ("the icon window did not appear at its size");
-        gallery.applyStates();
-        desktop::runFor (300);
-
-        const auto shot = desktop::captureScreen (screenArea (holder));
+        const auto shot = captureScaled (gallery, (float) scale, "Icons " + juce::String (scale) + "x",
+                                         [&] { gallery.applyStates(); });
         const auto suffix = "-" + juce::String (scale) + "x.png";
         if (!writePng (shot, outDir.getChildFile ("icons" + suffix)))
             return fail ("cannot capture the icon window");
@@ -96,6 +112,30 @@ int captureIcons (const juce::File& outDir)
     svgDir.createDirectory();
     for (const auto& doc : Torvel::Icons::allDocuments())
         svgDir.getChildFile (juce::String (doc.identifier) + ".svg").replaceWithText (doc.text);
+    return 0;
+}
+
+int captureControls (const juce::File& outDir)
+{
+    for (int sheet = 0; sheet < ControlGallery::numSheets; ++sheet)
+        for (int scale : { 1, 2 })
+        {
+            ControlGallery gallery (sheet);
+            const auto name = ControlGallery::getSheetName (sheet);
+            const auto shot = captureScaled (gallery, (float) scale, name + " " + juce::String (scale) + "x",
+                                             [&] { gallery.applyStates(); });
+            const auto suffix = "-" + juce::String (scale) + "x.png";
+            if (!writePng (shot, outDir.getChildFile (name + suffix)))
+                return fail ("cannot capture " + name + " (is the screen large enough?)");
+            for (int row = 0; row < gallery.getNumRows(); ++row)
+            {
+                const auto file = gallery.getRowName (row).toLowerCase().replaceCharacter (' ', '-') + suffix;
+                writePng (shot.getClippedImage (gallery.getRowArea (row) * scale),
+                          outDir.getChildFile ("controls").getChildFile (file));
+            }
+            std::cout << name << " at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight()
+                      << "\n";
+        }
     return 0;
 }
 
@@ -182,6 +222,8 @@ int run (const juce::StringArray& args)
 
     if (mode == "icons")
         return captureIcons (outDir);
+    if (mode == "controls")
+        return captureControls (outDir);
     if (mode == "editor")
     {
         if (editor.pluginPath.isEmpty())

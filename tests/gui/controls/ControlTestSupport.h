@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "tools/desktop/StandaloneEditor.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // Helpers of the control tests: filmstrips whose frames tell which one was drawn, mouse events
@@ -43,37 +44,11 @@ inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<floa
         juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false);
 }
 
-/** The least a processor must be for an editor to exist. */
-class NullProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "null"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 /** A plug-in editor that holds whatever controls a test puts into it. */
-class TestEditor : public juce::AudioProcessorEditor
+class TestEditor : public desktop::StandaloneEditor
 {
 public:
-    explicit TestEditor (juce::AudioProcessor& processor, int width = 300, int height = 200)
-        : juce::AudioProcessorEditor (processor)
-    {
-        setSize (width, height);
-    }
+    explicit TestEditor (int width = 300, int height = 200) { setSize (width, height); }
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202020)); }
 };
 } // namespace controltest

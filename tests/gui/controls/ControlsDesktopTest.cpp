@@ -41,8 +41,8 @@ struct PointerLog : juce::MouseListener
 /** A plug-in editor with one of each filmstrip control, as the amplifier section holds them. */
 struct Panel : controltest::TestEditor
 {
-    explicit Panel (juce::AudioProcessor& p)
-        : controltest::TestEditor (p, 420, 300)
+    Panel()
+        : controltest::TestEditor (420, 300)
     {
         knob.setImage (codedFilmstrip (101, 66, 70), 101);
         knob.setBounds (20, 20, 66, 70);
@@ -97,8 +97,7 @@ protected:
 
     PointerLog log;
 
-    controltest::NullProcessor processor;
-    Panel panel{ processor };
+    Panel panel;
     std::unique_ptr<guitest::DesktopWindow> window;
 };
 

@@ -18,8 +18,7 @@ protected:
         knob.getValueBubble().setClock ([this] { return now; });
     }
 
-    controltest::NullProcessor processor;
-    controltest::TestEditor editor{ processor };
+    controltest::TestEditor editor;
     TorvelKnob10 knob{ "ampGainKnob_" };
     juce::uint32 now = 100000;
 };
@@ -114,8 +113,7 @@ TEST (ValueBubbleOutsideAnEditor, ShowsNothing)
 
 TEST (ValueBubbleSlider, ShowsTheSlidersOwnText)
 {
-    controltest::NullProcessor processor;
-    controltest::TestEditor editor (processor);
+    controltest::TestEditor editor;
     TorvelMovingBackgroundVerticalSlider slider ("ampEQFreqLevel80Slider_");
     slider.setBounds (10, 10, 32, 88);
     editor.addAndMakeVisible (slider);
@@ -128,8 +126,7 @@ TEST (ValueBubbleSlider, ShowsTheSlidersOwnText)
 
 TEST (ValueBubbleLifetime, ControlDeletedFirstTakesItsBubbleOut)
 {
-    controltest::NullProcessor processor;
-    controltest::TestEditor editor (processor);
+    controltest::TestEditor editor;
     auto knob = std::make_unique<TorvelKnob10> ("k");
     knob->setBounds (10, 10, 40, 40);
     editor.addAndMakeVisible (*knob);
