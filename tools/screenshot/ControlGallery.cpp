@@ -382,44 +382,32 @@ void ControlGallery::buildAmplifierSheet()
         eq.cells.back().caption = "6.6K at " + s.getTextFromValue (v);
     }
 
-    // Value bubbles: shown in the enclosing editor (this sheet), below the control.
+    // Value bubbles: shown in the enclosing editor (this sheet), below the control, which gets
+    // room around it for them.
     auto& bubbles = addRow ("Value bubbles");
+    struct BubbleCase
     {
-        const auto area = around (boundsOf (Layout::gainKnob), 12)
-                              .withTrimmedLeft (-50)
-                              .withTrimmedRight (-50)
-                              .withTrimmedBottom (-70);
-        auto& k = knob (addPictureCell (bubbles, "gain knob dragged", area), Layout::gainKnob,
-                        area.getPosition(), 0.654, false);
-        stateSetters.push_back ([&k] { k.showValueBubble (0); });
-    }
+        const char* caption;
+        int pictureIndex;
+        double value;
+        float bubbleScale;
+    };
+    const BubbleCase bubbleCases[] = { { "gain knob dragged", Layout::gainKnob, 0.654, 1.0f },
+                                       { "bias knob hovered", Layout::biasKnob, 0.6625, 1.0f },
+                                       { "EQ slider dragged", Layout::eqSlider240, 0.3, 1.0f },
+                                       { "at 1.5x editor size", Layout::gainKnob, 0.25, 1.5f } };
+    for (const auto& c : bubbleCases)
     {
-        const auto area = around (boundsOf (Layout::biasKnob), 12)
-                              .withTrimmedLeft (-50)
-                              .withTrimmedRight (-50)
-                              .withTrimmedBottom (-70);
-        auto& k = knob (addPictureCell (bubbles, "bias knob hovered", area), Layout::biasKnob,
-                        area.getPosition(), 0.6625, true);
-        stateSetters.push_back ([&k] { k.showValueBubble (0); });
-    }
-    {
-        const auto area = around (boundsOf (Layout::eqSlider240), 12)
-                              .withTrimmedLeft (-50)
-                              .withTrimmedRight (-50)
-                              .withTrimmedBottom (-70);
-        auto& s = eqSlider (addPictureCell (bubbles, "EQ slider dragged", area), Layout::eqSlider240,
-                            area.getPosition(), 0.3);
-        stateSetters.push_back ([&s] { s.showValueBubble (0); });
-    }
-    {
-        const auto area = around (boundsOf (Layout::gainKnob), 12)
-                              .withTrimmedLeft (-50)
-                              .withTrimmedRight (-50)
-                              .withTrimmedBottom (-70);
-        auto& k = knob (addPictureCell (bubbles, "at 1.5x editor size", area), Layout::gainKnob,
-                        area.getPosition(), 0.25, false);
-        k.setBubbleScale (1.5f);
-        stateSetters.push_back ([&k] { k.showValueBubble (0); });
+        const auto area = around (boundsOf (c.pictureIndex), 62).withTrimmedTop (50).withTrimmedBottom (-20);
+        auto& holder = addPictureCell (bubbles, c.caption, area);
+        Torvel::BubbleSlider* control = nullptr;
+        if (c.pictureIndex == Layout::eqSlider240)
+            control = &eqSlider (holder, c.pictureIndex, area.getPosition(), c.value);
+        else
+            control = &knob (holder, c.pictureIndex, area.getPosition(), c.value,
+                             c.pictureIndex == Layout::biasKnob);
+        control->setBubbleScale (c.bubbleScale);
+        stateSetters.push_back ([control] { control->showValueBubble (0); });
     }
 
     // Microphone pads as the editor sets them up (pad A's axis runs mirrored).

@@ -81,7 +81,11 @@ juce::Image captureScaled (juce::Component& content, float scale, const juce::St
     window.setTopLeftPosition (20, 20);
     parkPointer();
     if (!desktop::showAndSettle (window, holder))
+    {
+        std::cerr << "screenshot: the window \"" << title << "\" did not appear at "
+                  << holder.getWidth() << " x " << holder.getHeight() << std::endl;
         return {};
+    }
     prepare();
     desktop::runFor (300);
     auto shot = desktop::captureScreen (screenArea (holder));
