@@ -3,9 +3,9 @@
 #include <juce_events/juce_events.h>
 
 #if JUCE_LINUX
-    #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-    #include <juce_events/native/juce_linux_EventLoopInternal.h>
-    #include <juce_gui_basics/juce_gui_basics.h>
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #endif
 
 namespace desktop

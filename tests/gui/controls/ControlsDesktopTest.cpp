@@ -2,6 +2,7 @@
 #include "gui/controls/MouseEnterParent.h"
 #include "gui/controls/Torvel2StateButton.h"
 #include "gui/controls/TorvelKnobFamily.h"
+#include "gui/controls/TorvelKnobMidiLearn.h"
 #include "gui/controls/TorvelMicSliderJ5.h"
 #include "gui/controls/TorvelVerticalSwitchJ5.h"
 #include "tests/gui/GuiTestSupport.h"
@@ -56,7 +57,9 @@ struct Panel : controltest::TestEditor
         pad.setBounds (0, 120, 420, 180);
         pad.setHandleSize (40, 30);
         pad.setDragArea (20, 20, 300, 100);
-        for (auto* c : std::initializer_list<juce::Component*>{ &knob, &sw, &button, &pad })
+        midiKnob.setImage (codedFilmstrip (101, 66, 70), 101);
+        midiKnob.setBounds (300, 20, 66, 70);
+        for (auto* c : std::initializer_list<juce::Component*>{ &knob, &sw, &button, &pad, &midiKnob })
             addAndMakeVisible (c);
     }
 
@@ -64,6 +67,7 @@ struct Panel : controltest::TestEditor
     TorvelVerticalSwitchJ5 sw{ "ampChannelSwitch_" };
     Torvel2StateButton button{ "ampOnSwitch_" };
     TorvelMicSliderJ5 pad{ "micAxisDistancePadA_" };
+    TorvelKnobMidiLearn midiKnob{ "gain" };
 };
 
 class ControlsDesktop : public ::testing::Test
@@ -207,6 +211,46 @@ TEST_F (ControlsDesktop, PadHandleFollowsDragsAndShiftLocksTheAxis)
         xinput::drag (xinput::screenPoint (pad, { 5, 150 }), xinput::screenPoint (pad, { 200, 170 })));
     waitForReleases (1);
     EXPECT_FLOAT_EQ (pad.getPositionX(), x);
+}
+
+// A right click opens the menu; its "Learn" item sends the learn message naming the knob, a
+// click beside the menu sends nothing, and the left button still turns the knob.
+TEST_F (ControlsDesktop, MidiLearnKnobMenu)
+{
+    auto& knob = panel.midiKnob;
+    struct Recorder : juce::ActionListener
+    {
+        void actionListenerCallback (const juce::String& message) override { messages.add (message); }
+        juce::StringArray messages;
+    } recorder;
+    knob.addActionListener (&recorder);
+    auto& desktopWindows = juce::Desktop::getInstance();
+    const int windowsBefore = desktopWindows.getNumComponents();
+
+    ASSERT_TRUE (xinput::click (xinput::screenCentre (knob), 3));
+    ASSERT_TRUE (desktop::runUntil ([&] { return desktopWindows.getNumComponents() > windowsBefore; }));
+    desktop::runFor (200);
+    const auto menu = desktopWindows.getComponent (desktopWindows.getNumComponents() - 1)->getScreenBounds();
+    ASSERT_TRUE (xinput::click (juce::Desktop::getInstance().getDisplays().logicalToPhysical (
+        menu.getTopLeft() + juce::Point<int> (30, 12))));
+    ASSERT_TRUE (desktop::runUntil ([&] { return recorder.messages.size() == 1; }));
+    EXPECT_EQ (recorder.messages[0], "TorvelKnobMidiLearn midiLearn paramName:gain");
+    ASSERT_TRUE (desktop::runUntil ([&] { return desktopWindows.getNumComponents() == windowsBefore; }));
+
+    ASSERT_TRUE (xinput::click (xinput::screenCentre (knob), 3));
+    ASSERT_TRUE (desktop::runUntil ([&] { return desktopWindows.getNumComponents() > windowsBefore; }));
+    desktop::runFor (200);
+    ASSERT_TRUE (xinput::click (xinput::screenPoint (panel, { 100, 100 }))); // left of the menu
+    ASSERT_TRUE (desktop::runUntil ([&] { return desktopWindows.getNumComponents() == windowsBefore; }));
+    knob.sendActionMessage ("marker");
+    ASSERT_TRUE (desktop::runUntil ([&] { return recorder.messages.contains ("marker"); }));
+    EXPECT_EQ (recorder.messages.size(), 2); // the learn message and the marker: dismissing sent nothing
+
+    ASSERT_TRUE (
+        xinput::drag (xinput::screenPoint (knob, { 33, 60 }), xinput::screenPoint (knob, { 33, 10 }), 10));
+    waitForReleases (1);
+    EXPECT_NEAR (knob.getValue(), 0.2, 0.005);
+    knob.removeActionListener (&recorder);
 }
 
 /** A panel that tracks the pointer over itself and two children. */
