@@ -1,5 +1,9 @@
 // Paint times of the editor's library on JUCE's software renderer, as the editor paints at
-// scale 1 (650 pixels) and scale 2 (1300 pixels).
+// scale 1 (650 pixels) and scale 2 (1300 pixels): icon buttons, the background and controls.
+#include "gui/controls/Knob.h"
+#include "gui/controls/Meter.h"
+#include "gui/controls/TorvelKnobFamily.h"
+#include "gui/controls/TorvelMicSliderJ5.h"
 #include "gui/icons/IconButtons.h"
 #include "gui/icons/IconDocuments.h"
 #include "gui/icons/SvgHelpers.h"
@@ -96,6 +100,79 @@ void BM_BackgroundPaint (benchmark::State& state)
     }
 }
 BENCHMARK (BM_BackgroundPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+
+// A filmstrip of the given frame size and count, with something in every frame to copy.
+juce::Image filmstrip (int width, int frameHeight, int frames)
+{
+    juce::Image strip (juce::Image::ARGB, width, frameHeight * frames, true);
+    juce::Graphics g (strip);
+    for (int k = 0; k < frames; ++k)
+    {
+        g.setColour (juce::Colour::fromHSV ((float) k / (float) frames, 0.5f, 0.8f, 1.0f));
+        g.fillEllipse (juce::Rectangle<int> (0, k * frameHeight, width, frameHeight).reduced (4).toFloat());
+    }
+    return strip;
+}
+
+// Paints a component over and over at the editor scale times an extra factor (the amplifier
+// section and the pads are drawn at half their pictures' size).
+void paintControl (benchmark::State& state, juce::Component& control, float extraScale)
+{
+    const float scale = (float) state.range (0) * extraScale;
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) control.getWidth() * scale) + 1,
+                       juce::roundToInt ((float) control.getHeight() * scale) + 1, true);
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        control.paintEntireComponent (g, false);
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+}
+
+// A gain knob: one 66 x 70 frame of a 101-frame strip, copied scaled.
+void BM_FilmstripKnobPaint (benchmark::State& state)
+{
+    TorvelKnob10 knob ("ampGainKnob_");
+    knob.setImage (filmstrip (66, 70, 101), 101);
+    knob.setSize (66, 70);
+    knob.setValue (0.37, juce::dontSendNotification);
+    paintControl (state, knob, 0.5f);
+}
+BENCHMARK (BM_FilmstripKnobPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+
+// A microphone pad: one 650 x 444 frame of a 33-frame strip.
+void BM_MicPadPaint (benchmark::State& state)
+{
+    TorvelMicSliderJ5 pad ("micAxisDistancePadA_");
+    pad.setImage (filmstrip (650, 444, 33), 33);
+    pad.setSize (650, 490);
+    pad.setHandleSize (110, 225);
+    pad.setDragArea (65, 128, 475, 250);
+    pad.setValueY (0.4f, juce::dontSendNotification);
+    paintControl (state, pad, 0.5f);
+}
+BENCHMARK (BM_MicPadPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+
+// The input meter: its drawable of up to eleven paths is built on every paint.
+void BM_MeterPaint (benchmark::State& state)
+{
+    Torvel::Meter meter;
+    meter.setSize (58, 30);
+    meter.setLevel (0.75f);
+    paintControl (state, meter, 1.0f);
+}
+BENCHMARK (BM_MeterPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+
+// A knob of the gate and filter pop-ups: ring, body and pointer drawn as paths.
+void BM_VectorKnobPaint (benchmark::State& state)
+{
+    Torvel::Knob knob;
+    knob.setSize (73, 68);
+    knob.setValue (0.6, juce::dontSendNotification);
+    paintControl (state, knob, 1.0f);
+}
+BENCHMARK (BM_VectorKnobPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 } // namespace
 
 int main (int argc, char** argv)
