@@ -1,6 +1,6 @@
 // The warm-up of each amplifier module after a commit: 0.35 s of silence through its whole
 // oversampled chain, at 48 kHz, per model and oversampling factor. It runs off the audio
-// thread (the worker or the message thread), but bounds how soon a new model or factor
+// thread (on the processor's worker), but bounds how soon a new model or factor
 // can be heard.
 #include "amps/MBMVC1Amp.h"
 #include "amps/MBMVC2Amp.h"

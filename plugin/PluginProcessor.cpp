@@ -29,10 +29,14 @@ DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
     , router (ModuleSet{ &gate, { &ampA, &ampB, &ampC }, &cabinet, &irLoader, &outputFilter, &limiter })
-    , amplifierSwitch ({ &ampA, &ampB, &ampC }, worker)
+    , amplifierSwitch ({ &ampA, &ampB, &ampC })
 {
     irLoader.setBackgroundWorker (&worker);
     cabinet.setBackgroundWorker (&worker);
+    ampA.setBackgroundWorker (&worker);
+    ampB.setBackgroundWorker (&worker);
+    ampC.setBackgroundWorker (&worker);
+    amplifierSwitch.setBackgroundWorker (&worker);
     createParameters();
     staticParameterFlags.push_back (
         std::make_unique<StaticParameterFlag> ("inputChannel", true, HostIndex::inputChannel));
@@ -260,7 +264,11 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
         inputMeterLevel.store (level, std::memory_order_relaxed);
     }
 
-    amplifierSwitch.process (left, right, stereo, n);
+    const bool offline = isNonRealtime();
+    ampA.setNonRealtime (offline);
+    ampB.setNonRealtime (offline);
+    ampC.setNonRealtime (offline);
+    amplifierSwitch.process (left, right, stereo, n, offline);
 
     // Post-amplifier level follower.
     {
