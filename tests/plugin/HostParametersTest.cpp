@@ -181,7 +181,7 @@ TEST (HostParameters, TextParameter)
     EXPECT_EQ (p.getTextParameterDefault (0), "");
     p.setTextParameter (0, "/tmp/some.wav");
     EXPECT_EQ (p.getTextParameter (0), "/tmp/some.wav");
-    EXPECT_EQ (p.irLoader.getTextParameter (0), "/tmp/some.wav");
+    EXPECT_EQ (p.getSignalChain().irLoader.getTextParameter (0), "/tmp/some.wav");
 }
 
 TEST (HostParameters, IdentityAnswers)
