@@ -1,4 +1,4 @@
-#include "tests/amps/mbmvc1/ChainTestSupport.h"
+#include "tests/support/ModelChain.h"
 
 #include <benchmark/benchmark.h>
 

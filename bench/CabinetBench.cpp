@@ -4,7 +4,7 @@
 // transforms) at rates that filter and resample down, copy, and resample up.
 #include "dsp/cabinet/NewAmpCabinet.h"
 #include "tests/dsp/convolution/RandomSignal.h"
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "tests/support/ModuleTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -5,7 +5,7 @@
 #include "dsp/modules/NewAmpLimiter.h"
 #include "dsp/modules/NoiseGate.h"
 #include "dsp/modules/OutputFilter.h"
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "tests/support/ModuleTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>

@@ -1,7 +1,7 @@
 #include "dsp/cabinet/NewAmpCabinet.h"
 #include "dsp/common/BackgroundWorker.h"
+#include "support/ModuleTestSupport.h"
 #include "tests/dsp/convolution/RandomSignal.h"
-#include "tests/dsp/modules/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -6,7 +6,7 @@
 #include "dsp/modules/NoiseGate.h"
 #include "dsp/modules/OutputFilter.h"
 
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 
