@@ -9,21 +9,12 @@ using namespace stagecheck;
 namespace
 {
 // Coefficients worked out by hand from the circuit values.
+// Networks that the stage code gives as fixed numbers are not restated here; the installs
+// test below checks every stage against its network.
 std::vector<GoldenCase> goldenCases()
 {
     using namespace mbmvc1;
     return {
-        { "pre first tube",
-          2,
-          preFirstTube,
-          { 1.12e-05, 2.5807692896e-07, 7.1646530276e-11 },
-          { 4.825e-06, 6.3236333235e-08, 4.2238532114e-11 } },
-        { "pre phase inverter",
-          3,
-          prePhaseInverter,
-          { 1.0, 0.013898334, 2.09590236707e-06, 1.58977489833e-11 },
-          { 0.0, 0.00706, 1.09375638e-06, 0.0 } },
-        { "send level", 1, sendLevel, { 35500.0, 2550.0 }, { 0.0, 50.0 } },
         { "tone stack 0.5 0.5 0.5",
           3,
           [] (double* d, double* n) { toneStack (0.5f, 0.5f, 0.5f, d, n); },
