@@ -80,7 +80,7 @@ private:
     std::atomic<int> inUse{ 0 };
     std::atomic<int> selected{ 0 };
     std::atomic<bool> crossfading{ false };
-    CounterFade fade; // wet: the weight of the incoming model
+    CounterFade fade; // wet: the weight of the incoming model (two models, no dry signal)
     int pending = -1; // the model being prepared, audio thread only
     WorkBuffer copyLeft, copyRight;
 

@@ -43,6 +43,9 @@ public:
     using Preamp = typename Model::Preamp;
     using PowerAmp = typename Model::PowerAmp;
 
+    // The on/off fade and the switch fades share one CounterFade. Not a BypassCrossfade: the
+    // on/off fade lasts 4.5 ms (not the rate band's N), and the switch fades run from and to
+    // silence, not the dry input, with the gain the on/off fade left.
     enum FadeState
     {
         Off = 0,
