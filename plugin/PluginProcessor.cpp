@@ -2,11 +2,13 @@
 
 #include "plugin/ParameterTable.h"
 #include "plugin/SharedConstants.h"
+#include "plugin/SignalChain.h"
 
 DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+    , chain (std::make_unique<SignalChain> (parameters, worker))
 {
     parameters.create (*this, *this);
     store.setParameterInfos (parameters.describe());
@@ -50,14 +52,14 @@ juce::AudioProcessorEditor* DrivemodellerCellaroAudioProcessor::createEditor()
 
 void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    chain.prepare (sampleRate, maximumExpectedSamplesPerBlock);
+    chain->prepare (sampleRate, maximumExpectedSamplesPerBlock);
     syncModules (true);
-    chain.markPrepared();
+    chain->markPrepared();
 }
 
 void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    chain.process (
+    chain->process (
         buffer, { getTotalNumInputChannels(), getTotalNumOutputChannels(), isSuspended(), isNonRealtime() });
 }
 
@@ -115,13 +117,13 @@ void DrivemodellerCellaroAudioProcessor::applyParameterChange (int index, float 
         return;
     store.storeValue (index, value);
     requestRefreshForParameter (index);
-    chain.sendValue (index);
+    chain->sendValue (index);
     routeParameterChanged (index);
 }
 
 void DrivemodellerCellaroAudioProcessor::routeParameterChanged (int index)
 {
-    const unsigned raised = chain.sendChanged (index);
+    const unsigned raised = chain->sendChanged (index);
     if (raised & routeFlagStereoCab)
         ChangeFlags::raise (flags.stereoCabChanged);
     if (raised & routeFlagCabinetA)
@@ -142,12 +144,27 @@ void DrivemodellerCellaroAudioProcessor::requestRefreshForParameter (int index) 
 
 void DrivemodellerCellaroAudioProcessor::syncModules (bool force)
 {
-    chain.synchronise (force, store.currentText (0));
+    chain->synchronise (force, store.currentText (0));
+}
+
+void DrivemodellerCellaroAudioProcessor::forwardToActiveAmp (int amplifierParameter)
+{
+    chain->forwardToActiveAmp (amplifierParameter);
+}
+
+void DrivemodellerCellaroAudioProcessor::switchAmpType()
+{
+    chain->switchAmpType();
+}
+
+void DrivemodellerCellaroAudioProcessor::refreshCabinet()
+{
+    chain->refreshCabinet();
 }
 
 void DrivemodellerCellaroAudioProcessor::resyncModules()
 {
-    if (!chain.isPrepared())
+    if (!chain->isPrepared())
         return;
     flags.raiseAllModuleFlags();
     syncModules (false);
@@ -177,15 +194,15 @@ void DrivemodellerCellaroAudioProcessor::setTextParameter (int index, juce::Stri
     store.setCurrentText (index, text);
     ChangeFlags::raise (flags.refreshAll);
     if (index == 0)
-        chain.setImpulsePath (text);
+        chain->setImpulsePath (text);
     textParameterChanged (index);
 }
 
 void DrivemodellerCellaroAudioProcessor::textParameterChanged (int index)
 {
-    if (!chain.areModulesSynced() || index != 0)
+    if (!chain->areModulesSynced() || index != 0)
         return;
-    chain.reloadImpulse();
+    chain->reloadImpulse();
     ChangeFlags::raise (flags.refreshAll);
     ChangeFlags::raise (flags.impulsePathChanged);
 }
@@ -210,9 +227,9 @@ void DrivemodellerCellaroAudioProcessor::setCurrentProgram (int index)
         return;
     store.setCurrentProgram (index);
     suspendProcessing (true);
-    chain.setModulesSynced (false);
+    chain->setModulesSynced (false);
     pushStoredProgram(); // a locked "inputChannel" is applied too: the program holds it
-    if (chain.isPrepared())
+    if (chain->isPrepared())
     {
         flags.raiseAllModuleFlags();
         syncModules (false);
@@ -228,7 +245,7 @@ void DrivemodellerCellaroAudioProcessor::selectChannel (int channel)
 {
     store.current().activeChannel.set (ProgramRecord::channelIndex (channel));
     suspendProcessing (true);
-    chain.setModulesSynced (false);
+    chain->setModulesSynced (false);
     for (int i = 0; i < numHostParameters; ++i)
         if (!store.isLocked (i))
             setParameterValue (i, store.storedValue (i));
@@ -241,6 +258,21 @@ void DrivemodellerCellaroAudioProcessor::selectChannel (int channel)
     ChangeFlags::raise (flags.recheckPresetMark);
     updateHostDisplay (
         ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));
+}
+
+float DrivemodellerCellaroAudioProcessor::getInputMeterLevel() const noexcept
+{
+    return chain->getInputMeterLevel();
+}
+
+float DrivemodellerCellaroAudioProcessor::getClipIndicator() const noexcept
+{
+    return chain->getClipIndicator();
+}
+
+float DrivemodellerCellaroAudioProcessor::getAmpLevel() const noexcept
+{
+    return chain->getAmpLevel();
 }
 
 juce::String DrivemodellerCellaroAudioProcessor::getPresetExtension() const
@@ -295,12 +327,12 @@ int DrivemodellerCellaroAudioProcessor::loadPatchXml (const juce::XmlElement* do
     if (check != LoadResult::presetApplied)
         return check;
     suspendProcessing (true);
-    chain.setModulesSynced (false);
+    chain->setModulesSynced (false);
     documents.forEachPresetValue (
         *properties,
         [this] (int index, float value) { parameters.parameter (index).setValueNotifyingHost (value); },
         [this] (int index, const juce::String& text) { setTextParameter (index, text); });
-    if (chain.isPrepared())
+    if (chain->isPrepared())
     {
         flags.raiseAllModuleFlags();
         syncModules (false);

@@ -7,11 +7,12 @@
 #include "plugin/HostParameterSet.h"
 #include "plugin/PatchDocuments.h"
 #include "plugin/ProgramStore.h"
-#include "plugin/SignalChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+
+class SignalChain;
 
 // The plug-in as the host sees it: buses, identity, the 52 host parameters, programs,
 // state, editor. It forwards to three parts: the SignalChain (audio), the ProgramStore with
@@ -83,12 +84,12 @@ public:
     //== Routing and synchronisation
     void applyParameterChange (int index, float value);
     void routeParameterChanged (int index);
-    void forwardToActiveAmp (int amplifierParameter) { chain.forwardToActiveAmp (amplifierParameter); }
+    void forwardToActiveAmp (int amplifierParameter);
     void requestRefreshForParameter (int index) noexcept;
     void syncModules (bool force);
     void resyncModules();
-    void switchAmpType() { chain.switchAmpType(); }
-    void refreshCabinet() { chain.refreshCabinet(); }
+    void switchAmpType();
+    void refreshCabinet();
 
     //== State and preset documents
     juce::XmlElement& createPatchXml (juce::XmlElement& root, bool presetFile);
@@ -106,8 +107,8 @@ public:
     juce::String getLastImpulsePath() const override { return lastImpulsePath; }
     void setLastImpulsePath (const juce::String& path) override { lastImpulsePath = path; }
     ChangeFlags& getChangeFlags() noexcept override { return flags; }
-    float getInputMeterLevel() const noexcept override { return chain.getInputMeterLevel(); }
-    float getClipIndicator() const noexcept override { return chain.getClipIndicator(); }
+    float getInputMeterLevel() const noexcept override;
+    float getClipIndicator() const noexcept override;
     float getEditorScale() const noexcept override { return store.editorScale.get(); }
     void setEditorScale (float scale) noexcept override { store.editorScale.set (scale); }
     bool isCabinetViewShown() const noexcept override { return store.cabinetView.get(); }
@@ -123,10 +124,10 @@ public:
     int loadPreset (const juce::XmlElement* document) override;
 
     /** The post-amplifier level clamped for display; nothing in the system reads it. */
-    float getAmpLevel() const noexcept { return chain.getAmpLevel(); }
+    float getAmpLevel() const noexcept;
 
     //== The parts, for tests, benchmarks and tools
-    SignalChain& getSignalChain() noexcept { return chain; }
+    SignalChain& getSignalChain() noexcept { return *chain; }
     ProgramStore& getProgramStore() noexcept { return store; }
     BackgroundWorker& getBackgroundWorker() noexcept { return worker; }
     const ParameterInfo& getParameterInfo (int index) const noexcept { return store.info (index); }
@@ -141,7 +142,7 @@ private:
     HostParameterSet parameters;
     ProgramStore store;
     PatchDocuments documents{ store };
-    SignalChain chain{ parameters, worker };
+    std::unique_ptr<SignalChain> chain; // held apart so that this header stays light
     ChangeFlags flags;
     std::unique_ptr<juce::XmlElement> lastState;
     juce::String lastImpulsePath;

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "plugin/SignalChain.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "plugin/ParameterRouter.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/SignalChain.h"
 
 #include <gtest/gtest.h>
 
