@@ -176,7 +176,7 @@ float SignalChain::getAmpLevel() const noexcept
 
 //== Audio =================================================================================
 
-void SignalChain::process (juce::AudioBuffer<float>& buffer, const HostBlock& host) noexcept
+void SignalChain::process (juce::AudioBuffer<float>& buffer, const HostBlock& host)
 {
     juce::ScopedNoDenormals noDenormals;
     const int numChannels = buffer.getNumChannels();

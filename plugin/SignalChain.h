@@ -53,7 +53,7 @@ public:
         models, else the selected one only), snapping ramps and fades. */
     void synchronise (bool force, const juce::String& impulsePath);
 
-    void process (juce::AudioBuffer<float>& buffer, const HostBlock& host) noexcept;
+    void process (juce::AudioBuffer<float>& buffer, const HostBlock& host);
 
     //== Parameter routing (any thread) ====================================================
     /** setParameter on the modules a host value goes to, with the value the parameter object
