@@ -138,7 +138,7 @@ TEST_F (LV2Description, EveryParameterIsAControlPortInItsOwnUnits)
                 EXPECT_TRUE (hasProperty (port, "toggled"));
                 break;
             case ParameterKind::Choice:
-                EXPECT_EQ (r.max, (float) (spec.numChoices - 1));
+                EXPECT_EQ (r.max, (float) (spec.choices.count - 1));
                 EXPECT_EQ (r.def, spec.defaultValue);
                 EXPECT_TRUE (hasProperty (port, "integer"));
                 EXPECT_TRUE (hasProperty (port, "enumeration"));
@@ -171,7 +171,7 @@ TEST_F (LV2Description, ScalePointsLieOnThePortRangeAtTheirChoiceIndex)
 
         LilvScalePoints* points = lilv_port_get_scale_points (plugin, port);
         ASSERT_NE (points, nullptr);
-        EXPECT_EQ ((int) lilv_scale_points_size (points), spec.numChoices);
+        EXPECT_EQ ((int) lilv_scale_points_size (points), spec.choices.count);
         int matched = 0;
         LILV_FOREACH (scale_points, it, points)
         {
@@ -183,11 +183,11 @@ TEST_F (LV2Description, ScalePointsLieOnThePortRangeAtTheirChoiceIndex)
             ASSERT_EQ (value, std::round (value)) << label;
             const int index = (int) value;
             ASSERT_GE (index, 0);
-            ASSERT_LT (index, spec.numChoices);
-            EXPECT_EQ (label, spec.choiceTexts[index]);
+            ASSERT_LT (index, spec.choices.count);
+            EXPECT_EQ (label, spec.choices.texts[index]);
             ++matched;
         }
-        EXPECT_EQ (matched, spec.numChoices);
+        EXPECT_EQ (matched, spec.choices.count);
         lilv_scale_points_free (points);
     }
     EXPECT_EQ (choicesSeen, 8);

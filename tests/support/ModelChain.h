@@ -1,15 +1,17 @@
 #pragma once
 
 #include "amps/mbmvc1/MBMVC1Model.h"
+#include "amps/mbmvc2/MBMVC2Model.h"
+#include "amps/mbmvc3/MBMVC3Model.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-// Model A's preamp and power amp driven directly, prepared as the amplifier module does it
-// (tables, rate, reset, every control, applyOversampling, warm-up). Shared by the chain tests
-// and the benchmark.
+// A model's preamp and power amp driven directly, prepared as the amplifier module does it
+// (tables, rate, reset, every control, applyOversampling, warm-up), with settings and test
+// signals. Shared by the chain tests of all three models and the benchmarks.
 namespace chaintest
 {
 constexpr double pi = 3.141592653589793;
