@@ -7,6 +7,17 @@ set(CELLARO_JUCE_MODULES
     juce_audio_basics juce_audio_formats juce_audio_processors juce_audio_devices juce_audio_utils
     juce_dsp)
 
+# Debian's JUCE leaves out its copies of libpng and libjpeg: the system's on Linux, the static
+# Windows builds of scripts/windows (with the header shims beside this file) in a cross build.
+if(WIN32)
+    set(CELLARO_WINDOWS_SHIMS "${CMAKE_CURRENT_LIST_DIR}/windows/shims")
+    find_package(PNG REQUIRED)
+    find_package(JPEG REQUIRED)
+    set(CELLARO_JUCE_IMAGE_LIBRARIES PNG::PNG JPEG::JPEG)
+else()
+    set(CELLARO_JUCE_IMAGE_LIBRARIES juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+endif()
+
 function(cellaro_add_juce_library name)
     add_library(${name} STATIC)
     set(available_defs)
@@ -16,12 +27,16 @@ function(cellaro_add_juce_library name)
     endforeach()
     target_link_libraries(${name} PRIVATE cellaro_config
         PUBLIC juce::juce_recommended_config_flags juce::juce_vst3_headers juce::juce_lilv_headers
-               juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+               ${CELLARO_JUCE_IMAGE_LIBRARIES})
+    if(WIN32)
+        target_include_directories(${name} BEFORE PRIVATE "${CELLARO_WINDOWS_SHIMS}")
+    else()
+        target_compile_definitions(${name} PUBLIC LINUX=1)
+    endif()
     target_compile_definitions(${name} PUBLIC
         ${available_defs}
         ${ARGN}
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
-        LINUX=1
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_USE_DARK_SPLASH_SCREEN=1
         JUCE_REPORT_APP_USAGE=0
