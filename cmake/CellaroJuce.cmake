@@ -31,7 +31,10 @@ function(cellaro_add_juce_library name)
     if(WIN32)
         target_include_directories(${name} BEFORE PRIVATE "${CELLARO_WINDOWS_SHIMS}")
     else()
-        target_compile_definitions(${name} PUBLIC LINUX=1)
+        # The Standalone joins a JACK (or PipeWire-JACK) graph; libjack is loaded at run time.
+        target_compile_definitions(${name} PUBLIC LINUX=1
+            JUCE_JACK=1
+            JUCE_JACK_CLIENT_NAME="Drivemodeller Cellaro")
     endif()
     target_compile_definitions(${name} PUBLIC
         ${available_defs}
