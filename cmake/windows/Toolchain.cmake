@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (GCC, posix threads).
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/windows/Toolchain.cmake -DCELLARO_WINDOWS_DEPS=<prefix> ...
 # CELLARO_WINDOWS_DEPS is the prefix of the static libraries scripts/windows builds (libpng,
-# libjpeg-turbo, FFTW); the dependencies themselves are built with this file too.
+# libjpeg-turbo, FFTW, GoogleTest); the dependencies themselves are built with this file too.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
