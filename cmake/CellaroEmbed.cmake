@@ -1,10 +1,17 @@
 # Embedding of generated binary data. A generator's folder calls
-#   cellaro_embed(<symbol> <file> <target-that-makes-the-file>)
-# and resources/ links every embedded file into cellaro_resources with an assembler
-# .incbin: the bytes sit read-only in the binary, shared by all instances, with no giant
-# initializer list to compile. C++ reaches them through resources/EmbeddedData.h.
+#   cellaro_embed(<symbol> <file> <target-that-makes-the-file> [GROUP <group>])
+# and a library takes every file of a group with cellaro_add_embedded_data(<library> <group>),
+# linked in with an assembler .incbin: the bytes sit read-only in the binary, shared by all
+# instances, with no giant initializer list to compile. The default group "core" goes into
+# cellaro_resources (the processing core's data); the editor's pictures are the group "artwork"
+# in cellaro_artwork, which only the plug-in links. C++ reaches a blob through
+# resources/EmbeddedData.h.
 function(cellaro_embed symbol file producer)
-    set_property(GLOBAL APPEND PROPERTY CELLARO_EMBEDS "${symbol}|${file}|${producer}")
+    cmake_parse_arguments(EMBED "" "GROUP" "" ${ARGN})
+    if(NOT EMBED_GROUP)
+        set(EMBED_GROUP core)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY CELLARO_EMBEDS_${EMBED_GROUP} "${symbol}|${file}|${producer}")
 endfunction()
 
 # Assembler directives around each blob, per object format (@SYMBOL@ is the blob's name).
@@ -20,23 +27,60 @@ else()
     set(CELLARO_EMBED_TRAILER "    .section .note.GNU-stack,\"\",@progbits\n")
 endif()
 
-# Runs a generator executable at build time: cellaro_generate(<target> <generator> <output> [args...])
-# In a cross build the generators run on the build machine: they come from the native build tree
-# named by CELLARO_HOST_TOOLS (see cellaro_export_host_tools).
-function(cellaro_generate target generator output)
+# Adds one assembler source per file of the group to the library and makes the library wait for
+# the files' producers. The only place that knows the object-file format.
+function(cellaro_add_embedded_data library group)
+    get_property(embeds GLOBAL PROPERTY CELLARO_EMBEDS_${group})
+    foreach(entry IN LISTS embeds)
+        string(REPLACE "|" ";" parts "${entry}")
+        list(GET parts 0 symbol)
+        list(GET parts 1 file)
+        list(GET parts 2 producer)
+        set(asm "${CMAKE_CURRENT_BINARY_DIR}/embed_${symbol}.S")
+        string(REPLACE "@SYMBOL@" "${symbol}" section "${CELLARO_EMBED_SECTION}")
+        string(REPLACE "@SYMBOL@" "${symbol}" hidden "${CELLARO_EMBED_HIDDEN}")
+        string(REPLACE "@SYMBOL@" "${symbol}_end" hidden_end "${CELLARO_EMBED_HIDDEN}")
+        file(WRITE "${asm}"
+            "    ${section}\n"
+            "    .balign 64\n"
+            "    .global ${symbol}\n${hidden}"
+            "${symbol}:\n"
+            "    .incbin \"${file}\"\n"
+            "    .global ${symbol}_end\n${hidden_end}"
+            "${symbol}_end:\n"
+            "    .byte 0\n"
+            "${CELLARO_EMBED_TRAILER}")
+        set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${file}")
+        target_sources(${library} PRIVATE "${asm}")
+        add_dependencies(${library} ${producer})
+    endforeach()
+endfunction()
+
+# The program a build step runs, as a target name for COMMAND and a dependency for DEPENDS:
+#   cellaro_host_program(<executable target> <command variable> <depends variable>)
+# Natively the target itself, listed for cross builds. In a cross build the step runs on the
+# build machine: the same program from the native tree named by CELLARO_HOST_TOOLS (see
+# cellaro_export_host_tools); the target's own Windows build is left out.
+function(cellaro_host_program target command_var depends_var)
     if(CMAKE_CROSSCOMPILING)
-        set_target_properties(${generator} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-        set(generator cellaro_host::${generator})
-        if(NOT TARGET ${generator})
-            message(FATAL_ERROR "${generator} is missing from ${CELLARO_HOST_TOOLS}: build the native tree first")
+        set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+        if(NOT TARGET cellaro_host::${target})
+            message(FATAL_ERROR "${target} is missing from ${CELLARO_HOST_TOOLS}: build the native tree first")
         endif()
-        set(depends "$<TARGET_FILE:${generator}>")
+        set(${command_var} cellaro_host::${target} PARENT_SCOPE)
+        set(${depends_var} "$<TARGET_FILE:cellaro_host::${target}>" PARENT_SCOPE)
     else()
-        set_property(GLOBAL APPEND PROPERTY CELLARO_GENERATORS ${generator})
-        set(depends ${generator})
+        set_property(GLOBAL APPEND PROPERTY CELLARO_GENERATORS ${target})
+        set(${command_var} ${target} PARENT_SCOPE)
+        set(${depends_var} ${target} PARENT_SCOPE)
     endif()
+endfunction()
+
+# Runs a generator executable at build time: cellaro_generate(<target> <generator> <output> [args...])
+function(cellaro_generate target generator output)
+    cellaro_host_program(${generator} command depends)
     add_custom_command(OUTPUT "${output}"
-        COMMAND ${generator} "${output}" ${ARGN}
+        COMMAND ${command} "${output}" ${ARGN}
         DEPENDS ${depends}
         COMMENT "Generating ${output}"
         VERBATIM)
@@ -64,4 +108,3 @@ if(CMAKE_CROSSCOMPILING)
     endif()
     include("${CELLARO_HOST_TOOLS}")
 endif()
-file(MAKE_DIRECTORY "${PROJECT_BINARY_DIR}/generated")
