@@ -2,6 +2,11 @@
 
 add_library(cellaro_config INTERFACE)
 target_compile_features(cellaro_config INTERFACE cxx_std_17)
+if(WIN32)
+    # One self-contained DLL or program: libstdc++, libgcc and winpthread linked in, so only
+    # Windows' own DLLs are imported. Release binaries drop the symbols Windows tools cannot read.
+    target_link_options(cellaro_config INTERFACE -static $<$<CONFIG:Release>:-s>)
+endif()
 if(CELLARO_SANITIZE)
     target_compile_options(cellaro_config INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

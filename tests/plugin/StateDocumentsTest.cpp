@@ -388,7 +388,8 @@ TEST (AppInfo, FoldersAndHelpers)
 {
     EXPECT_TRUE (AppInfo::getDefaultPresetFile ("tvdcp", false)
                      .getFullPathName()
-                     .endsWith ("Torvel/Presets/DrivemodellerCellaro/Init.tvdcp"));
+                     .endsWith (juce::String ("Torvel/Presets/DrivemodellerCellaro/Init.tvdcp")
+                                    .replace ("/", juce::File::getSeparatorString())));
     EXPECT_EQ (AppInfo::formatCredits().size(), 7);
     EXPECT_EQ (AppInfo::formatNames().size(), 9);
     EXPECT_EQ (AppInfo::formatCredits()[0], "");

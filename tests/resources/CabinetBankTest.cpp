@@ -17,6 +17,7 @@ constexpr int microphones = CabinetBank::microphoneCount;
 constexpr int positions = CabinetBank::positionCount;
 constexpr int length = CabinetBank::impulseLength;
 constexpr double rate = CabinetBank::sampleRate;
+constexpr double pi = 3.14159265358979323846; // M_PI is a POSIX extension
 
 //==============================================================================
 // Layout and indexing
@@ -114,7 +115,7 @@ void fft (std::vector<std::complex<double>>& a)
     }
     for (std::size_t len = 2; len <= n; len <<= 1)
     {
-        const double angle = -2.0 * M_PI / (double) len;
+        const double angle = -2.0 * pi / (double) len;
         const std::complex<double> step (std::cos (angle), std::sin (angle));
         for (std::size_t i = 0; i < n; i += len)
         {
@@ -154,8 +155,7 @@ Features measure (const float* x)
         total += v * v;
         if (n > peak + (int) (0.010 * rate))
             late += v * v;
-        const double w =
-            n < length - fade ? 1.0 : 0.5 * (1.0 + std::cos (M_PI * (n - (length - fade)) / fade));
+        const double w = n < length - fade ? 1.0 : 0.5 * (1.0 + std::cos (pi * (n - (length - fade)) / fade));
         spectrum[(std::size_t) n] = v * w;
     }
     fft (spectrum);

@@ -2,6 +2,22 @@
 
 #include "plugin/ParameterTable.h"
 
+namespace
+{
+// JUCE's Windows VST3 host opens the module inside a bundle, not the bundle folder.
+juce::String vst3ModulePath (const juce::String& location)
+{
+#if JUCE_WINDOWS
+    const juce::File bundle (location);
+    const auto module =
+        bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName());
+    if (bundle.isDirectory() && module.existsAsFile())
+        return module.getFullPathName();
+#endif
+    return location;
+}
+} // namespace
+
 PluginLoader::PluginLoader()
 {
     formats.addDefaultFormats();
@@ -43,7 +59,7 @@ std::unique_ptr<juce::AudioPluginInstance> PluginLoader::load (const juce::Strin
             error = "no plug-in at " + location;
             return nullptr;
         }
-        format->findAllTypesForFile (types, location);
+        format->findAllTypesForFile (types, vst3ModulePath (location));
     }
 
     if (types.isEmpty())

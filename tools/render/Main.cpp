@@ -17,6 +17,7 @@ struct Options
     juce::String inputPath;
     juce::String outputPath;
     juce::String statePath;
+    juce::String saveStatePath;
     double demoSeconds = 10.0;
     double sampleRate = 0.0; // 0: the input's rate (48 kHz for the demo)
     RenderSettings render;
@@ -29,7 +30,7 @@ void printUsage()
     std::cout << "usage: render [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
                  "              (--in FILE.wav | --demo [--seconds S]) --out FILE.wav\n"
                  "              [--rate HZ] [--block N] [--vary-blocks] [--param ID_OR_NAME=VALUE]...\n"
-                 "              [--state FILE]\n";
+                 "              [--state FILE] [--save-state FILE]\n";
 }
 
 bool fail (const juce::String& message)
@@ -92,6 +93,11 @@ bool parse (int argc, char** argv, Options& o)
         else if (arg == "--state")
         {
             if (!value (o.statePath))
+                return false;
+        }
+        else if (arg == "--save-state")
+        {
+            if (!value (o.saveStatePath))
                 return false;
         }
         else if (arg == "--seconds" || arg == "--rate" || arg == "--block")
@@ -201,6 +207,17 @@ int run (int argc, char** argv)
 
     const auto result = renderOffline (*plugin, input.audio, input.sampleRate, o.render);
     plugin->releaseResources();
+
+    if (o.saveStatePath.isNotEmpty())
+    {
+        // What a DAW keeps in its project once the session ends.
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        if (!juce::File::getCurrentWorkingDirectory()
+                 .getChildFile (o.saveStatePath)
+                 .replaceWithData (state.getData(), state.getSize()))
+            return fail ("cannot write state file " + o.saveStatePath), 1;
+    }
 
     const auto outFile = juce::File::getCurrentWorkingDirectory().getChildFile (o.outputPath);
     if (!writeWav (outFile, result.output, input.sampleRate, error))

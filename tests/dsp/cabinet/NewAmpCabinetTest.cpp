@@ -521,8 +521,10 @@ TEST (NewAmpCabinetThreads, AutomationWhileAudioRuns)
         }
         if (b >= 20) // once the first blocks filled the convolution
             quietest = std::min (quietest, std::sqrt (energy / block));
-        // Blocks arrive in real time's order of magnitude, not back to back.
-        std::this_thread::sleep_for (std::chrono::microseconds (500));
+        // Blocks arrive in real time's order of magnitude, not back to back: a millisecond
+        // every other block (sleeps shorter than that return at once with MinGW's threads).
+        if (b % 2 == 1)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     done = true;
     automation.join();

@@ -229,11 +229,17 @@ TEST (WavFileReader, ByteImageTable)
 TEST (WavFileReader, OnlyRegularFilesAreOpened)
 {
     TempDir dir;
+    std::vector<std::string> paths{ dir.path.string(), (dir.path / "missing.wav").string(), std::string() };
+#ifdef _WIN32
+    paths.push_back ("NUL"); // a device
+#else
     const auto fifo = (dir.path / "pipe.wav").string();
     ASSERT_EQ (::mkfifo (fifo.c_str(), 0600), 0);
+    paths.push_back (fifo);
+    paths.push_back ("/dev/zero");
+#endif
 
-    for (const std::string& path : { fifo, dir.path.string(), (dir.path / "missing.wav").string(),
-                                     std::string ("/dev/zero"), std::string() })
+    for (const auto& path : paths)
     {
         WavFileReader reader;
         EXPECT_FALSE (reader.read (path.c_str())) << path;
@@ -251,9 +257,11 @@ TEST (WavFileReader, PathsOfAnyLength)
     for (int i = 0; i < 4; ++i)
         folder /= std::string (90, (char) ('a' + i));
     std::filesystem::create_directories (folder);
-    const auto path = (folder / "impulse \xc3\xa9.wav").string();
+    // Paths reach the reader as UTF-8, as the processor keeps them.
+    const auto file = folder / std::filesystem::u8path ("impulse \xc3\xa9.wav");
+    const auto path = file.u8string();
     ASSERT_GT (path.size(), 360u);
-    std::ofstream (path, std::ios::binary)
+    std::ofstream (file, std::ios::binary)
         << std::string (reinterpret_cast<const char*> (makeWav (pcm (1, 16, pcm16 ({ 5 }))).data()), 46);
 
     WavFileReader reader;
