@@ -261,7 +261,9 @@ int DrivemodellerCellaroAudioProcessor::loadPatchXml (const juce::XmlElement* do
 
     if (auto* view = firstChildWithId (*document, xml::viewKey))
         cabinetView.store (view->getBoolAttribute (xml::valueAttribute));
-    if (auto* scale = firstChildWithId (*document, xml::scaleKey))
+    // A scale without a value (missing or blank) leaves the scale as it is.
+    auto* scale = firstChildWithId (*document, xml::scaleKey);
+    if (scale != nullptr && scale->getStringAttribute (xml::valueAttribute).trim().isNotEmpty())
     {
         const double value = scale->getDoubleAttribute (xml::valueAttribute);
         if (std::isfinite (value))
