@@ -5,6 +5,7 @@
 #include "plugin/PatchCodec.h"
 #include "plugin/PluginProcessor.h"
 #include "plugin/SharedConstants.h"
+#include "plugin/StateBlobReader.h"
 
 namespace xml = shared::xml;
 
@@ -307,14 +308,14 @@ bool DrivemodellerCellaroAudioProcessor::loadCurrentProgramXml (const juce::XmlE
 
 void DrivemodellerCellaroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    lastState = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    lastState = StateBlobReader::readBlob (data, sizeInBytes);
     if (lastState != nullptr)
         loadPatchXml (lastState.get(), false);
 }
 
 void DrivemodellerCellaroAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    lastState = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    lastState = StateBlobReader::readBlob (data, sizeInBytes);
     if (lastState != nullptr && lastState->hasTagName (xml::rootTag))
         readCurrentProgram (*lastState);
 }

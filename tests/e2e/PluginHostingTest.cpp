@@ -122,6 +122,56 @@ TEST (HostedVST3, StateRoundTrip)
 
 namespace
 {
+// Our state blob wrapped the way JUCE's VST3 host stores a plug-in's state: the component's
+// stream in base64 inside a "VST3PluginState" document.
+juce::MemoryBlock hostedVST3State (const std::string& document)
+{
+    juce::MemoryBlock component;
+    juce::MemoryOutputStream out (component, false);
+    out.writeInt (0x21324356); // "VC2!", as copyXmlToBinary writes it
+    out.writeInt ((int) document.size());
+    out.write (document.data(), document.size());
+    out.writeByte (0);
+    out.flush();
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock hosted;
+    juce::AudioProcessor::copyXmlToBinary (state, hosted);
+    return hosted;
+}
+} // namespace
+
+// A state nested 30,000 deep overflowed the stack inside the XML parser, and one with invalid
+// UTF-8 made it read past its buffer: both are refused whole, and the plug-in plays on.
+TEST (HostedVST3, HostileStatesChangeNothing)
+{
+    auto plugin = loadVST3();
+    ASSERT_NE (plugin, nullptr);
+    auto* gain = findHostedParameter (*plugin, "ampGain");
+    gain->setValueNotifyingHost (0.25f);
+
+    std::string deep;
+    for (int i = 0; i < 30000; ++i)
+        deep += "<torvelPatch>";
+    for (const auto& document : { deep, std::string ("<a>\xff") })
+    {
+        const auto state = hostedVST3State (document);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_NEAR (gain->getValue(), 0.25f, 1e-5f);
+    }
+
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (*plugin, 2, 48000.0, 256, error)) << error;
+    RenderSettings settings;
+    settings.blockSize = 256;
+    const auto result = renderOffline (*plugin, makeDemoGuitar (48000.0, 0.5), 48000.0, settings);
+    EXPECT_TRUE (allFinite (result.output));
+    EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
+}
+
+namespace
+{
 struct ProcessCase
 {
     double rate;
