@@ -21,7 +21,7 @@ class StateBlobReader
 public:
     /** Our documents nest five elements deep (root, properties, program, channel, value). */
     static constexpr int maxDepth = 16;
-    /** A full twelve-program state is about 85 KB; this leaves room for long texts. */
+    /** A full twelve-program state is about 75 KB, 140 KB with the longest texts. */
     static constexpr size_t maxTextBytes = size_t (1) << 20;
 
     enum class Verdict

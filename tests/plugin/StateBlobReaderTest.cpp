@@ -175,8 +175,10 @@ TEST (StateBlobReader, HostileBlobsThroughTheProcessorChangeNothing)
     std::string deep;
     for (int i = 0; i < 30000; ++i)
         deep += "<torvelPatch>";
-    const std::vector<juce::MemoryBlock> blobs = { wrap (deep), wrap ("<a>\xff"),
-                                                   wrap ("<torvelPatch>\xed\xa0\x80</torvelPatch>") };
+    const std::vector<juce::MemoryBlock> blobs = {
+        wrap (deep), wrap ("<a>\xff"), wrap ("<torvelPatch>\xed\xa0\x80</torvelPatch>"),
+        wrap ("<torvelPatch><?p ?>text</torvelPatch>"), // JUCE's parser never returns from this
+    };
     for (const auto& blob : blobs)
     {
         h.processor.setStateInformation (blob.getData(), (int) blob.getSize());
