@@ -46,3 +46,40 @@ TEST (ImpulsePath, MissingFileKeepsTheSignalPassing)
     EXPECT_FLOAT_EQ (b.getSample (0, 255), 0.25f);
     EXPECT_TRUE (h.processor.irLoader.hasLoadFailed());
 }
+
+// Impulse files far louder than any real impulse response are refused with their reason, and
+// the signal passes on, finite: a 3e38 impulse used to turn nearly every output sample into
+// NaN, one of 1e4 to give +65 dBFS.
+TEST (ImpulsePath, ImpulseFarBeyondFullScaleIsRefused)
+{
+    for (float level : { 3.0e38f, 1.0e4f })
+    {
+        SCOPED_TRACE (level);
+        wavtest::TempDir dir;
+        const auto path =
+            dir.write ("loud.wav", wavtest::floatWav (std::vector<float> (4096, level), 1, 48000));
+        PassThroughHarness h (1, 2);
+        h.prepare (48000.0, 512);
+        h.processor.setTextParameter (0, path);
+        h.processor.getBackgroundWorker().waitUntilIdle();
+
+        double peak = 0.0;
+        int nonFinite = 0;
+        for (int block = 0; block < 188; ++block) // two seconds
+        {
+            auto b = h.constant (512, 0.25f);
+            h.process (b);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const float v = b.getSample (ch, i);
+                    nonFinite += std::isfinite (v) ? 0 : 1;
+                    peak = std::max (peak, (double) std::abs (v));
+                }
+        }
+        EXPECT_EQ (nonFinite, 0);
+        EXPECT_LE (peak, 0.25);
+        EXPECT_TRUE (h.processor.irLoader.hasLoadFailed());
+        EXPECT_EQ (h.processor.irLoader.getLastLoadStatus(), WavFileReader::Status::sampleOutOfRange);
+    }
+}
