@@ -134,17 +134,14 @@ void NewAmpIRLoader::allocateBuffers (int numSamples, bool reallocate)
 
 void NewAmpIRLoader::commitParameters()
 {
-    if (!loadJob.hasWorker())
-    {
-        // The load finishes here, so the module starts in its final state without a fade.
+    // A synchronisation runs while no block is processed, so the file loads here, on the
+    // calling thread (after any load under way), worker or not: the module starts in its
+    // final state, convolving from the first sample, without a fade.
+    if (hasPath.load (std::memory_order_acquire))
+        loadJob.runNow();
+    else
         reloadImpulseResponse();
-        crossfade.commit (sampleRate);
-        return;
-    }
-    // The worker loads later: start from what is loaded already and fade in when done.
-    crossfade.setOn (hasPath.load() && impulseLoaded.load());
     crossfade.commit (sampleRate);
-    reloadImpulseResponse();
 }
 
 void NewAmpIRLoader::setTextParameter (int index, juce::String text)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // The impulse path travels from the processor's text parameter to the loader, which reads
 // the file on the worker; a two-channel impulse turns the chain stereo from the loader on.
 TEST (ImpulsePath, StereoImpulseMakesTheOutputStereoFromTheLoaderOn)
@@ -81,5 +83,51 @@ TEST (ImpulsePath, ImpulseFarBeyondFullScaleIsRefused)
         EXPECT_LE (peak, 0.25);
         EXPECT_TRUE (h.processor.irLoader.hasLoadFailed());
         EXPECT_EQ (h.processor.irLoader.getLastLoadStatus(), WavFileReader::Status::sampleOutOfRange);
+    }
+}
+
+// Every synchronisation reloads the impulse while processing is suspended: the output is
+// convolved from its first sample, never faded in from the louder dry signal.
+TEST (ImpulsePath, SynchronisationsStartConvolvedWithoutAFade)
+{
+    wavtest::TempDir dir;
+    const auto path = dir.write ("tap.wav", wavtest::floatWav ({ 0.5f }, 1, 48000));
+    PassThroughHarness h (1, 1);
+    h.prepare (48000.0, 512);
+    h.processor.setTextParameter (0, path);
+    h.processor.getProgram (0).channel[1] = h.processor.getProgram (0).channel[0];
+    juce::MemoryBlock state;
+    h.processor.getStateInformation (state);
+    juce::XmlElement preset ("x");
+    h.processor.createPatchXml (preset, true);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> action;
+    };
+    const Step steps[] = {
+        { "prepare", [&] { h.prepare (48000.0, 512); } },
+        { "program change", [&] { h.processor.setCurrentProgram (0); } },
+        { "preset load", [&] { h.processor.loadPatchXml (&preset, true); } },
+        { "A/B switch",
+          [&]
+          {
+              h.processor.getProgram (0).activeChannel.store (1);
+              h.processor.setCurrentProgram (0);
+          } },
+        { "state restore",
+          [&] { h.processor.setStateInformation (state.getData(), (int) state.getSize()); } },
+    };
+    for (const auto& step : steps)
+    {
+        step.action();
+        for (int block = 0; block < 6; ++block)
+        {
+            auto b = h.constant (512, 1.0f);
+            h.process (b);
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (b.getSample (0, i), 0.1f, 1e-6f) << step.what << ", sample " << block * 512 + i;
+        }
     }
 }

@@ -248,16 +248,17 @@ TEST_P (NewAmpIRLoaderLifecycle, ImpulseChannelsFollowTheFileAndSurviveAClear)
     EXPECT_EQ (loader.getNumImpulseChannels(), 1);
 }
 
-TEST_P (NewAmpIRLoaderLifecycle, CommitReloadsTheSetPath)
+// A synchronisation loads before it returns, worker or not, and the module convolves from
+// the first sample on, without fading in from the dry signal.
+TEST_P (NewAmpIRLoaderLifecycle, CommitReloadsTheSetPathWithoutAFade)
 {
     setPath (unitPath);
     loader.reset();
     loader.setTextParameter (0, juce::String::fromUTF8 (halfPath.c_str()));
     loader.commitParameters();
-    if (GetParam())
-        worker.waitUntilIdle();
     const auto out = run (fadeLength + 2 * blockSize);
-    EXPECT_NEAR (out.back(), 0.1f, 1e-6f);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR (out[i], 0.1f, 1e-6f) << i;
     EXPECT_EQ (loader.getTextParameter (0), juce::String::fromUTF8 (halfPath.c_str()));
 }
 
