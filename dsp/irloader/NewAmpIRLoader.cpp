@@ -80,8 +80,8 @@ void NewAmpIRLoader::processMono (float* samples, int numSamples)
                            [this] (float* x, int n)
                            {
                                // Taken after the fade request, so a fade-in that a load asked for starts with
-                               // the impulse that load published.
-                               convolution.takeOver();
+                               // the impulse that load published, at once; one that is heard crossfades.
+                               convolution.takeOver (crossfade.wetGain() > 0.0f);
                                convolution.processMono (x, n);
                            });
 }
@@ -92,7 +92,7 @@ void NewAmpIRLoader::processStereo (float* left, float* right, int numSamples)
     crossfade.processStereo (left, right, numSamples,
                              [this] (float* l, float* r, int n)
                              {
-                                 convolution.takeOver();
+                                 convolution.takeOver (crossfade.wetGain() > 0.0f);
                                  convolution.processStereo (l, r, n);
                              });
 }

@@ -203,7 +203,7 @@ TEST_P (NewAmpIRLoaderLifecycle, PathChanges)
     const Step steps[] = {
         { "no path passes through", [] {}, dry, dry, false },
         { "set a path: fade in", [&] { setPath (unitPath); }, dry, unitWet, false },
-        { "new path while on: no fade", [&] { setPath (halfPath); }, halfWet, halfWet, false },
+        { "new path while on: crossfade", [&] { setPath (halfPath); }, unitWet, halfWet, false },
         { "clear the path: fade out", [&] { setPath (""); }, halfWet, dry, false },
         { "missing file while off: stays dry", [&] { setPath (missing); }, dry, dry, true },
         { "readable again: fade in", [&] { setPath (unitPath); }, dry, unitWet, false },
