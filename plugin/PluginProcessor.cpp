@@ -22,7 +22,31 @@ enum InputChannelMode
     inputSum = 2,
     inputStereo = 3
 };
+
+ChannelRouting::Source inputSource (int mode) noexcept
+{
+    if (mode == inputRight)
+        return ChannelRouting::Source::right;
+    if (mode == inputSum)
+        return ChannelRouting::Source::sum;
+    return ChannelRouting::Source::left;
+}
 } // namespace
+
+// Stereo from the input when it is stereo and "inputChannel" says so; otherwise, with two
+// outputs, from the cabinet with "stereoCabIrOn", or from the loader with a stereo impulse.
+ChannelRouting::Width DrivemodellerCellaroAudioProcessor::stereoWidth (bool stereoInput, bool twoOuts,
+                                                                       bool stereoImpulse) const noexcept
+{
+    using Width = ChannelRouting::Width;
+    if (stereoInput && hostChoice (HostIndex::inputChannel) == inputStereo)
+        return Width::fromInput;
+    if (twoOuts && hostSwitch (HostIndex::stereoCabIrOn))
+        return Width::fromCabinet;
+    if (twoOuts && stereoImpulse)
+        return Width::fromLoader;
+    return Width::mono;
+}
 
 DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -126,6 +150,7 @@ void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int m
     fadeStep = 1.0f / (float) fadeLength;
     for (auto* ramp : { &bypassMix, &inputGain, &outputGain })
         ramp->setLength (fadeLength);
+    routing.prepare (fadeLength);
     inputMeterLevel.store (0.0f);
 
     meterDecay = std::exp (-1.0f / (meterTimeConstantSeconds * rate));
@@ -204,23 +229,12 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
     float* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
     const bool twoOuts = numOuts > 1 && right != nullptr;
 
-    // Input-channel selection.
-    bool stereo = false;
-    const int mode = hostChoice (HostIndex::inputChannel);
-    if (numIns >= 2 && right != nullptr)
-    {
-        if (mode == inputRight)
-            std::copy (right, right + n, left);
-        else if (mode == inputSum)
-            for (int i = 0; i < n; ++i)
-                left[i] = (left[i] + right[i]) * 0.5f;
-        else if (mode == inputStereo)
-            stereo = true;
-    }
-    else if (mode == inputRight)
-    {
-        std::fill (left, left + n, 0.0f);
-    }
+    // Input-channel selection and where the chain turns stereo, ramped when they change.
+    const bool stereoInput = numIns >= 2 && right != nullptr;
+    routing.setTarget (inputSource (hostChoice (HostIndex::inputChannel)),
+                       stereoWidth (stereoInput, twoOuts, irLoader.getNumImpulseChannels() >= 2));
+    routing.selectSource (left, stereoInput ? right : nullptr, n);
+    const bool stereo = routing.isStereoAt (ChannelRouting::Width::fromInput);
 
     std::copy (left, left + n, dryLeft.get());
     std::copy (stereo ? right : left, (stereo ? right : left) + n, dryRight.get());
@@ -290,7 +304,7 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
 
     // From the cabinet on the chain may turn stereo.
     bool stereoOut = stereo;
-    if (!stereoOut && twoOuts && hostSwitch (HostIndex::stereoCabIrOn))
+    if (!stereoOut && routing.isStereoAt (ChannelRouting::Width::fromCabinet))
     {
         std::copy (left, left + n, right);
         stereoOut = true;
@@ -304,7 +318,7 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
             cabinet.processMono (left, n);
     }
 
-    if (!stereoOut && twoOuts && irLoader.getNumImpulseChannels() >= 2)
+    if (!stereoOut && routing.isStereoAt (ChannelRouting::Width::fromLoader))
     {
         std::copy (left, left + n, right);
         stereoOut = true;
@@ -361,13 +375,9 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
     }
 
     if (stereoOut)
-    {
         limiter.processStereo (left, right, n);
-    }
     else
-    {
         limiter.processMono (left, n);
-        if (twoOuts)
-            std::copy (left, left + n, right);
-    }
+    if (twoOuts)
+        routing.mixRightOutput (left, right, n);
 }

@@ -14,6 +14,7 @@
 #include "dsp/modules/OutputFilter.h"
 #include "plugin/AmplifierSwitch.h"
 #include "plugin/ChangeFlags.h"
+#include "plugin/ChannelRouting.h"
 #include "plugin/ParameterInfo.h"
 #include "plugin/ParameterRouter.h"
 #include "plugin/Programs.h"
@@ -169,6 +170,7 @@ private:
     void growWorkBuffers (int numSamples);
     void passThroughSwitchedOff (juce::AudioBuffer<float>& buffer, int numIns, int numOuts,
                                  int numSamples) noexcept;
+    ChannelRouting::Width stereoWidth (bool stereoInput, bool twoOuts, bool stereoImpulse) const noexcept;
 
     std::unique_ptr<juce::XmlElement> lastState;
     int maxBlockSize = 512;
@@ -197,6 +199,7 @@ private:
     WorkBuffer dryLeft, dryRight;
     bool bypassOn = false;
     LinearRamp bypassMix, inputGain, outputGain;
+    ChannelRouting routing;
 
     AmplifierSwitch amplifierSwitch;
 

@@ -89,6 +89,7 @@ void DrivemodellerCellaroAudioProcessor::syncModules (bool force)
     bypassOn = hostSwitch (HostIndex::onBypass);
     bypassMix.snap (bypassOn ? 1.0f : 0.0f);
     inputGain.snap (2.0f * hostValue (HostIndex::inputVolume));
+    routing.reset();
     inputMeterLevel.store (0.0f);
 
     gate.reset();
