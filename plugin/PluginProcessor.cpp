@@ -151,6 +151,7 @@ void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int m
     for (auto* ramp : { &bypassMix, &inputGain, &outputGain })
         ramp->setLength (fadeLength);
     routing.prepare (fadeLength);
+    silenceGate.prepare (sampleRate, fadeLength);
     inputMeterLevel.store (0.0f);
 
     meterDecay = std::exp (-1.0f / (meterTimeConstantSeconds * rate));
@@ -380,4 +381,5 @@ void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>&
         limiter.processMono (left, n);
     if (twoOuts)
         routing.mixRightOutput (left, right, n);
+    silenceGate.process (buffer.getArrayOfWritePointers(), numOuts, dryLeft.get(), dryRight.get(), n);
 }

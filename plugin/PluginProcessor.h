@@ -6,6 +6,7 @@
 #include "dsp/cabinet/NewAmpCabinet.h"
 #include "dsp/common/BackgroundWorker.h"
 #include "dsp/common/LinearRamp.h"
+#include "dsp/common/SilenceGate.h"
 #include "dsp/common/WorkBuffer.h"
 #include "dsp/framework/TextParameterModel.h"
 #include "dsp/irloader/NewAmpIRLoader.h"
@@ -200,6 +201,7 @@ private:
     bool bypassOn = false;
     LinearRamp bypassMix, inputGain, outputGain;
     ChannelRouting routing;
+    SilenceGate silenceGate;
 
     AmplifierSwitch amplifierSwitch;
 

@@ -229,3 +229,35 @@ TEST (HostedLV2, LoadsByUriAndProcesses)
     EXPECT_TRUE (allFinite (result.output));
     EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
 }
+
+// The built plug-in falls silent after its input: exact digital zero at most 1.1 s after the
+// last input sample, and from then on, so hosts that suspend silent plug-ins can.
+TEST (HostedVST3, OutputReachesDigitalZeroAfterTheInputStops)
+{
+    constexpr double rate = 48000.0;
+    auto plugin = loadVST3 (rate, 512);
+    ASSERT_NE (plugin, nullptr);
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (*plugin, 2, rate, 512, error)) << error;
+
+    const auto guitar = makeDemoGuitar (rate, 1.0);
+    juce::AudioBuffer<float> input (2, guitar.getNumSamples() + (int) (2.5 * rate));
+    input.clear();
+    for (int ch = 0; ch < 2; ++ch)
+        input.copyFrom (ch, 0, guitar, 0, 0, guitar.getNumSamples());
+    int lastInput = 0;
+    for (int i = 0; i < guitar.getNumSamples(); ++i)
+        if (guitar.getSample (0, i) != 0.0f)
+            lastInput = i;
+
+    RenderSettings settings;
+    settings.blockSize = 512;
+    const auto output = renderOffline (*plugin, input, rate, settings).output;
+    int lastNonZero = -1;
+    for (int ch = 0; ch < output.getNumChannels(); ++ch)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            if (output.getSample (ch, i) != 0.0f)
+                lastNonZero = std::max (lastNonZero, i);
+    EXPECT_GT (lastNonZero, lastInput);
+    EXPECT_LT (lastNonZero, lastInput + (int) (1.1 * rate)) << (lastNonZero - lastInput) / rate << " s";
+}
