@@ -325,7 +325,9 @@ TEST (NewAmpIRLoaderStress, SettingsChangeWhileAudioRuns)
             std::vector<float> left (256), right (256);
             std::mt19937 rng (1);
             std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-            while (!done.load())
+            // On until the settings thread is done, and for at least 200 blocks however the
+            // machine's load schedules the two threads.
+            while (!done.load() || blocks.load() < 200)
             {
                 for (size_t i = 0; i < left.size(); ++i)
                     left[i] = right[i] = dist (rng);
