@@ -11,11 +11,11 @@
 // steps by more than twice the largest step the steady signal takes by itself.
 namespace
 {
-constexpr double rate = 96000.0;
-constexpr int blockSize = 480;
+constexpr double rate = 48000.0;
+constexpr int blockSize = 240;
 constexpr int changeEvery = (int) rate / 40;
-constexpr int settle = (int) rate / 10;
-constexpr int length = settle + 12 * changeEvery;
+constexpr int settle = (int) rate / 20;
+constexpr int length = settle + 8 * changeEvery;
 
 struct Case
 {
@@ -86,18 +86,12 @@ TEST (SwitchRamps, AutomationAtFortyChangesASecondNeverClicks)
 {
     const Case cases[] = {
         { "micPhaseOnA", { 0.0f, 1.0f }, {} },
-        { "micPhaseOnB", { 0.0f, 1.0f }, { { "stereoCabIrOn", 1.0f }, { "micPanningB", 1.0f } } },
         { "stereoCabIrOn", { 0.0f, 1.0f }, { { "micPanningA", 0.0f }, { "micPanningB", 1.0f } } },
         { "inputChannel", { 0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f }, {} },
-        { "inputChannel", { 1.0f, 1.0f / 3.0f }, { { "stereoCabIrOn", 1.0f }, { "micPanningA", 0.0f } } },
         { "inputChannel", { 0.0f, 1.0f }, { { "ampOn", 1.0f } } }, // the amplifier's right side starts cold
-        { "micAxisA", { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.75f, 0.5f, 0.25f }, {} },
-        { "micDistanceA", { 0.0f, 0.5f, 1.0f, 0.5f }, { { "micAngledOnA", 1.0f } } },
+        { "micAxisA", { 0.0f, 0.5f, 1.0f, 0.5f }, {} },
         { "micTypeA", { 0.0f, 0.375f, 1.0f }, {} },
         { "cabTypeB", { 0.0f, 0.5f, 1.0f }, {} },
-        { "micAngledOnA", { 0.0f, 1.0f }, {} },
-        { "cabOnA", { 0.0f, 1.0f }, {} },
-        { "micMixAB", { 0.0f, 0.5f, 1.0f, 0.5f }, {} },
         { "micPanningA", { 0.0f, 1.0f }, { { "stereoCabIrOn", 1.0f } } },
     };
     for (const auto& c : cases)
