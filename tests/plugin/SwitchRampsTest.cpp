@@ -14,8 +14,9 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 240;
 constexpr int changeEvery = (int) rate / 40;
-constexpr int settle = (int) rate / 20;
-constexpr int length = settle + 8 * changeEvery;
+constexpr int settle = (int) rate / 5;   // longer than any fade, ramp or switch's own transient
+constexpr int measure = (int) rate / 10; // the steady signal's steps are measured over this
+constexpr int automatedChanges = 8;
 
 struct Case
 {
@@ -23,11 +24,6 @@ struct Case
     std::vector<float> values;                       // normalised; automation cycles through them
     std::vector<std::pair<const char*, float>> base; // settings held throughout
 };
-
-int indexOf (const char* name)
-{
-    return hostIndexOfName (name);
-}
 
 // A stereo input whose channels differ, so that the input-channel choices differ too.
 float inputSample (int channel, int n)
@@ -38,48 +34,56 @@ float inputSample (int channel, int n)
                : (float) (0.22 * std::sin (twoPi * 247.0 * t) + 0.1 * std::sin (twoPi * 740.0 * t + 1.0));
 }
 
-// Runs the processor over the input with the parameter at values[(change index) mod count],
-// changed every changeEvery samples from `settle` on (one value: held). Returns the largest
-// sample-to-sample step of either output channel after `settle`.
-double largestStep (const Case& c, const std::vector<float>& values)
+// One processor plays the input on and on; each stretch sets the parameter first.
+class Player
 {
-    ProcessorHarness h (2, 2);
-    h.set (HostIndex::ampOn, 0.0f); // unless a case says so, the amplifier plays no part
-    for (const auto& [name, value] : c.base)
-        h.set (indexOf (name), value);
-    const int index = indexOf (c.parameter);
-    h.set (index, values.front());
-    h.prepare (rate, blockSize);
-
-    double largest = 0.0;
-    float previous[2] = {};
-    for (int start = 0; start < length; start += blockSize)
+public:
+    explicit Player (const Case& c)
+        : index (hostIndexOfName (c.parameter))
     {
-        if (start >= settle && (start - settle) % changeEvery == 0)
-        {
-            const size_t change = (size_t) ((start - settle) / changeEvery);
-            h.set (index, values[change % values.size()]);
-            // A rebuild the change asked for is ready by the next block: deterministic, and
-            // the hardest case (nothing delays the new impulse).
-            h.processor.getBackgroundWorker().runPendingJobs();
-            h.processor.getBackgroundWorker().waitUntilIdle();
-        }
-        juce::AudioBuffer<float> b (2, blockSize);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                b.setSample (ch, i, inputSample (ch, start + i));
-        h.process (b);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const float y = b.getSample (ch, i);
-                if (start + i > settle)
-                    largest = std::max (largest, (double) std::abs (y - previous[ch]));
-                previous[ch] = y;
-            }
+        h.set (HostIndex::ampOn, 0.0f); // unless a case says so, the amplifier plays no part
+        for (const auto& [name, value] : c.base)
+            h.set (hostIndexOfName (name), value);
+        h.set (index, c.values.front());
+        h.prepare (rate, blockSize);
     }
-    return largest;
-}
+
+    /** Sets the value and plays numSamples; returns the largest sample-to-sample step of either
+        output channel in that stretch when measured. */
+    double play (float value, int numSamples, bool measured)
+    {
+        h.set (index, value);
+        // A rebuild the change asked for is ready by the next block: deterministic, and the
+        // hardest case (nothing delays the new impulse).
+        h.processor.getBackgroundWorker().runPendingJobs();
+        h.processor.getBackgroundWorker().waitUntilIdle();
+        double largest = 0.0;
+        for (int done = 0; done < numSamples; done += blockSize)
+        {
+            juce::AudioBuffer<float> b (2, blockSize);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    b.setSample (ch, i, inputSample (ch, position + i));
+            h.process (b);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const float y = b.getSample (ch, i);
+                    if (measured)
+                        largest = std::max (largest, (double) std::abs (y - previous[ch]));
+                    previous[ch] = y;
+                }
+            position += blockSize;
+        }
+        return largest;
+    }
+
+private:
+    ProcessorHarness h{ 2, 2 };
+    const int index;
+    int position = 0;
+    float previous[2] = {};
+};
 } // namespace
 
 TEST (SwitchRamps, AutomationAtFortyChangesASecondNeverClicks)
@@ -97,12 +101,17 @@ TEST (SwitchRamps, AutomationAtFortyChangesASecondNeverClicks)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.parameter);
+        Player player (c);
         double natural = 0.0;
-        for (size_t i = 0; i < c.values.size(); ++i)
-            if (std::find (c.values.begin(), c.values.begin() + (long) i, c.values[i])
-                == c.values.begin() + (long) i)
-                natural = std::max (natural, largestStep (c, { c.values[i] }));
-        const double automated = largestStep (c, c.values);
+        for (float v : c.values)
+        {
+            player.play (v, settle, false);
+            natural = std::max (natural, player.play (v, measure, true));
+        }
+        double automated = 0.0;
+        for (int change = 0; change < automatedChanges; ++change)
+            automated = std::max (
+                automated, player.play (c.values[(size_t) change % c.values.size()], changeEvery, true));
         EXPECT_GT (natural, 0.001);
         EXPECT_LE (automated, 2.0 * natural) << "natural step " << natural;
     }
