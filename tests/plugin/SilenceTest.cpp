@@ -17,7 +17,7 @@ TEST (Silence, OutputReachesDigitalZeroSoonAfterTheInputStops)
         bool everyKnobAtTheTop;
     };
     constexpr double rate = 48000.0;
-    constexpr int block = 512, loud = 12000, total = 76800;
+    constexpr int block = 512, loud = 12000, total = 127 * block; // 1.35 s
     for (const Case c : { Case{ 0, 0, false }, Case{ 1, 0, false }, Case{ 2, 0, false }, Case{ 0, 3, false },
                           Case{ 1, 0, true } })
     {
