@@ -35,6 +35,9 @@ function(cellaro_add_juce_library name)
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_SILENCE_XCODE_15_LINKER_WARNING=1
+        # The Standalone joins a JACK (or PipeWire-JACK) graph; libjack is loaded at run time.
+        JUCE_JACK=1
+        JUCE_JACK_CLIENT_NAME="Drivemodeller Cellaro"
         $<IF:$<CONFIG:Debug>,DEBUG=1;_DEBUG=1,NDEBUG=1;_NDEBUG=1>)
     get_target_property(module_path juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     target_include_directories(${name} SYSTEM PUBLIC "${module_path}")
