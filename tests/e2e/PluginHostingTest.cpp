@@ -1,4 +1,5 @@
 #include "plugin/ParameterTable.h"
+#include "tests/support/StateBlob.h"
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
@@ -28,6 +29,18 @@ bool allFinite (const juce::AudioBuffer<float>& b)
             if (!std::isfinite (b.getSample (ch, i)))
                 return false;
     return true;
+}
+
+// Prepared at 48 kHz, the plug-in plays half a second of the demo guitar finite and audible.
+void expectPlaysTheDemo (juce::AudioPluginInstance& plugin)
+{
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (plugin, 2, 48000.0, 256, error)) << error;
+    RenderSettings settings;
+    settings.blockSize = 256;
+    const auto result = renderOffline (plugin, makeDemoGuitar (48000.0, 0.5), 48000.0, settings);
+    EXPECT_TRUE (allFinite (result.output));
+    EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
 }
 } // namespace
 
@@ -126,13 +139,7 @@ namespace
 // stream in base64 inside a "VST3PluginState" document.
 juce::MemoryBlock hostedVST3State (const std::string& document)
 {
-    juce::MemoryBlock component;
-    juce::MemoryOutputStream out (component, false);
-    out.writeInt (0x21324356); // "VC2!", as copyXmlToBinary writes it
-    out.writeInt ((int) document.size());
-    out.write (document.data(), document.size());
-    out.writeByte (0);
-    out.flush();
+    const auto component = wrapAsStateBlob (document);
     juce::XmlElement state ("VST3PluginState");
     state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
     juce::MemoryBlock hosted;
@@ -160,14 +167,7 @@ TEST (HostedVST3, HostileStatesChangeNothing)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
         EXPECT_NEAR (gain->getValue(), 0.25f, 1e-5f);
     }
-
-    juce::String error;
-    ASSERT_TRUE (preparePlugin (*plugin, 2, 48000.0, 256, error)) << error;
-    RenderSettings settings;
-    settings.blockSize = 256;
-    const auto result = renderOffline (*plugin, makeDemoGuitar (48000.0, 0.5), 48000.0, settings);
-    EXPECT_TRUE (allFinite (result.output));
-    EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
+    expectPlaysTheDemo (*plugin);
 }
 
 namespace
@@ -222,12 +222,7 @@ TEST (HostedLV2, LoadsByUriAndProcesses)
     auto plugin = loader.load ("LV2", CELLARO_LV2_BUNDLE, CELLARO_LV2_URI, 48000.0, 256, error);
     ASSERT_NE (plugin, nullptr) << error;
     EXPECT_EQ (plugin->getName(), "Drivemodeller Cellaro");
-    ASSERT_TRUE (preparePlugin (*plugin, 2, 48000.0, 256, error)) << error;
-    RenderSettings settings;
-    settings.blockSize = 256;
-    const auto result = renderOffline (*plugin, makeDemoGuitar (48000.0, 0.5), 48000.0, settings);
-    EXPECT_TRUE (allFinite (result.output));
-    EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
+    expectPlaysTheDemo (*plugin);
 }
 
 // The built plug-in falls silent after its input: exact digital zero at most 1.1 s after the

@@ -1,5 +1,6 @@
 #include "plugin/StateBlobReader.h"
 #include "support/ProcessorHarness.h"
+#include "support/StateBlob.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,6 @@
 namespace
 {
 using Verdict = StateBlobReader::Verdict;
-
-juce::MemoryBlock wrap (const std::string& text)
-{
-    juce::MemoryBlock blob;
-    juce::MemoryOutputStream out (blob, false);
-    out.writeInt (0x21324356); // "VC2!", as copyXmlToBinary writes it
-    out.writeInt ((int) text.size());
-    out.write (text.data(), text.size());
-    out.writeByte (0);
-    out.flush();
-    return blob;
-}
 
 Verdict check (const std::string& text)
 {
@@ -146,7 +135,7 @@ TEST (StateBlobReader, RefusesBeforeParsing)
 TEST (StateBlobReader, BlobHeader)
 {
     const std::string doc = "<r a=\"1\"/>";
-    auto blob = wrap (doc);
+    auto blob = wrapAsStateBlob (doc);
     EXPECT_NE (StateBlobReader::readBlob (blob.getData(), (int) blob.getSize()), nullptr);
 
     Verdict verdict = Verdict::ok;
@@ -159,7 +148,7 @@ TEST (StateBlobReader, BlobHeader)
     static_cast<juce::uint32*> (blob.getData())[1] =
         juce::ByteOrder::swapIfBigEndian ((juce::uint32) 1000000);
     EXPECT_NE (StateBlobReader::readBlob (blob.getData(), (int) blob.getSize() - 1), nullptr);
-    auto invalid = wrap ("<a>\xff");
+    auto invalid = wrapAsStateBlob ("<a>\xff");
     EXPECT_EQ (StateBlobReader::readBlob (invalid.getData(), (int) invalid.getSize(), &verdict), nullptr);
     EXPECT_EQ (verdict, Verdict::invalidUtf8);
 }
@@ -176,8 +165,9 @@ TEST (StateBlobReader, HostileBlobsThroughTheProcessorChangeNothing)
     for (int i = 0; i < 30000; ++i)
         deep += "<torvelPatch>";
     const std::vector<juce::MemoryBlock> blobs = {
-        wrap (deep), wrap ("<a>\xff"), wrap ("<torvelPatch>\xed\xa0\x80</torvelPatch>"),
-        wrap ("<torvelPatch><?p ?>text</torvelPatch>"), // JUCE's parser never returns from this
+        wrapAsStateBlob (deep), wrapAsStateBlob ("<a>\xff"),
+        wrapAsStateBlob ("<torvelPatch>\xed\xa0\x80</torvelPatch>"),
+        wrapAsStateBlob ("<torvelPatch><?p ?>text</torvelPatch>"), // JUCE's parser never returns from this
     };
     for (const auto& blob : blobs)
     {
