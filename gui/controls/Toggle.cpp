@@ -68,12 +68,30 @@ void Toggle::updateKnobsButton()
         knobsButton->setVisible (button.getToggleState());
 }
 
+namespace
+{
+    /** Where the box hangs: the outermost component below any window frame, so the editor in a
+        plug-in's window and in the stand-alone application's alike (a frame wants no children
+        but its content). */
+    juce::Component* boxParentFor (juce::Component& c)
+    {
+        auto* parent = &c;
+        while (auto* p = parent->getParentComponent())
+        {
+            if (dynamic_cast<juce::ResizableWindow*> (p) != nullptr)
+                break;
+            parent = p;
+        }
+        return parent;
+    }
+} // namespace
+
 void Toggle::showKnobs()
 {
     auto* bar = getParentComponent();
-    auto* top = getTopLevelComponent();
-    if (knobSet == nullptr || bar == nullptr || top == this)
+    if (knobSet == nullptr || bar == nullptr)
         return;
+    auto* top = boxParentFor (*bar);
     if (callOut != nullptr)
         callOut->dismiss();
 
@@ -82,7 +100,7 @@ void Toggle::showKnobs()
     row->setTransform (
         juce::AffineTransform::scale (juce::Component::getApproximateScaleFactorForComponent (bar)));
 
-    // Point at the toggle as the window shows it, from the top edge of its bar.
+    // Point at the toggle as the editor shows it, from the top edge of its bar.
     auto area = top->getLocalArea (this, getLocalBounds());
     area.setY (top->getLocalArea (bar, bar->getLocalBounds()).getY());
 

@@ -140,7 +140,7 @@ TEST_F (ToggleDesktop, KebabOpensTheGateKnobsInACallOutBox)
     auto& box = openKnobs();
     auto* row = dynamic_cast<Knobs*> (box.getChildComponent (0));
     ASSERT_NE (row, nullptr);
-    EXPECT_EQ (box.getParentComponent(), panel->getTopLevelComponent());
+    EXPECT_EQ (box.getParentComponent(), panel.get()); // the editor, not the window frame
     for (int i = 0; i < 3; ++i)
     {
         EXPECT_EQ (knob (i).getParentComponent(), row);
