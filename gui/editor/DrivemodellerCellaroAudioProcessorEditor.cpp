@@ -2,8 +2,10 @@
 
 #include "gui/editor/EditorParameters.h"
 #include "gui/editor/EditorPictures.h"
+#include "gui/editor/MessageBoxes.h"
 #include "gui/editor/MicrophonePadLayout.h"
 #include "gui/editor/SystemOpener.h"
+#include "plugin/AppInfo.h"
 #include "plugin/ChoiceLists.h"
 #include "plugin/ParameterIndex.h"
 #include "resources/ArtworkLayout.h"
@@ -395,7 +397,7 @@ void DrivemodellerCellaroAudioProcessorEditor::openWithSystem (const juce::Strin
 {
     const auto problem = Torvel::SystemOpener::open (target);
     if (problem.isNotEmpty())
-        Torvel::StandIn::showMessageBox ("Drivemodeller Cellaro", problem, this);
+        Torvel::Dialogs::showMessageBox (AppInfo::productName, problem, this, {});
 }
 
 void DrivemodellerCellaroAudioProcessorEditor::savePresetRequested (bool)

@@ -31,7 +31,7 @@ inline int choiceIndex (const EditorInterface& p, int index, int numChoices)
 
 inline void assign (EditorInterface& p, int index, float normalised)
 {
-    if (!std::isfinite (normalised))
+    if (index < 0 || !std::isfinite (normalised))
         return;
     normalised = normalised < 0.0f ? 0.0f : (normalised > 1.0f ? 1.0f : normalised);
     if (p.getParameterValue (index) != normalised)

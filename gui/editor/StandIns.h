@@ -5,7 +5,7 @@
 #include <functional>
 
 // Placeholders of the right size for the parts of the window that are still being built: the
-// preset box, the cabinet section, the bottom bar, the GATE toggle and the message boxes. Each
+// preset box, the cabinet section and the bottom bar. Each
 // offers the calls the editor and the top bar make, so the real one replaces it in place.
 namespace Torvel::StandIn
 {
@@ -35,26 +35,4 @@ private:
     juce::String shown;
 };
 
-/** The GATE toggle: a captioned on/off button (its knob pop-up follows with the real one). */
-class Toggle : public juce::Component
-{
-public:
-    Toggle();
-    ~Toggle() override;
-    juce::TextButton& getButton() noexcept { return button; }
-    void updateKnobsButton() {}
-    void resized() override;
-
-private:
-    class LookAndFeel : public Torvel::LookAndFeel
-    {
-    public:
-        void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
-    };
-    LookAndFeel lookAndFeel;
-    juce::TextButton button;
-};
-
-/** A warning box with one "OK" button, asynchronous. */
-void showMessageBox (const juce::String& title, const juce::String& message, juce::Component* associated);
 } // namespace Torvel::StandIn

@@ -3,9 +3,10 @@
 #include "gui/common/EditorConstants.h"
 #include "gui/editor/DrivemodellerCellaroAudioProcessorEditor.h"
 #include "gui/editor/EditorParameters.h"
-#include "gui/editor/StandIns.h"
+#include "gui/editor/MessageBoxes.h"
 #include "gui/editor/SystemOpener.h"
 #include "gui/icons/PadlockIcons.h"
+#include "gui/lookandfeel/CaptionStyle.h"
 #include "plugin/AppInfo.h"
 #include "plugin/ChoiceLists.h"
 #include "plugin/ParameterIndex.h"
@@ -38,10 +39,11 @@ void LookAndFeel::drawComboBox (juce::Graphics& g, int width, int height, bool i
     const int t = juce::jmin (b, 2);
     const int d = (juce::jmax (0, width) - font.getStringWidth (caption)) / 2;
     const bool active = kind == 0 ? inputLocked : box.getSelectedItemIndex() != 0;
-    g.setColour (active ? shared::editor::themeAccent.colour()
-                        : shared::editor::themeGrey.colour().darker (1.0f));
+    // The caption style, with the bar as wide as the caption's text.
+    g.setColour (Torvel::CaptionStyle::barColour (active));
     g.fillRoundedRectangle (
-        juce::Rectangle<int> (d + 1, 8 + b - t, juce::jmax (0, width - 2 * (d + 1)), t).toFloat(), 0.1f);
+        juce::Rectangle<int> (d + 1, 8 + b - t, juce::jmax (0, width - 2 * (d + 1)), t).toFloat(),
+        Torvel::CaptionStyle::barCornerSize);
     g.setColour (shared::editor::textGrey);
     g.drawText (caption, 0, 8, width, (b - t) - juce::jmin (b - t, 2), juce::Justification::centred, true);
 }
@@ -251,7 +253,7 @@ void Preset::handleMenuItem (int itemId)
             if (manual.existsAsFile())
                 editor.openWithSystem (manual.getFullPathName());
             else
-                Torvel::StandIn::showMessageBox (AppInfo::productName, "User Manual not found", &editor);
+                Torvel::Dialogs::showManualNotFoundMessage (&editor);
             break;
         }
         case visitMaker:

@@ -1,6 +1,7 @@
 #include "gui/editor/TopPanel.h"
 
 #include "gui/common/EditorConstants.h"
+#include "gui/controls/KnobTexts.h"
 #include "gui/editor/DrivemodellerCellaroAudioProcessorEditor.h"
 #include "gui/editor/EditorParameters.h"
 #include "plugin/ChoiceLists.h"
@@ -18,8 +19,14 @@ namespace
 Top::Top (EditorInterface& p, DrivemodellerCellaroAudioProcessorEditor& e)
     : processor (p)
     , editor (e)
+    , parameterAccess{ [&p] (const juce::String& name)
+                       { return p.getParameterValue (p.findParameter (name)); },
+                       [&p] (const juce::String& name, float v)
+                       { EditorParameters::assign (p, p.findParameter (name), v); } }
+    , gateKnobs (Torvel::Control::createGateKnobs (parameterAccess))
     , inputMenu (p)
     , mainMenu (p, e)
+    , gateToggle (&gateKnobs)
     , oversamplingMenu (p)
 {
     using namespace EditorParameters;
@@ -30,6 +37,7 @@ Top::Top (EditorInterface& p, DrivemodellerCellaroAudioProcessorEditor& e)
     inputKnob.setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
     inputKnob.setValue (value (processor, HostIndex::inputVolume), juce::dontSendNotification);
     inputKnob.setPopupDisplayEnabled (true, true, nullptr, inputKnobHoverMs);
+    inputKnob.textFromValueFunction = [] (double v) { return Torvel::Control::levelToText (v); };
     inputKnob.onValueChange = [this]
     { assign (processor, HostIndex::inputVolume, (float) inputKnob.getValue()); };
     addAndMakeVisible (inputKnob);
@@ -112,6 +120,7 @@ void Top::refreshFromProcessor()
     oversamplingMenu.setSelectedItemIndex (choiceIndex (processor, HostIndex::oversampling, numOversampling),
                                            juce::dontSendNotification);
 
+    gateKnobs.refresh (parameterAccess);
     gateToggle.getButton().setToggleState (isOn (processor, HostIndex::gateOn), juce::dontSendNotification);
     gateToggle.updateKnobsButton();
 

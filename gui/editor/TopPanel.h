@@ -1,7 +1,9 @@
 #pragma once
 
 #include "gui/controls/Knob.h"
+#include "gui/controls/KnobSet.h"
 #include "gui/controls/Meter.h"
+#include "gui/controls/Toggle.h"
 #include "gui/editor/Page.h"
 #include "gui/editor/StandIns.h"
 #include "gui/editor/TopBarMenus.h"
@@ -37,7 +39,8 @@ public:
     Menu::Preset& getMainMenu() noexcept { return mainMenu; }
     StandIn::PresetBox& getPresetBox() noexcept { return presetList; }
     Torvel::Page& getPage() noexcept { return page; }
-    StandIn::Toggle& getGateToggle() noexcept { return gateToggle; }
+    Torvel::Control::Toggle& getGateToggle() noexcept { return gateToggle; }
+    Torvel::Control::KnobSet& getGateKnobs() noexcept { return gateKnobs; }
     juce::Button& getBypassButton() noexcept { return bypassButton; }
     Menu::Oversampling& getOversamplingMenu() noexcept { return oversamplingMenu; }
 
@@ -47,13 +50,15 @@ public:
 private:
     EditorInterface& processor;
     DrivemodellerCellaroAudioProcessorEditor& editor;
+    Torvel::Control::ParameterAccess parameterAccess;
+    Torvel::Control::KnobSet gateKnobs; // made before the toggle that opens them
     Menu::Input inputMenu;
     Torvel::Knob inputKnob;
     Torvel::Meter inputMeter;
     Menu::Preset mainMenu;
     StandIn::PresetBox presetList;
     Torvel::Page page;
-    StandIn::Toggle gateToggle;
+    Torvel::Control::Toggle gateToggle;
     Torvel::Button::BypassOrange bypassButton;
     Menu::Oversampling oversamplingMenu;
 };

@@ -155,7 +155,10 @@ TEST_F (EditorDesktop, PadADragToTheRightLowersItsAxisAndPadBRaisesIt)
         hostSetsAndWait (axis, 0.5f);
         auto& pad = editor().getPad (sideA);
         ASSERT_TRUE (pad.isVisible());
-        const auto start = xinput::screenPoint (pad, pad.getHandleArea().getCentre());
+        // The pad places its handle when it paints; ask for the place it has now.
+        pad.updateHandlePosition();
+        const auto handle = pad.getHandleArea().withPosition (pad.getHandlePosition());
+        const auto start = xinput::screenPoint (pad, handle.getCentre());
         ASSERT_TRUE (xinput::drag (start, start + juce::Point<int> (40, 0)));
         ASSERT_TRUE (waitForChange (axis, 0.5f)) << (sideA ? "A" : "B");
         desktop::runFor (100);
