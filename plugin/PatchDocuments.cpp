@@ -230,7 +230,9 @@ bool PatchDocuments::readFullState (const juce::XmlElement& document)
 
     if (auto* view = firstChildWithId (document, xml::viewKey))
         store.cabinetView.set (view->getBoolAttribute (xml::valueAttribute));
-    if (auto* scale = firstChildWithId (document, xml::scaleKey))
+    // A scale without a value (missing or blank) leaves the scale as it is.
+    auto* scale = firstChildWithId (document, xml::scaleKey);
+    if (scale != nullptr && scale->getStringAttribute (xml::valueAttribute).trim().isNotEmpty())
     {
         const double value = scale->getDoubleAttribute (xml::valueAttribute);
         if (std::isfinite (value))

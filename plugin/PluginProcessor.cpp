@@ -3,6 +3,7 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/SharedConstants.h"
 #include "plugin/SignalChain.h"
+#include "plugin/StateBlobReader.h"
 
 DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -45,6 +46,8 @@ bool DrivemodellerCellaroAudioProcessor::isBusesLayoutSupported (const BusesLayo
 
 juce::AudioProcessorEditor* DrivemodellerCellaroAudioProcessor::createEditor()
 {
+    if (editorFactory != nullptr)
+        return editorFactory (*this);
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
@@ -376,13 +379,13 @@ void DrivemodellerCellaroAudioProcessor::getCurrentProgramStateInformation (juce
 
 void DrivemodellerCellaroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    lastState = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    lastState = StateBlobReader::readBlob (data, sizeInBytes);
     if (lastState != nullptr)
         loadPatchXml (lastState.get(), false);
 }
 
 void DrivemodellerCellaroAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    lastState = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    lastState = StateBlobReader::readBlob (data, sizeInBytes);
     loadCurrentProgramXml (lastState.get());
 }

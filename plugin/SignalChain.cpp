@@ -15,14 +15,6 @@ constexpr float ampLevelRest = 0.2f;
 // "inputVolume" and "outputVolume" are linear gains of 0..2 (+6 dB at the top): the
 // parameter's 0.5 is unity.
 constexpr float levelGainRange = 2.0f;
-
-enum InputChannelMode
-{
-    inputLeft = 0,
-    inputRight = 1,
-    inputSum = 2,
-    inputStereo = 3
-};
 } // namespace
 
 SignalChain::SignalChain (const HostParameterSet& parametersIn, BackgroundWorker& worker)
@@ -58,6 +50,8 @@ void SignalChain::prepare (double sampleRate, int maximumBlockSize)
     amplifierSwitch.prepare (fadeLength, blockSize, grew);
     for (auto* ramp : { &bypassMix, &inputGain, &outputGain })
         ramp->setLength (fadeLength);
+    routing.prepare (fadeLength);
+    silenceGate.prepare (sampleRate, fadeLength);
     inputMeter.snap (0.0f);
     inputMeter.setTimeConstant (followerTimeConstantSeconds, rate);
     ampLevel.setTimeConstant (followerTimeConstantSeconds, rate);
@@ -90,6 +84,7 @@ void SignalChain::synchronise (bool force, const juce::String& impulsePath)
     bypassOn = parameters.isOn (HostIndex::onBypass);
     bypassMix.snap (bypassOn ? 1.0f : 0.0f);
     inputGain.snap (levelGainRange * parameters.value (HostIndex::inputVolume));
+    routing.reset();
     inputMeter.snap (0.0f);
 
     syncModule (ModuleSlot::gate);
@@ -208,6 +203,8 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const HostBlock& ho
     mixOnOffAndOutputGain (b);
     updateClipLight();
     runLimiter (b);
+    mixRightOutput (b);
+    settleSilence (b);
 }
 
 template <typename Module>
@@ -269,21 +266,15 @@ bool SignalChain::passWhileSwitchedOff (Block& b) noexcept
 void SignalChain::selectInputAndGate (Block& b) noexcept
 {
     const int n = b.numSamples;
+    // Input-channel selection and where the chain turns stereo, ramped when they change.
+    const bool stereoInput = b.numInputs >= 2 && b.right != nullptr;
     const int mode = parameters.choice (HostIndex::inputChannel);
-    if (b.numInputs >= 2 && b.right != nullptr)
-    {
-        if (mode == inputRight)
-            std::copy (b.right, b.right + n, b.left);
-        else if (mode == inputSum)
-            for (int i = 0; i < n; ++i)
-                b.left[i] = (b.left[i] + b.right[i]) * 0.5f;
-        else if (mode == inputStereo)
-            b.stereo = true;
-    }
-    else if (mode == inputRight)
-    {
-        std::fill (b.left, b.left + n, 0.0f);
-    }
+    routing.setTarget (ChannelRouting::sourceFor (mode),
+                       ChannelRouting::widthFor (mode, stereoInput, b.twoOutputs,
+                                                 parameters.isOn (HostIndex::stereoCabIrOn),
+                                                 irLoader.getNumImpulseChannels() >= 2));
+    routing.selectSource (b.left, stereoInput ? b.right : nullptr, n);
+    b.stereo = routing.isStereoAt (ChannelRouting::Width::fromInput);
 
     std::copy (b.left, b.left + n, dryLeft.get());
     const float* dryRightSource = b.stereo ? b.right : b.left;
@@ -323,7 +314,7 @@ void SignalChain::followAmplifierLevel (Block& b) noexcept
 void SignalChain::goStereoForCabinet (Block& b) noexcept
 {
     b.stereoOut = b.stereo;
-    if (!b.stereoOut && b.twoOutputs && parameters.isOn (HostIndex::stereoCabIrOn))
+    if (!b.stereoOut && routing.isStereoAt (ChannelRouting::Width::fromCabinet))
     {
         std::copy (b.left, b.left + b.numSamples, b.right);
         b.stereoOut = true;
@@ -339,7 +330,7 @@ void SignalChain::runCabinet (Block& b) noexcept
 
 void SignalChain::runImpulseAndOutputFilter (Block& b) noexcept
 {
-    if (!b.stereoOut && b.twoOutputs && irLoader.getNumImpulseChannels() >= 2)
+    if (!b.stereoOut && routing.isStereoAt (ChannelRouting::Width::fromLoader))
     {
         std::copy (b.left, b.left + b.numSamples, b.right);
         b.stereoOut = true;
@@ -381,6 +372,16 @@ void SignalChain::updateClipLight() noexcept
 void SignalChain::runLimiter (Block& b) noexcept
 {
     runModule (limiter, b, b.stereoOut);
-    if (!b.stereoOut && b.twoOutputs)
-        std::copy (b.left, b.left + b.numSamples, b.right);
+}
+
+void SignalChain::mixRightOutput (Block& b) noexcept
+{
+    if (b.twoOutputs)
+        routing.mixRightOutput (b.left, b.right, b.numSamples);
+}
+
+void SignalChain::settleSilence (Block& b) noexcept
+{
+    silenceGate.process (b.buffer.getArrayOfWritePointers(), b.numOutputs, dryLeft.get(), dryRight.get(),
+                         b.numSamples);
 }

@@ -5,6 +5,7 @@
 #include "amps/MBMVC3Amp.h"
 #include "dsp/cabinet/NewAmpCabinet.h"
 #include "dsp/common/LinearRamp.h"
+#include "dsp/common/SilenceGate.h"
 #include "dsp/common/WorkBuffer.h"
 #include "dsp/irloader/NewAmpIRLoader.h"
 #include "dsp/modules/NewAmpLimiter.h"
@@ -12,6 +13,7 @@
 #include "dsp/modules/OutputFilter.h"
 #include "plugin/AmplifierSwitch.h"
 #include "plugin/ChainStages.h"
+#include "plugin/ChannelRouting.h"
 #include "plugin/HostParameterSet.h"
 #include "plugin/ParameterRouter.h"
 
@@ -20,10 +22,11 @@
 class BackgroundWorker;
 
 // The audio path: the eight modules in chain order with the stages between them. Per block:
-// input-channel selection, gate, ramped input gain with the input meter, the amplifier
-// model (crossfaded while the model changes), cabinet, impulse loader, output filter, the
-// ramped output gain mixed against the dry signal by the plug-in's on/off switch, clip
-// detection, limiter.
+// input-channel selection (ramped, as is the width at which the chain turns stereo), gate,
+// ramped input gain with the input meter, the amplifier model (crossfaded while the model
+// changes), cabinet, impulse loader, output filter, the ramped output gain mixed against the
+// dry signal by the plug-in's on/off switch, clip detection, limiter, the right output's
+// ramp, and the silence gate that takes a silent input's output to exact zero.
 //
 // Threads. The audio thread owns the chain and everything it reads per sample. Parameter
 // values reach the modules from any thread as atomically published values; anything that
@@ -124,6 +127,8 @@ private:
     void mixOnOffAndOutputGain (Block& b) noexcept;
     void updateClipLight() noexcept;
     void runLimiter (Block& b) noexcept;
+    void mixRightOutput (Block& b) noexcept;
+    void settleSilence (Block& b) noexcept;
 
     template <typename Module>
     void runModule (Module& module, Block& b, bool stereo) noexcept;
@@ -144,6 +149,8 @@ private:
     // name it has in stored documents, but on is on.
     bool bypassOn = false;
     LinearRamp bypassMix, inputGain, outputGain;
+    ChannelRouting routing;
+    SilenceGate silenceGate;
     PeakFollower inputMeter{ 2.0f, 0.0f };
     PeakFollower ampLevel{ 1.0f, 0.2f };
     ClipLight clipLight;

@@ -70,7 +70,7 @@ void NewAmpCabinet::processMono (float* samples, int numSamples)
     crossfade.processMono (samples, numSamples,
                            [this] (float* x, int n)
                            {
-                               convolution.takeOver();
+                               convolution.takeOver (crossfade.wetGain() > 0.0f);
                                convolution.processMono (x, n);
                            });
 }
@@ -81,7 +81,7 @@ void NewAmpCabinet::processStereo (float* left, float* right, int numSamples)
     crossfade.processStereo (left, right, numSamples,
                              [this] (float* l, float* r, int n)
                              {
-                                 convolution.takeOver();
+                                 convolution.takeOver (crossfade.wetGain() > 0.0f);
                                  convolution.processStereo (l, r, n);
                              });
 }

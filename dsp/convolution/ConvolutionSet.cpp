@@ -1,11 +1,22 @@
 #include "dsp/convolution/ConvolutionSet.h"
 
+#include "dsp/common/FadeLength.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
 constexpr int numPartitions = 7;
-constexpr int ringLength = 32;
+constexpr int ringLength = 8; // input blocks kept: a power of two above the partition count
+
+// Non-finite taps are dropped and huge ones limited, so the output stays finite.
+inline float boundedTap (float tap) noexcept
+{
+    if (!std::isfinite (tap))
+        return 0.0f;
+    return std::clamp (tap, -ConvolutionSet::maxTapMagnitude, ConvolutionSet::maxTapMagnitude);
+}
 
 // Eight partial sums so the compiler can keep them in vector registers; length is a
 // multiple of eight.
@@ -20,6 +31,8 @@ inline float dotProduct (const float* a, const float* b, int length) noexcept
 }
 } // namespace
 
+static_assert (FFTConvolver::numSlots == SlotHandover::numSlots, "the stages keep one impulse per slot");
+
 ConvolutionSet::ConvolutionSet()
     : buildLeft (new float[(size_t) maxImpulseLength]())
     , buildRight (new float[(size_t) maxImpulseLength]())
@@ -28,6 +41,7 @@ ConvolutionSet::ConvolutionSet()
     shortPair.second = std::make_unique<FFTConvolver> (numPartitions, 16 * headLengthFor (true), ringLength);
     longPair.first = std::make_unique<FFTConvolver> (numPartitions, 2 * headLengthFor (false), ringLength);
     longPair.second = std::make_unique<FFTConvolver> (numPartitions, 16 * headLengthFor (false), ringLength);
+    fade.setLength (fadeLengthForRate (44100.0));
     reset();
 }
 
@@ -38,6 +52,7 @@ void ConvolutionSet::setSampleRate (double rate) noexcept
     const bool low = rate < lowRateLimit;
     lowRate.store (low, std::memory_order_release);
     processingLowRate = low;
+    fade.setLength (fadeLengthForRate (rate));
 }
 
 void ConvolutionSet::clearState() noexcept
@@ -55,7 +70,10 @@ void ConvolutionSet::reset() noexcept
         pair->first->reset();
         pair->second->reset();
     }
-    headLeft = headRight = silentHead;
+    headLeft = headRight = incomingHeadLeft = incomingHeadRight = silentHead;
+    fading = false;
+    hasImpulse = false;
+    lastWasStereo = false;
 }
 
 void ConvolutionSet::stage (const float* left, const float* right, int length)
@@ -69,10 +87,10 @@ void ConvolutionSet::stage (const float* left, const float* right, int length)
 
     std::fill (buildLeft.get(), buildLeft.get() + maxImpulseLength, 0.0f);
     std::fill (buildRight.get(), buildRight.get() + maxImpulseLength, 0.0f);
-    if (used > 0)
+    for (int i = 0; i < used; ++i)
     {
-        std::copy (left, left + used, buildLeft.get());
-        std::copy (right, right + used, buildRight.get());
+        buildLeft[(size_t) i] = boundedTap (left[i]);
+        buildRight[(size_t) i] = boundedTap (right[i]);
     }
 
     const int slot = handover.getBuilderSlot();
@@ -96,28 +114,56 @@ void ConvolutionSet::stage (const float* left, const float* right, int length)
     pair.second->loadRightPartitions (buildRight.get(), secondOffset, slot);
 }
 
-bool ConvolutionSet::takeOver() noexcept
+bool ConvolutionSet::takeOver (bool crossfade) noexcept
 {
-    if (!handover.take())
+    if (fading || !handover.take())
         return false;
 
     const int slot = handover.getActiveSlot();
     const auto& info = slots[(size_t) slot];
     auto& pair = pairFor (processingLowRate);
-    if (info.lowRate == processingLowRate)
+    if (info.lowRate != processingLowRate)
+    {
+        headLeft = headRight = silentHead;
+        pair.first->deactivate();
+        pair.second->deactivate();
+        hasImpulse = false;
+        return true;
+    }
+    if (!hasImpulse || !crossfade)
     {
         headLeft = info.headLeft;
         headRight = info.headRight;
         pair.first->commitPartitions (slot);
         pair.second->commitPartitions (slot);
+        hasImpulse = true;
+        return true;
     }
-    else
-    {
-        headLeft = headRight = silentHead;
-        pair.first->deactivate();
-        pair.second->deactivate();
-    }
+    incomingHeadLeft = info.headLeft;
+    incomingHeadRight = info.headRight;
+    pair.first->beginCrossfade (slot);
+    pair.second->beginCrossfade (slot);
+    fade.setWet (false);
+    fading = true;
     return true;
+}
+
+void ConvolutionSet::finishCrossfade() noexcept
+{
+    auto& pair = pairFor (processingLowRate);
+    pair.first->endCrossfade();
+    pair.second->endCrossfade();
+    headLeft = incomingHeadLeft;
+    headRight = incomingHeadRight;
+    fading = false;
+}
+
+void ConvolutionSet::mirrorLeftToRight() noexcept
+{
+    std::copy (std::begin (historyLeft), std::end (historyLeft), std::begin (historyRight));
+    auto& pair = pairFor (processingLowRate);
+    pair.first->copyLeftToRight();
+    pair.second->copyLeftToRight();
 }
 
 void ConvolutionSet::processMono (float* samples, int numSamples) noexcept
@@ -127,10 +173,30 @@ void ConvolutionSet::processMono (float* samples, int numSamples) noexcept
     FFTConvolver& second = *pair.second;
     const int length = headLengthFor (processingLowRate);
     const int mask = length - 1;
-    const float* head = headLeft;
     int position = headPosition & mask;
+    lastWasStereo = false;
 
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+    // A crossfade mixes N + 1 samples, the first at the old impulse alone, the last at the new.
+    for (; fading && i < numSamples; ++i)
+    {
+        const float x = samples[i];
+        historyLeft[position] = historyLeft[position + length] = x;
+        const float gain = fade.wet();
+        float y1 = x, y2 = x;
+        first.processSampleMonoCrossfading (&y1, gain);
+        second.processSampleMonoCrossfading (&y2, gain);
+        const float* history = historyLeft + position + 1;
+        const float oldHead = dotProduct (history, headLeft, length);
+        const float newHead = dotProduct (history, incomingHeadLeft, length);
+        position = (position + 1) & mask;
+        samples[i] = (y1 + y2 + oldHead + gain * (newHead - oldHead)) * outputGain;
+        if (!fade.stepUp())
+            finishCrossfade();
+    }
+
+    const float* head = headLeft;
+    for (; i < numSamples; ++i)
     {
         const float x = samples[i];
         historyLeft[position] = x;
@@ -147,16 +213,43 @@ void ConvolutionSet::processMono (float* samples, int numSamples) noexcept
 
 void ConvolutionSet::processStereo (float* left, float* right, int numSamples) noexcept
 {
+    if (!lastWasStereo)
+        mirrorLeftToRight();
+    lastWasStereo = true;
+
     auto& pair = pairFor (processingLowRate);
     FFTConvolver& first = *pair.first;
     FFTConvolver& second = *pair.second;
     const int length = headLengthFor (processingLowRate);
     const int mask = length - 1;
-    const float* hl = headLeft;
-    const float* hr = headRight;
     int position = headPosition & mask;
 
-    for (int i = 0; i < numSamples; ++i)
+    int i = 0;
+    for (; fading && i < numSamples; ++i)
+    {
+        const float xl = left[i], xr = right[i];
+        historyLeft[position] = historyLeft[position + length] = xl;
+        historyRight[position] = historyRight[position + length] = xr;
+        const float gain = fade.wet();
+        float l1 = xl, r1 = xr, l2 = xl, r2 = xr;
+        first.processSampleStereoCrossfading (&l1, &r1, gain);
+        second.processSampleStereoCrossfading (&l2, &r2, gain);
+        const float* hl = historyLeft + position + 1;
+        const float* hr = historyRight + position + 1;
+        const float oldL = dotProduct (hl, headLeft, length),
+                    newL = dotProduct (hl, incomingHeadLeft, length);
+        const float oldR = dotProduct (hr, headRight, length),
+                    newR = dotProduct (hr, incomingHeadRight, length);
+        position = (position + 1) & mask;
+        left[i] = (l1 + l2 + oldL + gain * (newL - oldL)) * outputGain;
+        right[i] = (r1 + r2 + oldR + gain * (newR - oldR)) * outputGain;
+        if (!fade.stepUp())
+            finishCrossfade();
+    }
+
+    const float* hl = headLeft;
+    const float* hr = headRight;
+    for (; i < numSamples; ++i)
     {
         const float xl = left[i], xr = right[i];
         historyLeft[position] = historyLeft[position + length] = xl;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/CounterFade.h"
 #include "dsp/common/SlotHandover.h"
 #include "dsp/convolution/FFTConvolver.h"
 
@@ -15,13 +16,21 @@
 //   below 68 kHz   0..63       128: 64..511          1024: 512..4095       4096
 //   otherwise      0..127      256: 128..1023        2048: 1024..8191      8192
 //
-// The output is 0.2 x the convolution (headroom for long, loud impulses).
+// The output is 0.2 x the convolution (headroom for long, loud impulses). Taps are kept
+// finite and within +-maxTapMagnitude, so any finite input within a sane range gives a finite
+// output, whatever impulse a builder stages.
 //
 // Hand-over: a builder thread stage()s a new impulse beside the one in use and publish()es
-// it; the audio thread calls takeOver() at the start of a block and from then on uses the
-// new head taps for the whole history and the new partitions from each stage's next block
-// (input blocks already convolved keep the old impulse's tail, so there is no gap). See
-// SlotHandover for the slot rules: no lock, no waiting on either side.
+// it; the audio thread calls takeOver() at the start of a block. The first impulse after a
+// reset applies at once; a later one crossfades from the impulse in use over the fade length
+// of the rate band: both run side by side, each convolving the whole input history, so a
+// change of impulse (a microphone dragged across the cabinet, a polarity switch) is as
+// smooth as a crossfade of two steady signals. An impulse published during a crossfade waits
+// for it to end (the newest wins). See SlotHandover for the slot rules: no lock, no waiting
+// on either side.
+//
+// Stereo after mono: the first stereo block after mono ones gives the right channel the
+// left's history, so a channel that starts as a copy of the left goes on without a jump.
 //
 // Threads:
 //   - setSampleRate(), reset(), clearState(): while the audio thread does not process.
@@ -29,13 +38,14 @@
 //     taken over as silence, so the owner rebuilds after a band change.
 //   - stage(), publish(), getImpulseLength(): one builder thread at a time (the owner
 //     serialises them), never the audio thread.
-//   - takeOver(), processMono(), processStereo(): the audio thread.
+//   - takeOver(), isCrossfading(), processMono(), processStereo(): the audio thread.
 class ConvolutionSet
 {
 public:
     static constexpr int maxImpulseLength = 8192;
     static constexpr float outputGain = 0.2f;
     static constexpr double lowRateLimit = 68000.0;
+    static constexpr float maxTapMagnitude = 1000.0f;
 
     /** Allocates the four stages and all buffers; silent until an impulse is taken over. */
     ConvolutionSet();
@@ -44,7 +54,7 @@ public:
     ConvolutionSet (const ConvolutionSet&) = delete;
     ConvolutionSet& operator= (const ConvolutionSet&) = delete;
 
-    /** Chooses the pair of stages and the impulse length for the rate. */
+    /** Chooses the pair of stages, the impulse length and the crossfade length for the rate. */
     void setSampleRate (double rate) noexcept;
     bool isLowRate() const noexcept { return lowRate.load (std::memory_order_acquire); }
 
@@ -54,8 +64,9 @@ public:
     /** Zeroes the input histories of the direct head. */
     void clearState() noexcept;
 
-    /** clearState(), empties the stages and silences the impulse in use. An impulse
-        published and not yet taken stays pending. */
+    /** clearState(), empties the stages and silences the impulse in use (and any
+        crossfade). An impulse published and not yet taken stays pending, and applies at
+        once when taken. */
     void reset() noexcept;
 
     /** Builder: prepares an impulse (length taps, zero-padded or truncated to
@@ -68,9 +79,13 @@ public:
     /** True while a published impulse waits for the audio thread. Any thread. */
     bool hasPendingImpulse() const noexcept { return handover.hasPending(); }
 
-    /** Audio thread, at block start: takes the newest published impulse over. Returns true
-        when it did. */
-    bool takeOver() noexcept;
+    /** Audio thread, at block start: takes the newest published impulse over, crossfading
+        from the one in use unless crossfade is false (the owner's output is not heard).
+        Returns true when it did; false also while a crossfade runs. */
+    bool takeOver (bool crossfade = true) noexcept;
+
+    /** Audio thread: true while an old impulse fades out against a new one. */
+    bool isCrossfading() const noexcept { return fading; }
 
     /** Audio thread: convolves a block in place (left impulse). */
     void processMono (float* samples, int numSamples) noexcept;
@@ -106,11 +121,20 @@ private:
     std::atomic<bool> lowRate{ true };
 
     // Audio side.
+    void finishCrossfade() noexcept;
+    void mirrorLeftToRight() noexcept;
+
     alignas (64) float historyLeft[2 * maxHeadLength]{};  // each sample stored twice, L apart,
     alignas (64) float historyRight[2 * maxHeadLength]{}; // so the head reads one straight run
     alignas (64) float silentHead[maxHeadLength]{};
     const float* headLeft = silentHead;
     const float* headRight = silentHead;
+    const float* incomingHeadLeft = silentHead; // during a crossfade: the new impulse's taps
+    const float* incomingHeadRight = silentHead;
+    CounterFade fade; // the new impulse's gain during a crossfade
+    bool fading = false;
+    bool hasImpulse = false; // an impulse is in use (a new one crossfades from it)
+    bool lastWasStereo = false;
     int headPosition = 0;
     bool processingLowRate = true;
 };

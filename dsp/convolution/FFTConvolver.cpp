@@ -14,8 +14,8 @@ FFTConvolver::FFTConvolver (int partitions, int fftSizeIn, int ringLengthIn)
     , inverseScale ((float) (1.0 / fftSizeIn))
 {
     assert (partitions >= 1 && fftSizeIn >= 16);
-    assert ((ringLengthIn & (ringLengthIn - 1)) == 0
-            && ringLengthIn > (partitions - 1) * (partitions + 2) / 2);
+    // One block more than the partitions: a lane rebuilt mid-block needs the previous sum too.
+    assert ((ringLengthIn & (ringLengthIn - 1)) == 0 && ringLengthIn > partitions);
     try
     {
         allocateChannel (left);
@@ -42,17 +42,19 @@ void FFTConvolver::allocateChannel (Channel& channel)
 {
     channel.slotSpectra =
         RealFFT::allocate ((size_t) numSlots * (size_t) numPartitions * (size_t) spectrumSize);
-    channel.ring = RealFFT::allocate ((size_t) ringLength * (size_t) spectrumSize);
-    channel.accumulator = RealFFT::allocate ((size_t) fftSize);
+    channel.inputSpectra = RealFFT::allocate ((size_t) ringLength * (size_t) spectrumSize);
+    channel.accumulator[0] = RealFFT::allocate ((size_t) fftSize);
+    channel.accumulator[1] = RealFFT::allocate ((size_t) fftSize);
     channel.input = RealFFT::allocate ((size_t) fftSize);
-    channel.inputSpectrum = RealFFT::allocate ((size_t) spectrumSize);
     channel.summedSpectrum = RealFFT::allocate ((size_t) spectrumSize);
+    channel.blockOutput = RealFFT::allocate ((size_t) fftSize);
 }
 
 void FFTConvolver::releaseChannel (Channel& channel) noexcept
 {
-    for (float** buffer : { &channel.slotSpectra, &channel.ring, &channel.accumulator, &channel.input,
-                            &channel.inputSpectrum, &channel.summedSpectrum })
+    for (float** buffer :
+         { &channel.slotSpectra, &channel.inputSpectra, &channel.accumulator[0], &channel.accumulator[1],
+           &channel.input, &channel.summedSpectrum, &channel.blockOutput })
     {
         RealFFT::release (*buffer);
         *buffer = nullptr;
@@ -61,7 +63,7 @@ void FFTConvolver::releaseChannel (Channel& channel) noexcept
 
 void FFTConvolver::reset() noexcept
 {
-    ringPosition = 0;
+    blockCount = 0;
     outputPosition = 0;
     inputCount = 0;
     clear();
@@ -69,18 +71,20 @@ void FFTConvolver::reset() noexcept
 
 void FFTConvolver::clearChannel (Channel& channel) noexcept
 {
-    std::fill (channel.ring, channel.ring + (size_t) ringLength * (size_t) spectrumSize, 0.0f);
-    std::fill (channel.accumulator, channel.accumulator + fftSize, 0.0f);
+    std::fill (channel.inputSpectra, channel.inputSpectra + (size_t) ringLength * (size_t) spectrumSize,
+               0.0f);
+    for (float* acc : channel.accumulator)
+        std::fill (acc, acc + fftSize, 0.0f);
     std::fill (channel.input, channel.input + fftSize, 0.0f);
-    std::fill (channel.inputSpectrum, channel.inputSpectrum + spectrumSize, 0.0f);
-    std::fill (channel.summedSpectrum, channel.summedSpectrum + spectrumSize, 0.0f);
 }
 
 void FFTConvolver::clear() noexcept
 {
     clearChannel (left);
     clearChannel (right);
-    activeSlot = -1;
+    laneSlot[0] = laneSlot[1] = -1;
+    current = 0;
+    crossfading = false;
 }
 
 void FFTConvolver::loadPartitions (Channel& channel, const float* impulse, int offset, int slot)
@@ -108,7 +112,48 @@ void FFTConvolver::loadRightPartitions (const float* impulse, int offset, int sl
 void FFTConvolver::commitPartitions (int slot) noexcept
 {
     assert (slot >= 0 && slot < numSlots);
-    activeSlot = slot;
+    crossfading = false;
+    laneSlot[1 - current] = -1;
+    laneSlot[current] = slot;
+    rebuildLane (left, current);
+    rebuildLane (right, current);
+}
+
+void FFTConvolver::deactivate() noexcept
+{
+    crossfading = false;
+    laneSlot[0] = laneSlot[1] = -1;
+    for (Channel* channel : { &left, &right })
+        std::fill (channel->accumulator[current], channel->accumulator[current] + fftSize, 0.0f);
+}
+
+void FFTConvolver::beginCrossfade (int slot) noexcept
+{
+    assert (slot >= 0 && slot < numSlots);
+    const int incoming = 1 - current;
+    laneSlot[incoming] = slot;
+    rebuildLane (left, incoming);
+    rebuildLane (right, incoming);
+    crossfading = true;
+}
+
+void FFTConvolver::endCrossfade() noexcept
+{
+    if (!crossfading)
+        return;
+    laneSlot[current] = -1;
+    current = 1 - current;
+    crossfading = false;
+}
+
+void FFTConvolver::copyLeftToRight() noexcept
+{
+    std::copy (left.input, left.input + fftSize, right.input);
+    std::copy (left.inputSpectra, left.inputSpectra + (size_t) ringLength * (size_t) spectrumSize,
+               right.inputSpectra);
+    rebuildLane (right, current);
+    if (crossfading)
+        rebuildLane (right, 1 - current);
 }
 
 void FFTConvolver::multiplySpectra (const float* a, const float* b, float* product, int numBinsIn) noexcept
@@ -123,64 +168,99 @@ void FFTConvolver::multiplySpectra (const float* a, const float* b, float* produ
     }
 }
 
-void FFTConvolver::convolveBlock (Channel& channel) noexcept
+namespace
 {
-    const int mask = ringLength - 1;
+inline void multiplyAccumulate (const float* a, const float* b, float* sum, int numBins) noexcept
+{
+    for (int k = 0; k < numBins; ++k)
+    {
+        const float ar = a[2 * k], ai = a[2 * k + 1];
+        const float br = b[2 * k], bi = b[2 * k + 1];
+        sum[2 * k] += ar * br - ai * bi;
+        sum[2 * k + 1] += ai * br + ar * bi;
+    }
+}
+} // namespace
+
+// The output of input block `block`: the sum over k of its k-th predecessor's spectrum times
+// partition k of the impulse in slot, transformed back (unscaled) into blockOutput.
+void FFTConvolver::convolveBlock (Channel& channel, int slot, int block) noexcept
+{
     const size_t stride = (size_t) spectrumSize;
-    const int numFloats = 2 * numBins;
-
-    fft.forward (channel.input, channel.inputSpectrum);
-
-    // Each product goes k(k+3)/2 slots ahead, replacing what the slot held.
-    const float* active = activeSlot >= 0
-                              ? channel.slotSpectra + (size_t) activeSlot * (size_t) numPartitions * stride
-                              : nullptr;
-    for (int k = 0; k < numPartitions; ++k)
-    {
-        float* slot = channel.ring + (size_t) ((ringPosition + k * (k + 3) / 2) & mask) * stride;
-        if (active != nullptr)
-            multiplySpectra (channel.inputSpectrum, active + (size_t) k * stride, slot, numBins);
-        else
-            std::fill (slot, slot + numFloats, 0.0f);
-    }
-
-    // Slot b + j(j+1)/2 holds the product of block b - j with partition j.
+    const int mask = ringLength - 1;
+    const float* partitions = channel.slotSpectra + (size_t) slot * (size_t) numPartitions * stride;
     float* sum = channel.summedSpectrum;
-    const float* first = channel.ring + (size_t) (ringPosition & mask) * stride;
-    std::copy (first, first + numFloats, sum);
-    for (int j = 1; j < numPartitions; ++j)
-    {
-        const float* slot = channel.ring + (size_t) ((ringPosition + j * (j + 1) / 2) & mask) * stride;
-        for (int i = 0; i < numFloats; ++i)
-            sum[i] += slot[i];
-    }
+    multiplySpectra (channel.inputSpectra + (size_t) (block & mask) * stride, partitions, sum, numBins);
+    for (int k = 1; k < numPartitions; ++k)
+        multiplyAccumulate (channel.inputSpectra + (size_t) ((block - k) & mask) * stride,
+                            partitions + (size_t) k * stride, sum, numBins);
+    fft.inverse (sum, channel.blockOutput);
+}
 
-    fft.inverse (sum, channel.input);
-
-    // Clear the H values read since the last block (just before the output position),
-    // then overlap-add the N new ones from the output position on.
-    float* acc = channel.accumulator;
-    const int cleared = (outputPosition - halfSize + fftSize) & (fftSize - 1);
+// Clears the H values read since the last block (just before position), then overlap-adds
+// the N new ones from position on.
+void FFTConvolver::overlapAdd (Channel& channel, int lane, int position) noexcept
+{
+    float* acc = channel.accumulator[lane];
+    const int cleared = (position - halfSize + fftSize) & (fftSize - 1);
     std::fill (acc + cleared, acc + cleared + halfSize, 0.0f);
-    const int firstRun = fftSize - outputPosition;
+    const int firstRun = fftSize - position;
     const float scale = inverseScale;
-    const float* y = channel.input;
+    const float* y = channel.blockOutput;
     for (int i = 0; i < firstRun; ++i)
-        acc[outputPosition + i] += y[i] * scale;
+        acc[position + i] += y[i] * scale;
     for (int i = firstRun; i < fftSize; ++i)
         acc[i - firstRun] += y[i] * scale;
-
-    std::fill (channel.input, channel.input + fftSize, 0.0f);
 }
 
 void FFTConvolver::processBlock (int numChannels) noexcept
 {
-    ringPosition &= ringLength - 1;
-    convolveBlock (left);
-    if (numChannels > 1)
-        convolveBlock (right);
-    ++ringPosition;
+    const int mask = ringLength - 1;
+    for (int c = 0; c < numChannels; ++c)
+    {
+        Channel& channel = c == 0 ? left : right;
+        fft.forward (channel.input,
+                     channel.inputSpectra + (size_t) (blockCount & mask) * (size_t) spectrumSize);
+        std::fill (channel.input, channel.input + halfSize, 0.0f);
+    }
+    for (int lane : { current, 1 - current })
+    {
+        if (laneSlot[lane] < 0 || (lane != current && !crossfading))
+            continue;
+        for (int c = 0; c < numChannels; ++c)
+        {
+            Channel& channel = c == 0 ? left : right;
+            convolveBlock (channel, laneSlot[lane], blockCount);
+            overlapAdd (channel, lane, outputPosition);
+        }
+    }
+    ++blockCount;
     inputCount = 0;
+}
+
+// Makes a lane's accumulator what it would hold had the lane's impulse always been in use:
+// the last block's output in full, and the second half of the one before (the part that
+// overlaps what is still to be read). The input spectra keep both blocks' histories.
+void FFTConvolver::rebuildLane (Channel& channel, int lane) noexcept
+{
+    float* acc = channel.accumulator[lane];
+    std::fill (acc, acc + fftSize, 0.0f);
+    const int slot = laneSlot[lane];
+    if (slot < 0 || blockCount == 0)
+        return;
+
+    const int mask = fftSize - 1;
+    const int lastBlockPosition = (outputPosition - inputCount + fftSize) & mask;
+    const float scale = inverseScale;
+    convolveBlock (channel, slot, blockCount - 1);
+    for (int i = 0; i < fftSize; ++i)
+        acc[(lastBlockPosition + i) & mask] += channel.blockOutput[i] * scale;
+    if (blockCount >= 2)
+    {
+        convolveBlock (channel, slot, blockCount - 2);
+        for (int i = 0; i < halfSize; ++i)
+            acc[(lastBlockPosition + i) & mask] += channel.blockOutput[halfSize + i] * scale;
+    }
 }
 
 void FFTConvolver::processBlockMono (float* samples, int numSamples) noexcept

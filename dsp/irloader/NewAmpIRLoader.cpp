@@ -77,8 +77,8 @@ void NewAmpIRLoader::processMono (float* samples, int numSamples)
                            [this] (float* x, int n)
                            {
                                // Taken after the fade request, so a fade-in that a load asked for starts with
-                               // the impulse that load published.
-                               convolution.takeOver();
+                               // the impulse that load published, at once; one that is heard crossfades.
+                               convolution.takeOver (crossfade.wetGain() > 0.0f);
                                convolution.processMono (x, n);
                            });
 }
@@ -89,7 +89,7 @@ void NewAmpIRLoader::processStereo (float* left, float* right, int numSamples)
     crossfade.processStereo (left, right, numSamples,
                              [this] (float* l, float* r, int n)
                              {
-                                 convolution.takeOver();
+                                 convolution.takeOver (crossfade.wetGain() > 0.0f);
                                  convolution.processStereo (l, r, n);
                              });
 }
@@ -131,17 +131,14 @@ void NewAmpIRLoader::allocateBuffers (int numSamples, bool reallocate)
 
 void NewAmpIRLoader::commitParameters()
 {
-    if (!loadJob.hasWorker())
-    {
-        // The load finishes here, so the module starts in its final state without a fade.
+    // A synchronisation runs while no block is processed, so the file loads here, on the
+    // calling thread (after any load under way), worker or not: the module starts in its
+    // final state, convolving from the first sample, without a fade.
+    if (hasPath.load (std::memory_order_acquire))
+        loadJob.runNow();
+    else
         reloadImpulseResponse();
-        crossfade.commit (sampleRate);
-        return;
-    }
-    // The worker loads later: start from what is loaded already and fade in when done.
-    crossfade.setOn (hasPath.load() && impulseLoaded.load());
     crossfade.commit (sampleRate);
-    reloadImpulseResponse();
 }
 
 void NewAmpIRLoader::setTextParameter (int index, juce::String text)

@@ -24,12 +24,13 @@ class BackgroundWorker;
 // raises the load-failure flag (hasLoadFailed()), which the editor may poll.
 //
 // Threads: loads never run on the audio thread. With a BackgroundWorker, every load that
-// textParameterChanged(), parameterChanged() or commitParameters() asks for is merged into
-// one run of the worker's job; without one (stand-alone use), the load runs on the calling
-// thread, serialised with any other. A load builds beside the impulse in use and hands it
-// over through the convolution set; the audio thread takes it at the start of a block.
-// The path is guarded by a lock that the audio thread never takes; everything else that
-// crosses threads is atomic.
+// textParameterChanged() or parameterChanged() asks for is merged into one run of the
+// worker's job; without one (stand-alone use), the load runs on the calling thread,
+// serialised with any other. commitParameters() (a synchronisation, while no block is
+// processed) always loads on the calling thread, so the module starts without a fade. A
+// load builds beside the impulse in use and hands it over through the convolution set; the
+// audio thread takes it at the start of a block. The path is guarded by a lock that the
+// audio thread never takes; everything else that crosses threads is atomic.
 class NewAmpIRLoader final : public ModuleModel, public TextParameterModel
 {
 public:

@@ -116,6 +116,8 @@ const char* WavFileReader::describe (Status s) noexcept
             return "no samples";
         case Status::nonFiniteSample:
             return "sample not finite";
+        case Status::sampleOutOfRange:
+            return "sample level beyond +24 dBFS (16 times full scale)";
         case Status::readError:
             return "read error";
     }
@@ -345,6 +347,8 @@ bool WavFileReader::readSamples (std::istream& stream, const Layout& layout, int
                 const double v = decodeFloat (p);
                 if (!std::isfinite (v))
                     return fail (Status::nonFiniteSample);
+                if (std::abs (v) > maxSampleMagnitude)
+                    return fail (Status::sampleOutOfRange);
                 out[i] = v;
             }
         }

@@ -5,7 +5,8 @@
 #include <vector>
 
 // Reads a RIFF/WAVE file (integer PCM of 16, 24 or 32 bits, or 32-bit float; plain or
-// WAVE_FORMAT_EXTENSIBLE) into interleaved doubles in -1..1.
+// WAVE_FORMAT_EXTENSIBLE) into interleaved doubles: integers in -1..1, floats as they are
+// within +-maxSampleMagnitude.
 //
 // Every header is treated as hostile: chunks are walked by their sizes with 64-bit bounds
 // checks, the format must be self-consistent, counts are capped, and nothing is allocated
@@ -35,13 +36,17 @@ public:
         badBlockAlign,     // not channels x bytes per sample
         tooLarge,          // the data claims more than maxFrames frames
         noSamples,
-        nonFiniteSample, // a float sample is NaN or infinite
+        nonFiniteSample,  // a float sample is NaN or infinite
+        sampleOutOfRange, // a float sample beyond +-maxSampleMagnitude
         readError
     };
 
     static constexpr int maxChannels = 8;
     static constexpr uint32_t minSampleRate = 1000;
     static constexpr uint32_t maxSampleRate = 768000;
+    /** Float samples beyond this (+24 dBFS) are refused: real impulse responses stay near 1,
+        and an impulse far louder would drive the convolution out of range. */
+    static constexpr double maxSampleMagnitude = 16.0;
     /** Ten minutes at 384 kHz. */
     static constexpr int64_t maxFrames = int64_t (10) * 60 * 384000;
 

@@ -12,7 +12,15 @@ constexpr ModuleParameterTable parameterTable (outputFilterParameters::specs);
 // Exponential scales: 5..1000 Hz for the high-pass, 1000..20000 Hz for the low-pass.
 constexpr float highpassLowestHz = 5.0f, highpassSpanHz = 995.0f;
 constexpr float lowpassLowestHz = 1000.0f, lowpassSpanHz = 19000.0f;
+constexpr float lowpassHighestHz = lowpassLowestHz + lowpassSpanHz;
 } // namespace
+
+float OutputFilter::highestCutoff (float sampleRate) noexcept
+{
+    if (lowpassHighestHz < 0.5f * sampleRate)
+        return lowpassHighestHz;
+    return maxCutoffRatio * sampleRate;
+}
 
 OutputFilter::OutputFilter()
 {
@@ -105,7 +113,7 @@ void OutputFilter::commitParameters()
 
 void OutputFilter::takeCutoffs() noexcept
 {
-    const float highest = maxCutoffRatio * sampleRate;
+    const float highest = highestCutoff (sampleRate);
     float hz = 0.0f;
     if (highpassHz.take (hz))
     {

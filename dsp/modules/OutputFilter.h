@@ -15,9 +15,13 @@
 class OutputFilter final : public ModuleModel
 {
 public:
-    /** Cut-offs are kept at or below this share of the rate: the trapezoidal one-pole is
-        unstable from half the rate up, and "LpFrequency" reaches 20 kHz at any rate. */
+    /** The trapezoidal one-pole is unstable from half the rate up, and "LpFrequency" reaches
+        20 kHz at any rate: where the rate is too low for that (40 kHz and below), cut-offs
+        are kept at or below this share of the rate. Higher rates keep the full range. */
     static constexpr float maxCutoffRatio = 0.45f;
+
+    /** The highest cut-off the filters take at a rate. */
+    static float highestCutoff (float sampleRate) noexcept;
 
     OutputFilter();
 

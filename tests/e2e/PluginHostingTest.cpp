@@ -1,4 +1,5 @@
 #include "plugin/ParameterTable.h"
+#include "tests/support/StateBlob.h"
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
@@ -28,6 +29,18 @@ bool allFinite (const juce::AudioBuffer<float>& b)
             if (!std::isfinite (b.getSample (ch, i)))
                 return false;
     return true;
+}
+
+// Prepared at 48 kHz, the plug-in plays half a second of the demo guitar finite and audible.
+void expectPlaysTheDemo (juce::AudioPluginInstance& plugin)
+{
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (plugin, 2, 48000.0, 256, error)) << error;
+    RenderSettings settings;
+    settings.blockSize = 256;
+    const auto result = renderOffline (plugin, makeDemoGuitar (48000.0, 0.5), 48000.0, settings);
+    EXPECT_TRUE (allFinite (result.output));
+    EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
 }
 } // namespace
 
@@ -122,6 +135,43 @@ TEST (HostedVST3, StateRoundTrip)
 
 namespace
 {
+// Our state blob wrapped the way JUCE's VST3 host stores a plug-in's state: the component's
+// stream in base64 inside a "VST3PluginState" document.
+juce::MemoryBlock hostedVST3State (const std::string& document)
+{
+    const auto component = wrapAsStateBlob (document);
+    juce::XmlElement state ("VST3PluginState");
+    state.createNewChildElement ("IComponent")->addTextElement (component.toBase64Encoding());
+    juce::MemoryBlock hosted;
+    juce::AudioProcessor::copyXmlToBinary (state, hosted);
+    return hosted;
+}
+} // namespace
+
+// A state nested 30,000 deep overflowed the stack inside the XML parser, and one with invalid
+// UTF-8 made it read past its buffer: both are refused whole, and the plug-in plays on.
+TEST (HostedVST3, HostileStatesChangeNothing)
+{
+    auto plugin = loadVST3();
+    ASSERT_NE (plugin, nullptr);
+    auto* gain = findHostedParameter (*plugin, "ampGain");
+    gain->setValueNotifyingHost (0.25f);
+
+    std::string deep;
+    for (int i = 0; i < 30000; ++i)
+        deep += "<torvelPatch>";
+    for (const auto& document : { deep, std::string ("<a>\xff") })
+    {
+        const auto state = hostedVST3State (document);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_NEAR (gain->getValue(), 0.25f, 1e-5f);
+    }
+    expectPlaysTheDemo (*plugin);
+}
+
+namespace
+{
 struct ProcessCase
 {
     double rate;
@@ -172,10 +222,37 @@ TEST (HostedLV2, LoadsByUriAndProcesses)
     auto plugin = loader.load ("LV2", CELLARO_LV2_BUNDLE, CELLARO_LV2_URI, 48000.0, 256, error);
     ASSERT_NE (plugin, nullptr) << error;
     EXPECT_EQ (plugin->getName(), "Drivemodeller Cellaro");
-    ASSERT_TRUE (preparePlugin (*plugin, 2, 48000.0, 256, error)) << error;
+    expectPlaysTheDemo (*plugin);
+}
+
+// The built plug-in falls silent after its input: exact digital zero at most 1.1 s after the
+// last input sample, and from then on, so hosts that suspend silent plug-ins can.
+TEST (HostedVST3, OutputReachesDigitalZeroAfterTheInputStops)
+{
+    constexpr double rate = 48000.0;
+    auto plugin = loadVST3 (rate, 512);
+    ASSERT_NE (plugin, nullptr);
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (*plugin, 2, rate, 512, error)) << error;
+
+    const auto guitar = makeDemoGuitar (rate, 1.0);
+    juce::AudioBuffer<float> input (2, guitar.getNumSamples() + (int) (2.5 * rate));
+    input.clear();
+    for (int ch = 0; ch < 2; ++ch)
+        input.copyFrom (ch, 0, guitar, 0, 0, guitar.getNumSamples());
+    int lastInput = 0;
+    for (int i = 0; i < guitar.getNumSamples(); ++i)
+        if (guitar.getSample (0, i) != 0.0f)
+            lastInput = i;
+
     RenderSettings settings;
-    settings.blockSize = 256;
-    const auto result = renderOffline (*plugin, makeDemoGuitar (48000.0, 0.5), 48000.0, settings);
-    EXPECT_TRUE (allFinite (result.output));
-    EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
+    settings.blockSize = 512;
+    const auto output = renderOffline (*plugin, input, rate, settings).output;
+    int lastNonZero = -1;
+    for (int ch = 0; ch < output.getNumChannels(); ++ch)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            if (output.getSample (ch, i) != 0.0f)
+                lastNonZero = std::max (lastNonZero, i);
+    EXPECT_GT (lastNonZero, lastInput);
+    EXPECT_LT (lastNonZero, lastInput + (int) (1.1 * rate)) << (lastNonZero - lastInput) / rate << " s";
 }

@@ -31,7 +31,7 @@ void checkReader (const WavFileReader& reader, bool success)
     for (int i = 0; i < count; ++i)
     {
         const double v = reader.getSamples()[i];
-        check (std::isfinite (v));
+        check (std::isfinite (v) && std::abs (v) <= WavFileReader::maxSampleMagnitude);
         if (!reader.isFloat())
             check (v >= -1.0 && v <= 1.0);
     }
@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     checkReader (reader, readOk);
     // A file that reads has a header that probes; the reverse fails only on sample values.
     check (!readOk || headerOk);
-    check (readOk || !headerOk || reader.getStatus() == WavFileReader::Status::nonFiniteSample);
+    check (readOk || !headerOk || reader.getStatus() == WavFileReader::Status::nonFiniteSample
+           || reader.getStatus() == WavFileReader::Status::sampleOutOfRange);
 
     std::istringstream limitedStream (bytes);
     const bool limitedOk = reader.read (limitedStream, 3);

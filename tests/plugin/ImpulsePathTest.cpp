@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // The impulse path travels from the processor's text parameter to the loader, which reads
 // the file on the worker; a two-channel impulse turns the chain stereo from the loader on.
 TEST (ImpulsePath, StereoImpulseMakesTheOutputStereoFromTheLoaderOn)
@@ -45,4 +47,89 @@ TEST (ImpulsePath, MissingFileKeepsTheSignalPassing)
     h.process (b = h.constant (256, 0.25f));
     EXPECT_FLOAT_EQ (b.getSample (0, 255), 0.25f);
     EXPECT_TRUE (h.processor.getSignalChain().irLoader.hasLoadFailed());
+}
+
+// Impulse files far louder than any real impulse response are refused with their reason, and
+// the signal passes on, finite: a 3e38 impulse used to turn nearly every output sample into
+// NaN, one of 1e4 to give +65 dBFS.
+TEST (ImpulsePath, ImpulseFarBeyondFullScaleIsRefused)
+{
+    for (float level : { 3.0e38f, 1.0e4f })
+    {
+        SCOPED_TRACE (level);
+        wavtest::TempDir dir;
+        const auto path =
+            dir.write ("loud.wav", wavtest::floatWav (std::vector<float> (4096, level), 1, 48000));
+        PassThroughHarness h (1, 2);
+        h.prepare (48000.0, 512);
+        h.processor.setTextParameter (0, path);
+        h.processor.getBackgroundWorker().waitUntilIdle();
+
+        double peak = 0.0;
+        int nonFinite = 0;
+        for (int block = 0; block < 188; ++block) // two seconds
+        {
+            auto b = h.constant (512, 0.25f);
+            h.process (b);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const float v = b.getSample (ch, i);
+                    nonFinite += std::isfinite (v) ? 0 : 1;
+                    peak = std::max (peak, (double) std::abs (v));
+                }
+        }
+        EXPECT_EQ (nonFinite, 0);
+        EXPECT_LE (peak, 0.25);
+        EXPECT_TRUE (h.processor.getSignalChain().irLoader.hasLoadFailed());
+        EXPECT_EQ (h.processor.getSignalChain().irLoader.getLastLoadStatus(),
+                   WavFileReader::Status::sampleOutOfRange);
+    }
+}
+
+// Every synchronisation reloads the impulse while processing is suspended: the output is
+// convolved from its first sample, never faded in from the louder dry signal.
+TEST (ImpulsePath, SynchronisationsStartConvolvedWithoutAFade)
+{
+    wavtest::TempDir dir;
+    const auto path = dir.write ("tap.wav", wavtest::floatWav ({ 0.5f }, 1, 48000));
+    PassThroughHarness h (1, 1);
+    h.prepare (48000.0, 512);
+    h.processor.setTextParameter (0, path);
+    h.processor.getProgramStore().program (0).channel[1] =
+        h.processor.getProgramStore().program (0).channel[0];
+    juce::MemoryBlock state;
+    h.processor.getStateInformation (state);
+    juce::XmlElement preset ("x");
+    h.processor.createPatchXml (preset, true);
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> action;
+    };
+    const Step steps[] = {
+        { "prepare", [&] { h.prepare (48000.0, 512); } },
+        { "program change", [&] { h.processor.setCurrentProgram (0); } },
+        { "preset load", [&] { h.processor.loadPatchXml (&preset, true); } },
+        { "A/B switch",
+          [&]
+          {
+              h.processor.getProgramStore().program (0).activeChannel.set (1);
+              h.processor.setCurrentProgram (0);
+          } },
+        { "state restore",
+          [&] { h.processor.setStateInformation (state.getData(), (int) state.getSize()); } },
+    };
+    for (const auto& step : steps)
+    {
+        step.action();
+        for (int block = 0; block < 6; ++block)
+        {
+            auto b = h.constant (512, 1.0f);
+            h.process (b);
+            for (int i = 0; i < 512; ++i)
+                ASSERT_NEAR (b.getSample (0, i), 0.1f, 1e-6f) << step.what << ", sample " << block * 512 + i;
+        }
+    }
 }

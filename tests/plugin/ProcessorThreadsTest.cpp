@@ -19,7 +19,8 @@ TEST (ProcessorThreads, AutomationAndProgramChangesWhileAudioRuns)
         [&]
         {
             juce::AudioBuffer<float> b (2, 128);
-            while (!stop.load())
+            // At least a few blocks, however the machine's load schedules the threads.
+            while (!stop.load() || blocks.load() < 20)
             {
                 for (int ch = 0; ch < 2; ++ch)
                     for (int i = 0; i < 128; ++i)

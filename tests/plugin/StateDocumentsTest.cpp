@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -347,6 +348,32 @@ TEST (StateDocuments, NonFiniteValuesTakeTheDefault)
     Processor p;
     p.loadPatchXml (doc.get(), false);
     EXPECT_FLOAT_EQ (p.getStoredParameterValue (12), 0.654f);
+}
+
+// The editor's scale changes only with a usable value; a SCALE element without one leaves it.
+TEST (StateDocuments, ScaleWithoutAUsableValueStaysAsItWas)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (juce::XmlElement&)> mutate;
+        float expected;
+    };
+    const Case cases[] = {
+        { "value 1.25", [] (juce::XmlElement& s) { s.setAttribute ("value", 1.25); }, 1.25f },
+        { "no value", [] (juce::XmlElement& s) { s.removeAttribute ("value"); }, 1.5f },
+        { "blank value", [] (juce::XmlElement& s) { s.setAttribute ("value", " "); }, 1.5f },
+        { "value nan", [] (juce::XmlElement& s) { s.setAttribute ("value", "nan"); }, 1.5f },
+    };
+    for (const auto& c : cases)
+    {
+        Processor p;
+        auto doc = fullState (p);
+        c.mutate (*doc->getChildElement (4));
+        p.setEditorScale (1.5f);
+        p.loadPatchXml (doc.get(), false);
+        EXPECT_FLOAT_EQ (p.getEditorScale(), c.expected) << c.what;
+    }
 }
 
 TEST (StateDocuments, BrokenBlobsChangeNothing)

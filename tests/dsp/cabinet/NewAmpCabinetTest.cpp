@@ -509,9 +509,12 @@ TEST (NewAmpCabinetThreads, AutomationWhileAudioRuns)
     const auto source = randomSignal ((size_t) (blocks * block), 9u);
     const unsigned builtBefore = cabinet.getRebuildCount();
     double quietest = 1.0;
-    for (int b = 0; b < blocks; ++b)
+    // At least `blocks` blocks, and on until the automation and the rebuilds have had their
+    // turns, however the machine's load schedules the threads.
+    for (int b = 0; b < blocks || changes.load() <= 10 || cabinet.getRebuildCount() <= builtBefore + 1; ++b)
     {
-        Buffer l (source.begin() + b * block, source.begin() + (b + 1) * block), r = l;
+        const int s = b % blocks;
+        Buffer l (source.begin() + s * block, source.begin() + (s + 1) * block), r = l;
         cabinet.processStereo (l.data(), r.data(), block);
         double energy = 0.0;
         for (int i = 0; i < block; ++i)

@@ -36,3 +36,25 @@ TEST (SlotHandover, NewestPublicationWinsAndPublishedSlotIsNeverHandedBack)
     EXPECT_TRUE (handover.take());
     EXPECT_EQ (handover.getActiveSlot(), newer);
 }
+
+// The audio side keeps the slot it used before a take (a crossfade may still read it); the
+// builder never gets either of the audio side's slots.
+TEST (SlotHandover, PreviousSlotStaysWithTheAudioSideUntilTheNextTake)
+{
+    SlotHandover handover;
+    for (int round = 0; round < 6; ++round)
+    {
+        const int active = handover.getActiveSlot();
+        handover.publish();
+        handover.publish();
+        ASSERT_TRUE (handover.take());
+        EXPECT_EQ (handover.getPreviousSlot(), active);
+        EXPECT_NE (handover.getActiveSlot(), handover.getPreviousSlot());
+        for (int publishes = 0; publishes < 3; ++publishes)
+        {
+            EXPECT_NE (handover.getBuilderSlot(), handover.getActiveSlot());
+            EXPECT_NE (handover.getBuilderSlot(), handover.getPreviousSlot());
+            handover.publish();
+        }
+    }
+}

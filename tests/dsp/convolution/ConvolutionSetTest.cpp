@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -171,50 +172,83 @@ TEST (ConvolutionSet, ImpulseBuiltForTheOtherBandIsTakenAsSilence)
         ASSERT_EQ (v, 0.0f);
 }
 
-// A new impulse taken over mid-signal: the head taps change at once for the whole history;
-// each stage convolves every input block with the impulse active when that block was
-// transformed, which happens when the block's last sample has been collected and the
-// next sample arrives.
-TEST (ConvolutionSet, NewImpulseMidSignalTakesEffectWithoutGap)
+// A new impulse taken over mid-signal crossfades from the old one over the fade length
+// (2048 samples at 48 kHz), both convolving the whole history: the output is exactly
+// (1 - w) x old + w x new with w rising from 0 to 1 over 2049 samples. An impulse published
+// meanwhile waits for the crossfade to end.
+TEST (ConvolutionSet, NewImpulseCrossfadesFromTheOldOverTheFadeLength)
 {
-    constexpr int taps = 4096, head = 64;
-    constexpr int stageLatency[] = { 64, 512 };
-    constexpr int stageEnd[] = { 512, 4096 };
+    constexpr int taps = 4096, fade = 2048;
     const auto oldImpulse = randomSignal (taps, 15u, 2.0f / taps);
     const auto newImpulse = randomSignal (taps, 16u, 2.0f / taps);
+    const auto waitingImpulse = randomSignal (taps, 18u, 2.0f / taps);
     auto x = randomSignal (3 * taps, 17u);
     const auto input = x;
     const size_t change = 5000; // a block start, not on a partition boundary of either stage
+    const size_t published = change + 1000;
 
     ConvolutionSet set;
     set.setSampleRate (48000.0);
     set.stage (oldImpulse.data(), nullptr, taps);
     set.publish();
-    set.takeOver();
+    EXPECT_TRUE (set.takeOver());
+    EXPECT_FALSE (set.isCrossfading()); // the first impulse applies at once
     set.processMono (x.data(), (int) change);
     set.stage (newImpulse.data(), nullptr, taps);
     set.publish();
-    set.takeOver();
-    set.processMono (x.data() + change, (int) (x.size() - change));
+    EXPECT_TRUE (set.takeOver());
+    EXPECT_TRUE (set.isCrossfading());
+    set.processMono (x.data() + change, (int) (published - change));
+    set.stage (waitingImpulse.data(), nullptr, taps);
+    set.publish();
+    EXPECT_FALSE (set.takeOver());
+    set.processMono (x.data() + published, (int) (x.size() - published));
+    EXPECT_FALSE (set.isCrossfading());
+    EXPECT_TRUE (set.hasPendingImpulse());
 
-    const auto tapFor = [&] (size_t n, int k) -> double
-    {
-        if (k < head)
-            return n >= change ? newImpulse[(size_t) k] : oldImpulse[(size_t) k];
-        const int s = k < stageEnd[0] ? 0 : 1;
-        const size_t h = (size_t) stageLatency[s];
-        const size_t transformedAt = ((n - (size_t) k) / h + 1) * h;
-        return transformedAt >= change ? newImpulse[(size_t) k] : oldImpulse[(size_t) k];
-    };
+    const auto y0 = expectedOutput (input, oldImpulse, taps);
+    const auto y1 = expectedOutput (input, newImpulse, taps);
     std::vector<double> expected;
-    for (size_t n = change - 600; n < change + 5000; ++n)
+    for (size_t n = change - 600; n < x.size(); ++n)
     {
-        double sum = 0.0;
-        for (int k = 0; k < taps && (size_t) k <= n; ++k)
-            sum += (double) input[n - (size_t) k] * tapFor (n, k);
-        expected.push_back (0.2 * sum);
+        const double w = n < change ? 0.0 : std::min (1.0, (double) (n - change) / fade);
+        expected.push_back ((1.0 - w) * y0[n] + w * y1[n]);
     }
     const double tolerance = roundingTolerance (expected);
     for (size_t i = 0; i < expected.size(); ++i)
         ASSERT_NEAR (x[change - 600 + i], expected[i], tolerance) << change - 600 + i;
+}
+
+// Stereo after mono: the right channel carries on from the left's history, so a right input
+// that copies the left gives the left's output from the first stereo sample on.
+TEST (ConvolutionSet, StereoAfterMonoStartsTheRightFromTheLeftsHistory)
+{
+    ConvolutionSet set;
+    set.setSampleRate (48000.0);
+    const auto h = randomSignal (4096, 19u, 2.0f / 4096);
+    set.stage (h.data(), nullptr, 4096);
+    set.publish();
+    set.takeOver();
+    auto mono = randomSignal (3000, 20u);
+    set.processMono (mono.data(), (int) mono.size());
+    auto left = randomSignal (3000, 21u), right = left;
+    set.processStereo (left.data(), right.data(), (int) left.size());
+    for (size_t n = 0; n < left.size(); ++n)
+        ASSERT_EQ (left[n], right[n]) << n;
+}
+
+// Whatever a builder stages, a finite input gives a finite output.
+TEST (ConvolutionSet, OutputStaysFiniteForAnyImpulse)
+{
+    ConvolutionSet set;
+    set.setSampleRate (48000.0);
+    std::vector<float> h (4096, 3.0e38f);
+    h[7] = std::numeric_limits<float>::quiet_NaN();
+    h[9] = -std::numeric_limits<float>::infinity();
+    set.stage (h.data(), nullptr, (int) h.size());
+    set.publish();
+    auto x = randomSignal (20000, 22u);
+    processInBlocks (set, x, nullptr);
+    for (size_t n = 0; n < x.size(); ++n)
+        ASSERT_TRUE (std::isfinite (x[n])) << n;
 }

@@ -203,7 +203,7 @@ TEST_P (NewAmpIRLoaderLifecycle, PathChanges)
     const Step steps[] = {
         { "no path passes through", [] {}, dry, dry, false },
         { "set a path: fade in", [&] { setPath (unitPath); }, dry, unitWet, false },
-        { "new path while on: no fade", [&] { setPath (halfPath); }, halfWet, halfWet, false },
+        { "new path while on: crossfade", [&] { setPath (halfPath); }, unitWet, halfWet, false },
         { "clear the path: fade out", [&] { setPath (""); }, halfWet, dry, false },
         { "missing file while off: stays dry", [&] { setPath (missing); }, dry, dry, true },
         { "readable again: fade in", [&] { setPath (unitPath); }, dry, unitWet, false },
@@ -248,16 +248,17 @@ TEST_P (NewAmpIRLoaderLifecycle, ImpulseChannelsFollowTheFileAndSurviveAClear)
     EXPECT_EQ (loader.getNumImpulseChannels(), 1);
 }
 
-TEST_P (NewAmpIRLoaderLifecycle, CommitReloadsTheSetPath)
+// A synchronisation loads before it returns, worker or not, and the module convolves from
+// the first sample on, without fading in from the dry signal.
+TEST_P (NewAmpIRLoaderLifecycle, CommitReloadsTheSetPathWithoutAFade)
 {
     setPath (unitPath);
     loader.reset();
     loader.setTextParameter (0, juce::String::fromUTF8 (halfPath.c_str()));
     loader.commitParameters();
-    if (GetParam())
-        worker.waitUntilIdle();
     const auto out = run (fadeLength + 2 * blockSize);
-    EXPECT_NEAR (out.back(), 0.1f, 1e-6f);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_NEAR (out[i], 0.1f, 1e-6f) << i;
     EXPECT_EQ (loader.getTextParameter (0), juce::String::fromUTF8 (halfPath.c_str()));
 }
 
@@ -324,7 +325,9 @@ TEST (NewAmpIRLoaderStress, SettingsChangeWhileAudioRuns)
             std::vector<float> left (256), right (256);
             std::mt19937 rng (1);
             std::uniform_real_distribution<float> dist (-1.0f, 1.0f);
-            while (!done.load())
+            // On until the settings thread is done, and for at least 200 blocks however the
+            // machine's load schedules the two threads.
+            while (!done.load() || blocks.load() < 200)
             {
                 for (size_t i = 0; i < left.size(); ++i)
                     left[i] = right[i] = dist (rng);

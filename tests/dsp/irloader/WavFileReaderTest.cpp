@@ -177,6 +177,9 @@ std::vector<Case> cases()
           Status::nonFiniteSample },
         { "infinite sample", makeWav (floats ({ -std::numeric_limits<float>::infinity() }, 1)),
           Status::nonFiniteSample },
+        { "huge finite sample", makeWav (floats ({ 0.5f, 3.0e38f }, 1)), Status::sampleOutOfRange },
+        { "sample of 1e4", makeWav (floats ({ -1.0e4f }, 1)), Status::sampleOutOfRange },
+        { "loudest sample allowed", makeWav (floats ({ 16.0f, -16.0f }, 1)), Status::ok, 1, { 16.0, -16.0 } },
     };
 
     // A chunk claiming nearly 4 GiB before the format chunk ends the walk cleanly.
@@ -207,7 +210,7 @@ TEST (WavFileReader, ByteImageTable)
             EXPECT_EQ (reader.getSamples(), nullptr);
             EXPECT_EQ (reader.getNumSamples(), 0);
             // The header check agrees, except on sample values it does not look at.
-            if (c.expected != Status::nonFiniteSample)
+            if (c.expected != Status::nonFiniteSample && c.expected != Status::sampleOutOfRange)
             {
                 EXPECT_FALSE (WavFileReader().probe (path.c_str()));
             }

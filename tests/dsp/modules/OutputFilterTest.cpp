@@ -56,8 +56,9 @@ double largestStep (const std::vector<float>& x, int order)
 }
 } // namespace
 
-// Cut-offs (81^v - 1) / 80 x 995 + 5 Hz and x 19000 + 1000 Hz, the low-pass kept at or
-// below 0.45 x rate, measured from the processed signal.
+// Cut-offs (81^v - 1) / 80 x 995 + 5 Hz and x 19000 + 1000 Hz, measured from the processed
+// signal. The full range holds wherever 20 kHz lies below half the rate; below that the
+// low-pass is kept at or below 0.45 x rate.
 TEST (OutputFilter, CutoffsAreMinus3dBPointsOfTheProcessedSignal)
 {
     struct Case
@@ -76,7 +77,8 @@ TEST (OutputFilter, CutoffsAreMinus3dBPointsOfTheProcessedSignal)
         { 48000.0, outputFilterParameters::lowpass, 1.0f, 20000.0 },
         { 96000.0, outputFilterParameters::lowpass, 1.0f, 20000.0 },
         { 44100.0, outputFilterParameters::highpass, 0.5f, 104.5 },
-        { 44100.0, outputFilterParameters::lowpass, 1.0f, 19845.0 }, // capped
+        { 44100.0, outputFilterParameters::lowpass, 1.0f, 20000.0 },
+        { 40000.0, outputFilterParameters::lowpass, 1.0f, 18000.0 }, // capped
         { 32000.0, outputFilterParameters::lowpass, 0.5f, 2900.0 },
         { 32000.0, outputFilterParameters::lowpass, 1.0f, 14400.0 }, // capped
         { 22050.0, outputFilterParameters::lowpass, 1.0f, 9922.5 },  // capped
@@ -92,9 +94,19 @@ TEST (OutputFilter, CutoffsAreMinus3dBPointsOfTheProcessedSignal)
     }
 }
 
+// "LpFrequency" at 1 is a 20 kHz cut-off, -3 dB at 20 kHz, at every rate where that is stable.
+TEST (OutputFilter, TwentyKilohertzCutoffWhereverItIsStable)
+{
+    for (double rate : { 44100.0, 48000.0, 88200.0 })
+    {
+        const double gain = gainAt (rate, { { outputFilterParameters::lowpass, 1.0f } }, 20000.0);
+        EXPECT_NEAR (gain, 1.0 / std::sqrt (2.0), 0.003) << rate << " Hz";
+    }
+}
+
 TEST (OutputFilter, StaysStableWithTheHighestCutoffAtLowRates)
 {
-    for (double rate : { 8000.0, 22050.0, 32000.0, 40000.0 })
+    for (double rate : { 8000.0, 22050.0, 32000.0, 40000.0, 40100.0 })
     {
         SCOPED_TRACE (rate);
         OutputFilter filter;

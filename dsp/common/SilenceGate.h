@@ -1,0 +1,89 @@
+#pragma once
+
+#include "dsp/common/CounterFade.h"
+
+#include <cmath>
+
+// Makes the output exact digital zero once its input has fallen silent, so that hosts that
+// suspend plug-ins on silent output can. The chain's tails (filters, tube models, the power
+// supply) decay for ever without reaching zero, and a tube model at its highest gain keeps a
+// floor of its own near -160 dBFS, so two rules apply at the chain's end:
+//
+//   - a block whose every output sample lies below the threshold (-180 dBFS) is set to zero;
+//   - once the input has been silent (below the threshold) for idleSeconds, whatever the
+//     chain still puts out (by then far below -100 dBFS) fades to zero over the fade length
+//     and stays there until the input returns.
+//
+// So the output is zero at most idleSeconds plus one fade after the input stops, usually
+// within half a second. Audio thread only; prepare() while no block is processed.
+class SilenceGate
+{
+public:
+    /** -180 dBFS: 36 dB below the last bit of a 24-bit converter. */
+    static constexpr float threshold = 1.0e-9f;
+    static constexpr double idleSeconds = 1.0;
+
+    void prepare (double sampleRate, int fadeLength) noexcept
+    {
+        idleLimit = (long long) (idleSeconds * sampleRate);
+        fade.setLength (fadeLength);
+        reset();
+    }
+
+    /** Opens the gate and forgets the silence so far. */
+    void reset() noexcept
+    {
+        silentSamples = 0;
+        fade.setWet (true);
+    }
+
+    /** output: the channels to gate in place; inputLeft, inputRight: the block's input. */
+    void process (float* const* output, int numChannels, const float* inputLeft, const float* inputRight,
+                  int numSamples) noexcept
+    {
+        if (isBelowThreshold (inputLeft, numSamples) && isBelowThreshold (inputRight, numSamples))
+        {
+            silentSamples += numSamples;
+        }
+        else
+        {
+            reset();
+            return snapQuietBlock (output, numChannels, numSamples);
+        }
+
+        if (silentSamples > idleLimit)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const float gain = fade.wet();
+                for (int ch = 0; ch < numChannels; ++ch)
+                    output[ch][i] *= gain;
+                fade.stepDown();
+            }
+        }
+        snapQuietBlock (output, numChannels, numSamples);
+    }
+
+private:
+    static bool isBelowThreshold (const float* x, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            if (!(std::abs (x[i]) < threshold))
+                return false;
+        return true;
+    }
+
+    static void snapQuietBlock (float* const* channels, int numChannels, int numSamples) noexcept
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            if (!isBelowThreshold (channels[ch], numSamples))
+                return;
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (int i = 0; i < numSamples; ++i)
+                channels[ch][i] = 0.0f;
+    }
+
+    CounterFade fade; // wet: the gate's gain
+    long long silentSamples = 0;
+    long long idleLimit = 48000;
+};
