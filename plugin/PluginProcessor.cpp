@@ -53,7 +53,7 @@ juce::AudioProcessorEditor* DrivemodellerCellaroAudioProcessor::createEditor()
 void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     chain->prepare (sampleRate, maximumExpectedSamplesPerBlock);
-    syncModules (true);
+    syncModules();
     chain->markPrepared();
 }
 
@@ -142,9 +142,9 @@ void DrivemodellerCellaroAudioProcessor::requestRefreshForParameter (int index) 
         ChangeFlags::raise (flags.refreshAll);
 }
 
-void DrivemodellerCellaroAudioProcessor::syncModules (bool force)
+void DrivemodellerCellaroAudioProcessor::syncModules()
 {
-    chain->synchronise (force, store.currentText (0));
+    chain->synchronise (store.currentText (0));
 }
 
 void DrivemodellerCellaroAudioProcessor::forwardToActiveAmp (int amplifierParameter)
@@ -167,7 +167,7 @@ void DrivemodellerCellaroAudioProcessor::resyncModules()
     if (!chain->isPrepared())
         return;
     flags.raiseAllModuleFlags();
-    syncModules (false);
+    syncModules();
 }
 
 //== Text parameter ========================================================================
@@ -232,7 +232,7 @@ void DrivemodellerCellaroAudioProcessor::setCurrentProgram (int index)
     if (chain->isPrepared())
     {
         flags.raiseAllModuleFlags();
-        syncModules (false);
+        syncModules();
     }
     suspendProcessing (false);
 
@@ -335,7 +335,7 @@ int DrivemodellerCellaroAudioProcessor::loadPatchXml (const juce::XmlElement* do
     if (chain->isPrepared())
     {
         flags.raiseAllModuleFlags();
-        syncModules (false);
+        syncModules();
     }
     suspendProcessing (false);
     return PatchDocuments::appliedResult (*properties);
