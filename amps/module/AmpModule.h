@@ -341,6 +341,8 @@ private:
     void warmUp()
     {
         const int count = warmUpLength();
+        preamp.startWarmUp();
+        powerAmp.startWarmUp();
         for (int i = 0; i < count; ++i)
         {
             double left = 0.0, right = 0.0;
