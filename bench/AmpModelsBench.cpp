@@ -67,9 +67,9 @@ void stereo (benchmark::State& state)
 template <class Model>
 void stereoPath (benchmark::State& state)
 {
-    Tube2TableReaderPCA::setReferenceArithmetic (state.range (1) != 0);
+    referencearithmetic::set (state.range (1) != 0);
     stereo<Model> (state);
-    Tube2TableReaderPCA::setReferenceArithmetic (false);
+    referencearithmetic::set (false);
 }
 } // namespace
 

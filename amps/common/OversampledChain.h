@@ -120,6 +120,7 @@ public:
     void startWarmUp() noexcept
     {
         self().forEachMember ([] (auto& m) { chainmember::startBlock (m); });
+        startOversamplingBlock();
     }
 
     /** One host-rate sample pair through the oversampled chain, unscaled, with no ramp

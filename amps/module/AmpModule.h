@@ -8,6 +8,8 @@
 #include "dsp/framework/ModuleModel.h"
 #include "dsp/oversampling/OversamplingFilter.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <atomic>
 
 class BackgroundWorker;
@@ -340,6 +342,8 @@ private:
 
     void warmUp()
     {
+        // As in every block: the chains rely on flushed denormals.
+        juce::ScopedNoDenormals noDenormals;
         const int count = warmUpLength();
         preamp.startWarmUp();
         powerAmp.startWarmUp();

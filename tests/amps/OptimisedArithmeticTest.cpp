@@ -12,7 +12,9 @@
 // computed from the same tables: the demo riff (left) and a sine sweep (right) through every
 // model at 1x and 8x, once with the reference arithmetic and once with the fast paths.
 //
-// Tolerance: the preamp tubes read tables whose stored components are mixed per grid point
+// Tolerances: the oversampling filters leave out the guard that kept values near 1e-20 from
+// turning denormal (denormals are flushed instead): outputs move by far less than 1e-12.
+// The preamp tubes read tables whose stored components are mixed per grid point
 // before the interpolation instead of after it. Equal in exact arithmetic (the interpolation
 // weights sum to one); in double the two orders round differently, by about 1e-16 of the
 // value, and the tubes' state feeds that back. The outputs are compared as the plug-in
@@ -49,7 +51,9 @@ struct Render
 template <class Model>
 Render render (int factorIndex, bool reference)
 {
-    Tube2TableReaderPCA::setReferenceArithmetic (reference);
+    // Flushed as in the plug-in's blocks and warm-ups, which the fast paths rely on.
+    juce::ScopedNoDenormals noDenormals;
+    referencearithmetic::set (reference);
     chaintest::Settings s;
     s.channel = 2;
     s.gain = 0.8f;
@@ -62,7 +66,7 @@ Render render (int factorIndex, bool reference)
     Render r{ std::vector<float> (riff.getReadPointer (0), riff.getReadPointer (0) + n), sweep (n) };
     for (int start = 0; start < n; start += blockSize)
         chain.processStereo (r.left.data() + start, r.right.data() + start, std::min (blockSize, n - start));
-    Tube2TableReaderPCA::setReferenceArithmetic (false);
+    referencearithmetic::set (false);
     return r;
 }
 

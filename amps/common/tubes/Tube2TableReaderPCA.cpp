@@ -4,8 +4,6 @@
 
 #include <cstring>
 
-std::atomic<bool> Tube2TableReaderPCA::referenceArithmetic{ false };
-
 Tube2TableReaderPCA::Tube2TableReaderPCA()
 {
     mix.store (packMix (0, 0, 0.0f), std::memory_order_relaxed);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amps/common/tubes/Tube2CombinedTable.h"
+#include "dsp/common/ReferenceArithmetic.h"
 #include "dsp/framework/ModuleBase.h"
 
 #include <atomic>
@@ -22,7 +23,7 @@
 // the components mixed once per grid point instead of per sample, with padded edges so the
 // lookup has no branches. It equals the per-component reading up to double rounding (the
 // mix moves in front of the interpolation). The per-component reading stays as the
-// reference (setReferenceArithmetic), which tests compare against. update() builds and
+// reference (referencearithmetic::set), which tests compare against. update() builds and
 // swaps tables: it runs only while no sample is processed (the chain's lifecycle calls).
 class Tube2TableReaderPCA : public ModuleBase
 {
@@ -41,16 +42,9 @@ public:
     /** Effective rate and the weights it selects. */
     void update() override;
 
-    /** Process-wide: readers read the stored components per sample, as the reference for
-        the combined tables. Taken at each reader's next block start or update(). Tests only. */
-    static void setReferenceArithmetic (bool on) noexcept { referenceArithmetic.store (on); }
-
     /** Per-block values: whether the combined table is read. Before each block (and before
         a warm-up), on the processing thread. */
-    void startBlock() noexcept
-    {
-        readCombined = combinedRows != nullptr && !referenceArithmetic.load (std::memory_order_relaxed);
-    }
+    void startBlock() noexcept { readCombined = combinedRows != nullptr && !referencearithmetic::isOn(); }
 
     void processMono (double* sample) override
     {
@@ -250,8 +244,6 @@ private:
     const double* combinedRows = nullptr; // row 0 of combined
     int rowStride = 0;
     bool readCombined = false;
-
-    static std::atomic<bool> referenceArithmetic;
 
     double state[2] = { 0.0, 0.0 };
 };
