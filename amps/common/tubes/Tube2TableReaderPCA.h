@@ -102,7 +102,11 @@ public:
 private:
     /** The combined table's lookup: the same positions and weights as evaluate(), with the
         edges folded into the padding (no branch but the clamps, which compile to min/max). */
-    inline void evaluateCombined (double* x, double* s) const noexcept
+#if defined(__GNUC__)
+    __attribute__ ((always_inline))
+#endif
+    inline void
+    evaluateCombined (double* x, double* s) const noexcept
     {
         // NaN fails the first comparison and lands on the lower edge, as in evaluate().
         double u = ((double) xOffset + *x) * (double) xScale;
