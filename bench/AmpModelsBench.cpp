@@ -61,8 +61,26 @@ void stereo (benchmark::State& state)
     }
     state.SetItemsProcessed (state.iterations() * blockSize);
 }
+
+// The fast paths against the plain reference arithmetic (second argument 1), stereo; run
+// with --benchmark_enable_random_interleaving=true --benchmark_repetitions=5 for ratios.
+template <class Model>
+void stereoPath (benchmark::State& state)
+{
+    referencearithmetic::set (state.range (1) != 0);
+    stereo<Model> (state);
+    referencearithmetic::set (false);
+}
 } // namespace
 
+BENCHMARK (stereoPath<MBMVC1Model>)
+    ->Name ("modelAStereoPath")
+    ->ArgsProduct ({ { 0, 3 }, { 0, 1 } })
+    ->ArgNames ({ "factorIndex", "reference" });
+BENCHMARK (stereoPath<MBMVC3Model>)
+    ->Name ("modelCStereoPath")
+    ->ArgsProduct ({ { 0, 3 }, { 0, 1 } })
+    ->ArgNames ({ "factorIndex", "reference" });
 BENCHMARK (mono<MBMVC2Model>)->Name ("modelBMono")->DenseRange (0, 3)->ArgName ("factorIndex");
 BENCHMARK (stereo<MBMVC2Model>)->Name ("modelBStereo")->DenseRange (0, 3)->ArgName ("factorIndex");
 BENCHMARK (mono<MBMVC3Model>)->Name ("modelCMono")->DenseRange (0, 3)->ArgName ("factorIndex");

@@ -56,7 +56,7 @@ juce::AudioProcessorEditor* DrivemodellerCellaroAudioProcessor::createEditor()
 void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     chain->prepare (sampleRate, maximumExpectedSamplesPerBlock);
-    syncModules (true);
+    syncModules();
     chain->markPrepared();
 }
 
@@ -145,9 +145,9 @@ void DrivemodellerCellaroAudioProcessor::requestRefreshForParameter (int index) 
         ChangeFlags::raise (flags.refreshAll);
 }
 
-void DrivemodellerCellaroAudioProcessor::syncModules (bool force)
+void DrivemodellerCellaroAudioProcessor::syncModules()
 {
-    chain->synchronise (force, store.currentText (0));
+    chain->synchronise (store.currentText (0));
 }
 
 void DrivemodellerCellaroAudioProcessor::forwardToActiveAmp (int amplifierParameter)
@@ -170,7 +170,7 @@ void DrivemodellerCellaroAudioProcessor::resyncModules()
     if (!chain->isPrepared())
         return;
     flags.raiseAllModuleFlags();
-    syncModules (false);
+    syncModules();
 }
 
 //== Text parameter ========================================================================
@@ -235,7 +235,7 @@ void DrivemodellerCellaroAudioProcessor::setCurrentProgram (int index)
     if (chain->isPrepared())
     {
         flags.raiseAllModuleFlags();
-        syncModules (false);
+        syncModules();
     }
     suspendProcessing (false);
 
@@ -338,7 +338,7 @@ int DrivemodellerCellaroAudioProcessor::loadPatchXml (const juce::XmlElement* do
     if (chain->isPrepared())
     {
         flags.raiseAllModuleFlags();
-        syncModules (false);
+        syncModules();
     }
     suspendProcessing (false);
     return PatchDocuments::appliedResult (*properties);

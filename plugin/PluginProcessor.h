@@ -90,7 +90,7 @@ public:
     void routeParameterChanged (int index);
     void forwardToActiveAmp (int amplifierParameter);
     void requestRefreshForParameter (int index) noexcept;
-    void syncModules (bool force);
+    void syncModules();
     void resyncModules();
     void switchAmpType();
     void refreshCabinet();

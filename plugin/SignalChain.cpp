@@ -69,17 +69,23 @@ void SignalChain::markPrepared() noexcept
     prepared.store (true, std::memory_order_release);
 }
 
+void SignalChain::feedModule (ModuleSlot slot)
+{
+    router.feedModule (destinationOf (slot), module (slot),
+                       [this] (int index) { return parameters.value (index); });
+}
+
 void SignalChain::syncModule (ModuleSlot slot, const juce::String* impulsePath)
 {
     auto& m = module (slot);
     m.reset();
-    router.feedModule (destinationOf (slot), m, [this] (int index) { return parameters.value (index); });
+    feedModule (slot);
     if (impulsePath != nullptr)
         irLoader.setTextParameter (0, *impulsePath); // the path last given to the system
     m.commitParameters();
 }
 
-void SignalChain::synchronise (bool force, const juce::String& impulsePath)
+void SignalChain::synchronise (const juce::String& impulsePath)
 {
     bypassOn = parameters.isOn (HostIndex::onBypass);
     bypassMix.snap (bypassOn ? 1.0f : 0.0f);
@@ -91,9 +97,13 @@ void SignalChain::synchronise (bool force, const juce::String& impulsePath)
 
     const int type = parameters.choice (HostIndex::ampType);
     amplifierSwitch.snap (type);
+    // Only the model in use warms up here (the slow part of a prepare or a restore); the
+    // others take the values now and warm up on the worker when they are chosen.
     for (int i = 0; i < numAmplifiers; ++i)
-        if (force || i == type)
+        if (i == type)
             syncModule (amplifierSlot (i));
+        else
+            feedModule (amplifierSlot (i));
 
     syncModule (ModuleSlot::cabinet);
     syncModule (ModuleSlot::impulseLoader, &impulsePath);

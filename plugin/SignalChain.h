@@ -52,9 +52,10 @@ public:
     void prepare (double sampleRate, int maximumBlockSize);
     void markPrepared() noexcept;
 
-    /** Gives every module all current values and commits them (force: all three amplifier
-        models, else the selected one only), snapping ramps and fades. */
-    void synchronise (bool force, const juce::String& impulsePath);
+    /** Gives every module all current values and commits them, snapping ramps and fades.
+        Of the amplifier models only the selected one is committed (and warmed up); the
+        amplifier switch commits the others when they are chosen. */
+    void synchronise (const juce::String& impulsePath);
 
     void process (juce::AudioBuffer<float>& buffer, const HostBlock& host);
 
@@ -132,6 +133,7 @@ private:
 
     template <typename Module>
     void runModule (Module& module, Block& b, bool stereo) noexcept;
+    void feedModule (ModuleSlot slot);
     void syncModule (ModuleSlot slot, const juce::String* impulsePath = nullptr);
 
     const HostParameterSet& parameters;

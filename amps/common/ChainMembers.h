@@ -44,6 +44,17 @@ inline void update (GraphicEQ& m)
     m.update();
 }
 
+/** Per-block values, taken before each block and before a warm-up: only the table readers
+    have any. */
+template <typename Member>
+inline void startBlock (Member&) noexcept
+{
+}
+inline void startBlock (Tube2TableReaderPCA& m) noexcept
+{
+    m.startBlock();
+}
+
 /** An oversampling change: the oversampled rate or the factor index, by kind. Stages and
     one-pole filters take the rate; the table readers (more derived, so chosen first) the
     factor. */

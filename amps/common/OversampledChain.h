@@ -116,8 +116,15 @@ public:
         }
     }
 
+    /** Before a warm-up: the per-block values of the members, as a block start takes them. */
+    void startWarmUp() noexcept
+    {
+        self().forEachMember ([] (auto& m) { chainmember::startBlock (m); });
+        startOversamplingBlock();
+    }
+
     /** One host-rate sample pair through the oversampled chain, unscaled, with no ramp
-        started and no request taken (the warm-up). */
+        started and no request taken (the warm-up; startWarmUp() first). */
     void processSampleStereo (double* left, double* right) noexcept
     {
         const int factor = getAppliedFactor();
@@ -158,6 +165,7 @@ protected:
             self().updateStages (bits);
         }
         self().startCoefficientRamps();
+        startWarmUp();
     }
 
 private:

@@ -8,6 +8,8 @@
 #include "dsp/framework/ModuleModel.h"
 #include "dsp/oversampling/OversamplingFilter.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
+
 #include <atomic>
 
 class BackgroundWorker;
@@ -340,7 +342,11 @@ private:
 
     void warmUp()
     {
+        // As in every block: the chains rely on flushed denormals.
+        juce::ScopedNoDenormals noDenormals;
         const int count = warmUpLength();
+        preamp.startWarmUp();
+        powerAmp.startWarmUp();
         for (int i = 0; i < count; ++i)
         {
             double left = 0.0, right = 0.0;

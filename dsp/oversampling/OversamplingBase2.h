@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/ReferenceArithmetic.h"
 #include "dsp/oversampling/OversamplingFilter.h"
 
 // Second base of every preamp and power amp: the oversampling factor (1x, 2x, 4x, 8x),
@@ -28,6 +29,9 @@ public:
     /** Loads the set of the (limited) requested index, makes it the applied one and clears the
         histories. Owners override it to push their settings first, then call this body. */
     virtual void applyOversampling();
+
+    /** Per-block values (whether the reference guard runs); at each block start and warm-up. */
+    void startOversamplingBlock() noexcept { guarded = referencearithmetic::isOn(); }
 
     void setHostSampleRate (float hz) noexcept { hostRate = hz; }
     float getHostSampleRate() const noexcept { return hostRate; }

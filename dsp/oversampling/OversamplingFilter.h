@@ -59,19 +59,24 @@ struct History
     double s2[numSections];
 };
 
-// Keeps values far below the audio range from turning into denormals.
+// The reference arithmetic's guard: keeps values far below the audio range from turning into
+// denormals. The product flushes denormals wherever these filters run (every block, every
+// warm-up) and leaves it out: two additions less on the feedback path of every section.
 constexpr double denormalGuard = 1.0e-20;
 
 /** One sample through the cascade. The direct form of these sets has poles so close to
     z = 1 that double rounding of its large feedback coefficients would move the DC gain;
     second-order sections keep each pole pair's sensitivity small, so double suffices. */
+template <bool guarded>
 inline double tick (const FilterSet& set, History& h, double u) noexcept
 {
     double x = u;
     for (int i = 0; i < numSections; ++i)
     {
         const Section& s = set.sections[i];
-        const double y = ((s.b0 * x + h.s1[i]) + denormalGuard) - denormalGuard;
+        double y = s.b0 * x + h.s1[i];
+        if constexpr (guarded)
+            y = (y + denormalGuard) - denormalGuard;
         h.s1[i] = s.b1 * x - s.a1 * y + h.s2[i];
         h.s2[i] = s.b2 * x - s.a2 * y;
         x = y;
@@ -84,35 +89,41 @@ inline double tick (const FilterSet& set, History& h, double u) noexcept
 struct FilterPair
 {
     bool enabled = false;
+    bool guarded = false; // the reference arithmetic, taken at each block start
     FilterSet coefficients{};
     History upLeft{}, downLeft{}, upRight{}, downRight{};
 
     void clearHistories() noexcept { upLeft = downLeft = upRight = downRight = {}; }
 
+    static double tick (const FilterSet& set, History& h, double u, bool guard) noexcept
+    {
+        return guard ? oversampling::tick<true> (set, h, u) : oversampling::tick<false> (set, h, u);
+    }
+
     inline void upsampleMono (double* sample) noexcept
     {
         if (enabled)
-            *sample = tick (coefficients, upLeft, *sample);
+            *sample = tick (coefficients, upLeft, *sample, guarded);
     }
     inline void upsampleStereo (double* left, double* right) noexcept
     {
         if (enabled)
         {
-            *left = tick (coefficients, upLeft, *left);
-            *right = tick (coefficients, upRight, *right);
+            *left = tick (coefficients, upLeft, *left, guarded);
+            *right = tick (coefficients, upRight, *right, guarded);
         }
     }
     inline void downsampleMono (double* sample) noexcept
     {
         if (enabled)
-            *sample = tick (coefficients, downLeft, *sample);
+            *sample = tick (coefficients, downLeft, *sample, guarded);
     }
     inline void downsampleStereo (double* left, double* right) noexcept
     {
         if (enabled)
         {
-            *left = tick (coefficients, downLeft, *left);
-            *right = tick (coefficients, downRight, *right);
+            *left = tick (coefficients, downLeft, *left, guarded);
+            *right = tick (coefficients, downRight, *right, guarded);
         }
     }
 };

@@ -61,6 +61,7 @@ struct SpyStage
         for (int i = 0; i < n; ++i)
             r[i] *= 2.0f;
     }
+    void startWarmUp() {}
     void processSampleStereo (double*, double*)
     {
         Inside in (watch);

@@ -137,3 +137,36 @@ TEST_F (AmpSwitch, ChangesReachTheSoundingModelWhenATypeChangeIsCancelled)
     EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 0);
     EXPECT_NE (h.processor.getSignalChain().ampA.getFadeState(), MBMVC1Amp::On); // fading out for the switch
 }
+
+// Warming a model up is most of the time a prepare or a state restore takes: only the model
+// in use does it then. The others still hold every current value and are committed (and
+// warmed up) when they are chosen.
+TEST (AmpSwitchPreparation, OnlyTheModelInUseIsCommittedAtPrepareAndRestore)
+{
+    ProcessorHarness h;
+    h.setChoice (HostIndex::ampType, 1);
+    h.set (12, 0.25f); // ampGain
+    h.prepare (48000.0, 512);
+    auto& chain = h.processor.getSignalChain();
+    EXPECT_FALSE (chain.ampA.isReady());
+    EXPECT_TRUE (chain.ampB.isReady());
+    EXPECT_FALSE (chain.ampC.isReady());
+
+    juce::MemoryBlock state;
+    h.processor.getStateInformation (state);
+    DrivemodellerCellaroAudioProcessor& p = h.processor;
+    p.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FALSE (chain.ampA.isReady());
+    EXPECT_FALSE (chain.ampC.isReady());
+
+    h.setChoice (HostIndex::ampType, 2);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto b = h.constant (512, 0.1f, 0.1f);
+        h.process (b);
+        p.getBackgroundWorker().waitUntilIdle();
+    }
+    EXPECT_TRUE (chain.ampC.isReady());
+    EXPECT_TRUE (chain.getAmplifierSwitch().isCrossfading());
+    EXPECT_FLOAT_EQ (chain.ampC.getParameter (3), 0.25f);
+}

@@ -97,6 +97,8 @@ struct ModelChain
     void warmUp()
     {
         const int n = (int) (rate * 0.35f);
+        pre.startWarmUp();
+        power.startWarmUp();
         for (int i = 0; i < n; ++i)
         {
             double l = 0.0, r = 0.0;

@@ -35,6 +35,7 @@ void Tube2TableReaderPCA::setTableRange (float newXMin, float newXMax, int newXC
     ySpan = yMax - yMin;
     yOffset = -yMin;
     yScale = (float) (yCount - 1) / (yMax - yMin);
+    rebuildCombinedTable();
 }
 
 void Tube2TableReaderPCA::setTables (const float* newOutputSurface, const float* newOutputWeights,
@@ -47,6 +48,7 @@ void Tube2TableReaderPCA::setTables (const float* newOutputSurface, const float*
     stateSurface = newStateSurface;
     stateWeights = newStateWeights;
     stateOffsets = newStateOffsets;
+    rebuildCombinedTable();
 }
 
 void Tube2TableReaderPCA::update()
@@ -61,6 +63,7 @@ void Tube2TableReaderPCA::update()
     {
         rateIndex = index;
         mix.store (packMix (index, index, 0.0f), std::memory_order_release);
+        rebuildCombinedTable();
         return;
     }
 
@@ -68,6 +71,38 @@ void Tube2TableReaderPCA::update()
     // with the sample period, so they are interpolated in 1 / rate.
     const auto at = tablerates::interpolationFor ((double) rate);
     mix.store (packMix (at.lo, at.hi, (float) at.t), std::memory_order_release);
+    rebuildCombinedTable();
+}
+
+void Tube2TableReaderPCA::rebuildCombinedTable()
+{
+    // Built only for a rate and a complete table set of at least two points a side.
+    if (effectiveRate > 0.0f && outputSurface != nullptr && stateSurface != nullptr
+        && outputWeights != nullptr && stateWeights != nullptr && xCount >= 2 && yCount >= 2)
+    {
+        const Mix m = currentMix();
+        Tube2CombinedTable::Source source;
+        source.outputSurface = outputSurface;
+        source.stateSurface = stateSurface;
+        source.xCount = xCount;
+        source.yCount = yCount;
+        source.output0 = m.output0;
+        source.output1 = m.output1;
+        source.outputOffset = m.outputOffset;
+        source.state0 = m.state0;
+        source.state1 = m.state1;
+        source.stateOffset = m.stateOffset;
+        combined = Tube2CombinedTable::get (source);
+        combinedRows = combined->row (0);
+        rowStride = combined->getRowStride();
+    }
+    else
+    {
+        combined.reset();
+        combinedRows = nullptr;
+        rowStride = 0;
+    }
+    startBlock();
 }
 
 std::uint64_t Tube2TableReaderPCA::packMix (int lo, int hi, float t) noexcept

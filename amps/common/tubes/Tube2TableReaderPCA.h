@@ -1,10 +1,13 @@
 #pragma once
 
+#include "amps/common/tubes/Tube2CombinedTable.h"
+#include "dsp/common/ReferenceArithmetic.h"
 #include "dsp/framework/ModuleBase.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 // A preamp tube as a first-order nonlinear system with one state per channel: two surfaces
 // over an (input, state) grid give the output and the next state. Each surface is stored as
@@ -14,7 +17,14 @@
 //
 // The eight listed rates use their own weights; any other rate mixes the weights and
 // offsets of its neighbouring listed rates linearly in 1 / rate. The mix is published as
-// one atomic word, so update() may run on another thread than processing.
+// one atomic word.
+//
+// Processing reads a combined table (Tube2CombinedTable) that update() builds for the rate:
+// the components mixed once per grid point instead of per sample, with padded edges so the
+// lookup has no branches. It equals the per-component reading up to double rounding (the
+// mix moves in front of the interpolation). The per-component reading stays as the
+// reference (referencearithmetic::set), which tests compare against. update() builds and
+// swaps tables: it runs only while no sample is processed (the chain's lifecycle calls).
 class Tube2TableReaderPCA : public ModuleBase
 {
 public:
@@ -32,14 +42,29 @@ public:
     /** Effective rate and the weights it selects. */
     void update() override;
 
+    /** Per-block values: whether the combined table is read. Before each block (and before
+        a warm-up), on the processing thread. */
+    void startBlock() noexcept { readCombined = combinedRows != nullptr && !referencearithmetic::isOn(); }
+
     void processMono (double* sample) override
     {
+        if (readCombined)
+        {
+            evaluateCombined (sample, &state[0]);
+            return;
+        }
         const Mix m = currentMix();
         evaluate (m, sample, &state[0]);
     }
 
     void processStereo (double* left, double* right) override
     {
+        if (readCombined)
+        {
+            evaluateCombined (left, &state[0]);
+            evaluateCombined (right, &state[1]);
+            return;
+        }
         const Mix m = currentMix();
         evaluate (m, left, &state[0]);
         evaluate (m, right, &state[1]);
@@ -75,6 +100,48 @@ public:
     }
 
 private:
+    /** The combined table's lookup: the same positions and weights as evaluate(), with the
+        edges folded into the padding (no branch but the clamps, which compile to min/max). */
+#if defined(__GNUC__)
+    __attribute__ ((always_inline))
+#endif
+    inline void
+    evaluateCombined (double* x, double* s) const noexcept
+    {
+        // NaN fails the first comparison and lands on the lower edge, as in evaluate().
+        double u = ((double) xOffset + *x) * (double) xScale;
+        u = u > 0.0 ? u : 0.0;
+        u = u < (double) xLastIndex ? u : (double) xLastIndex;
+        double v = ((double) yOffset + *s) * (double) yScale;
+        v = v > 0.0 ? v : 0.0;
+        v = v < (double) yLastIndex ? v : (double) yLastIndex;
+
+        // u == xLastIndex reads the last cell at its far end (fu = 1).
+        int i0 = (int) u;
+        i0 = i0 < xLastIndex - 1 ? i0 : xLastIndex - 1;
+        const double fu = u - (double) i0;
+        const double fu2 = fu * fu, fu3 = fu2 * fu;
+        const double wx[4] = { 0.5 * (-fu3 + 2.0 * fu2 - fu), 0.5 * (3.0 * fu3 - 5.0 * fu2 + 2.0),
+                               0.5 * (-3.0 * fu3 + 4.0 * fu2 + fu), 0.5 * (fu3 - fu2) };
+
+        // v == yLastIndex reads the repeated last column with weight 0.
+        const int j0 = (int) v;
+        const double fv = v - (double) j0;
+
+        const double* p = combinedRows + (i0 - 1) * rowStride + 2 * j0;
+        double out = 0.0, next = 0.0;
+        for (int k = 0; k < 4; ++k, p += rowStride)
+        {
+            const double w0 = wx[k] * (1.0 - fv), w1 = wx[k] * fv;
+            out += w0 * p[0] + w1 * p[2];
+            next += w0 * p[1] + w1 * p[3];
+        }
+        *x = out;
+        *s = next;
+    }
+
+    void rebuildCombinedTable();
+
     inline void evaluate (const Mix& m, double* x, double* s) const noexcept
     {
         if (outputSurface == nullptr || stateSurface == nullptr)
@@ -175,6 +242,12 @@ private:
 
     // Rate indices lo and hi and the fraction t between them, packed in one word.
     std::atomic<std::uint64_t> mix{ 0 };
+
+    // The combined table of the rate in use (null without tables or rate).
+    std::shared_ptr<const Tube2CombinedTable> combined;
+    const double* combinedRows = nullptr; // row 0 of combined
+    int rowStride = 0;
+    bool readCombined = false;
 
     double state[2] = { 0.0, 0.0 };
 };

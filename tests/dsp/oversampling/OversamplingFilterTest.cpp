@@ -125,7 +125,7 @@ TEST (OversamplingFilter, CascadeImpulseResponseFollowsDirectFormRecursion)
                     acc -= (Wide) set.a[i] * y[(size_t) (n - i)];
             }
             y[(size_t) n] = acc;
-            const double got = oversampling::tick (set, h, n == 0 ? 1.0 : 0.0);
+            const double got = oversampling::tick<false> (set, h, n == 0 ? 1.0 : 0.0);
             worst = std::max (worst, std::abs (got - (double) acc));
             peak = std::max (peak, std::abs ((double) acc));
         }

@@ -278,3 +278,42 @@ TEST (Tube2TableReaderPCA, SecondHarmonicOfASmallToneScalesWithLevel)
         EXPECT_NEAR (quiet.reader, quiet.circuit, 3.0) << set;
     }
 }
+
+// The combined table reads as the stored components do (up to double rounding) everywhere:
+// inside the grid, on and past every edge, and for inputs that are not finite; at a listed
+// and at an interpolated rate.
+TEST (Tube2TableReaderPCA, CombinedTableReadsAsTheComponents)
+{
+    const auto& set = tubetables::TubeTables::get().preamp (0);
+    ASSERT_NE (set.outputSurface, nullptr);
+    for (const float rate : { 48000.0f, 50000.0f })
+    {
+        Tube2TableReaderPCA fast, reference;
+        for (auto* r : { &fast, &reference })
+        {
+            r->setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
+                              set.stateCount);
+            r->setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
+                          set.stateWeights, set.stateOffsets);
+            r->setSampleRate (rate);
+            referencearithmetic::set (r == &reference);
+            r->update();
+        }
+        referencearithmetic::set (false);
+
+        const double span = set.inputMax - set.inputMin;
+        std::vector<double> inputs = { set.inputMin,  set.inputMax, set.inputMin - 1.0, set.inputMax + 1.0,
+                                       std::nan (""), INFINITY,     -INFINITY,          0.0 };
+        for (int i = 0; i <= 4000; ++i)
+            inputs.push_back (set.inputMin - 0.25 * span + 1.5 * span * i / 4000.0);
+        for (const double in : inputs)
+        {
+            double a = in, b = in;
+            fast.processMono (&a);
+            reference.processMono (&b);
+            ASSERT_NEAR (a, b, 1.0e-9 * (1.0 + std::abs (b))) << "input " << in << " at " << rate;
+            ASSERT_NEAR (fast.getState (0), reference.getState (0),
+                         1.0e-9 * (1.0 + std::abs (reference.getState (0))));
+        }
+    }
+}
