@@ -2,7 +2,7 @@
 // and distortion per model, channel and power-section knob, the aliasing of a 1234.5 Hz tone
 // per model and oversampling factor, and the demo riff's peak, RMS and crest factor.
 //
-//   amp-measure [--plugin PATH] [--section table|bias|drive|alias|riff]...
+//   amp-measure [--plugin PATH] [--section table|bias|drive|response|alias|riff]...
 //
 // Prints figures, asserts nothing: the tests hold the bounds.
 #include "tools/hosting/DemoGuitar.h"
@@ -216,6 +216,27 @@ void channelDrive (Host& host)
     }
 }
 
+void response (Host& host)
+{
+    std::printf ("\n# Response: channel 1 at neutral knobs, -30 dBFS tones, cabinet off; gain dB (THD %%)\n");
+    const double tones[] = { 82.5, 110.0, 220.0, 440.0, 880.0, 1760.0, 3520.0 };
+    std::printf ("%-6s", "model");
+    for (double f : tones)
+        std::printf (" | %7.1f Hz       ", f);
+    std::printf ("\n");
+    for (int model = 0; model < 3; ++model)
+    {
+        std::printf ("%-6s", modelNames[model]);
+        for (double f : tones)
+        {
+            const auto t = host.tone (neutral (model), f, -30.0);
+            std::printf (" | %6.1f (%6.2f)  ", t.fundamentalDb + 30.0, t.thdPercent);
+        }
+        std::printf ("\n");
+        std::fflush (stdout);
+    }
+}
+
 void aliasing (Host& host)
 {
     std::printf ("\n# Aliasing: default program with each model, 1234.5 Hz at -12 dBFS, cabinet off\n");
@@ -288,13 +309,14 @@ int main (int argc, char** argv)
             sections.push_back (argv[++i]);
         else
         {
-            std::fprintf (stderr,
-                          "usage: amp-measure [--plugin PATH] [--section table|bias|drive|alias|riff]...\n");
+            std::fprintf (
+                stderr,
+                "usage: amp-measure [--plugin PATH] [--section table|bias|drive|response|alias|riff]...\n");
             return 2;
         }
     }
     if (sections.empty())
-        sections = { "table", "bias", "drive", "alias", "riff" };
+        sections = { "table", "bias", "drive", "response", "alias", "riff" };
 
     for (const auto& s : sections)
     {
@@ -306,6 +328,8 @@ int main (int argc, char** argv)
             channelDrive (host);
         else if (s == "alias")
             aliasing (host);
+        else if (s == "response")
+            response (host);
         else if (s == "riff")
             demoRiff (host);
         else

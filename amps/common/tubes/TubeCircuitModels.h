@@ -179,11 +179,11 @@ struct PhaseInverter
     TriodeConstants tube;
 };
 // The drive is fitted by the generator's --fit mode (phaseInverterTargetGain).
-constexpr PhaseInverter phaseInverter{ 450.0, 100.0e3, 4.0e-3, 1.6, 19.2675271311, 20.0, triode12AX7 };
+constexpr PhaseInverter phaseInverter{ 450.0, 100.0e3, 4.0e-3, 2.8, 16.2353269531, 20.0, triode12AX7 };
 // Output grid volts per volt of signal across the table's two cells around the rest point.
 // The power amp's signal stays inside them, where the table reads as a straight line, and
 // drives the output grids over tens of volts, to clipping when the master is up.
-constexpr double phaseInverterTargetGain = 2000.0;
+constexpr double phaseInverterTargetGain = 3000.0;
 
 /** Plate current of a triode whose plate is fed through r from the supply. */
 inline double loadedTriodeCurrent (const TriodeConstants& t, double supply, double r, double grid,
@@ -237,7 +237,7 @@ struct PowerTube
 };
 constexpr PentodeConstants lowMuBeamTetrode{ 5.0, 1.35, 5840.0, 20.0, 12.0 };
 // The load is fitted by the generator's --fit mode (powerTubeRestFraction).
-constexpr PowerTube powerTube{ 450.0, 450.0, 2169.9567356825, 0.031, lowMuBeamTetrode };
+constexpr PowerTube powerTube{ 450.0, 450.0, 2169.9567356825, 0.0207, lowMuBeamTetrode };
 constexpr double powerTubeRestGrid = -51.0;
 constexpr double powerTubeRestFraction = 0.6; // plate voltage at the rest grid / supply
 
