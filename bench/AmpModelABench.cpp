@@ -1,4 +1,4 @@
-#include "tests/amps/mbmvc1/ChainTestSupport.h"
+#include "tests/support/ModelChain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +63,7 @@ static void modelAStereo (benchmark::State& state)
 BENCHMARK (modelAStereo)->DenseRange (0, 3)->ArgName ("factorIndex");
 
 // The warm-up after a commit or an oversampling switch: 0.35 s of silence through the whole
-// chain, run on the message thread.
+// chain, run on the processor's worker.
 static void modelAWarmUp (benchmark::State& state)
 {
     chaintest::Chain chain (hostRate, (int) state.range (0), driven(), false);

@@ -1,4 +1,4 @@
-#include "tests/amps/ModelChain.h"
+#include "tests/support/ModelChain.h"
 
 #include <benchmark/benchmark.h>
 

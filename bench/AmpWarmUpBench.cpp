@@ -1,6 +1,6 @@
 // The warm-up of each amplifier module after a commit: 0.35 s of silence through its whole
 // oversampled chain, at 48 kHz, per model and oversampling factor. It runs off the audio
-// thread (the worker or the message thread), but bounds how soon a new model or factor
+// thread (on the processor's worker), but bounds how soon a new model or factor
 // can be heard.
 #include "amps/MBMVC1Amp.h"
 #include "amps/MBMVC2Amp.h"
@@ -10,24 +10,33 @@
 
 namespace
 {
-    template <typename Amp>
-    void warmUp (benchmark::State& state)
+template <typename Amp>
+void warmUp (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Amp amp;
+    amp.setSampleRate (48000.0f);
+    amp.setMaxBlockSize (512, true);
+    amp.setParameter (ampParameters::oversampling, (float) state.range (0) / 3.0f);
+    for (auto _ : state)
     {
-        juce::ScopedJuceInitialiser_GUI juce;
-        Amp amp;
-        amp.setSampleRate (48000.0f);
-        amp.setMaxBlockSize (512, true);
-        amp.setParameter (ampParameters::oversampling, (float) state.range (0) / 3.0f);
-        for (auto _ : state)
-        {
-            amp.reset();
-            amp.commitParameters(); // applies the factor and warms up
-        }
-        state.SetLabel ("commit with warm-up, stereo chain");
+        amp.reset();
+        amp.commitParameters(); // applies the factor and warms up
     }
+    state.SetLabel ("commit with warm-up, stereo chain");
+}
 } // namespace
 
-BENCHMARK_TEMPLATE (warmUp, MBMVC1Amp)->DenseRange (0, 3)->ArgName ("factorIndex")->Unit (benchmark::kMillisecond);
-BENCHMARK_TEMPLATE (warmUp, MBMVC2Amp)->DenseRange (0, 3)->ArgName ("factorIndex")->Unit (benchmark::kMillisecond);
-BENCHMARK_TEMPLATE (warmUp, MBMVC3Amp)->DenseRange (0, 3)->ArgName ("factorIndex")->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (warmUp, MBMVC1Amp)
+    ->DenseRange (0, 3)
+    ->ArgName ("factorIndex")
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (warmUp, MBMVC2Amp)
+    ->DenseRange (0, 3)
+    ->ArgName ("factorIndex")
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (warmUp, MBMVC3Amp)
+    ->DenseRange (0, 3)
+    ->ArgName ("factorIndex")
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,7 +4,7 @@
 // transforms) at rates that filter and resample down, copy, and resample up.
 #include "dsp/cabinet/NewAmpCabinet.h"
 #include "tests/dsp/convolution/RandomSignal.h"
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "tests/support/ModuleTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -20,10 +20,11 @@ using C = NewAmpCabinet;
 
 // Two different cabinets and microphones, off-axis and a little away, panned apart.
 const moduletest::Settings bothSides = {
-    { C::cabTypeAIndex, 0.5f },     { C::micTypeAIndex, 0.25f },    { C::micAxisAIndex, 0.3f },
-    { C::micDistanceAIndex, 0.4f }, { C::micPanningAIndex, 0.2f },  { C::cabTypeBIndex, 1.0f },
-    { C::micTypeBIndex, 0.625f },   { C::micAngledOnBIndex, 1.0f }, { C::micAxisBIndex, 0.7f },
-    { C::micPanningBIndex, 0.8f },
+    { cabinetParameters::cabTypeA, 0.5f },    { cabinetParameters::micTypeA, 0.25f },
+    { cabinetParameters::micAxisA, 0.3f },    { cabinetParameters::micDistanceA, 0.4f },
+    { cabinetParameters::micPanningA, 0.2f }, { cabinetParameters::cabTypeB, 1.0f },
+    { cabinetParameters::micTypeB, 0.625f },  { cabinetParameters::micAngledOnB, 1.0f },
+    { cabinetParameters::micAxisB, 0.7f },    { cabinetParameters::micPanningB, 0.8f },
 };
 
 void Process (benchmark::State& state, bool stereo)
@@ -32,7 +33,7 @@ void Process (benchmark::State& state, bool stereo)
     const double rate = (double) state.range (0);
     NewAmpCabinet cabinet;
     auto settings = bothSides;
-    settings.push_back ({ C::stereoOnIndex, stereo ? 1.0f : 0.0f });
+    settings.push_back ({ cabinetParameters::stereoOn, stereo ? 1.0f : 0.0f });
     moduletest::prepare (cabinet, rate, blockSize, settings);
 
     const auto sourceLeft = randomSignal ((size_t) (signalBlocks * blockSize), 1u);
@@ -74,14 +75,14 @@ void CabinetRebuild (benchmark::State& state)
     const double rate = (double) state.range (0);
     NewAmpCabinet cabinet;
     auto settings = bothSides;
-    settings.push_back ({ C::stereoOnIndex, 1.0f });
+    settings.push_back ({ cabinetParameters::stereoOn, 1.0f });
     moduletest::prepare (cabinet, rate, blockSize, settings);
     float axis = 0.0f;
     for (auto _ : state)
     {
         axis = axis < 0.9f ? axis + 0.1f : 0.0f;
-        cabinet.setParameter (C::micAxisAIndex, axis);
-        cabinet.parameterChanged (C::micAxisAIndex);
+        cabinet.setParameter (cabinetParameters::micAxisA, axis);
+        cabinet.parameterChanged (cabinetParameters::micAxisA);
     }
     state.SetLabel ("one rebuild, stereo, both sides");
 }

@@ -5,7 +5,7 @@
 #include "dsp/modules/NewAmpLimiter.h"
 #include "dsp/modules/NoiseGate.h"
 #include "dsp/modules/OutputFilter.h"
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "tests/support/ModuleTestSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -86,21 +86,21 @@ void run (benchmark::State& state, int onIndex, const moduletest::Settings& sett
                                                      benchmark::Counter::kIsRate);
 }
 
-const moduletest::Settings gateSettings{ { NoiseGate::dualMonoIndex, 1.0f },
-                                         { NoiseGate::thresholdIndex, 0.15f } };
-const moduletest::Settings filterSettings{ { OutputFilter::highpassIndex, 0.389f },
-                                           { OutputFilter::lowpassIndex, 0.8f } };
+const moduletest::Settings gateSettings{ { gateParameters::dualMono, 1.0f },
+                                         { gateParameters::threshold, 0.15f } };
+const moduletest::Settings filterSettings{ { outputFilterParameters::highpass, 0.389f },
+                                           { outputFilterParameters::lowpass, 0.8f } };
 
 template <Mode mode>
 void NoiseGateBlock (benchmark::State& state)
 {
-    run<NoiseGate, mode> (state, NoiseGate::bypassIndex, gateSettings);
+    run<NoiseGate, mode> (state, gateParameters::bypass, gateSettings);
 }
 
 template <Mode mode>
 void OutputFilterBlock (benchmark::State& state)
 {
-    run<OutputFilter, mode> (state, OutputFilter::bypassIndex, filterSettings);
+    run<OutputFilter, mode> (state, outputFilterParameters::bypass, filterSettings);
 }
 
 template <Mode mode>

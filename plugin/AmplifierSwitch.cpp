@@ -2,32 +2,25 @@
 
 #include <algorithm>
 
-AmplifierSwitch::AmplifierSwitch (std::array<ModuleModel*, 3> modelsIn, BackgroundWorker& workerIn)
+AmplifierSwitch::AmplifierSwitch (std::array<ModuleModel*, 3> modelsIn)
     : models (modelsIn)
-    , worker (workerIn)
 {
-    jobSlot = worker.addJob ([this] { prepareIncoming(); });
 }
 
-AmplifierSwitch::~AmplifierSwitch()
+void AmplifierSwitch::prepare (int fadeLength, int blockSize, bool reallocate)
 {
-    worker.removeJob (jobSlot);
-}
-
-void AmplifierSwitch::prepare (int fadeLengthIn, int blockSize, bool reallocate)
-{
-    fadeLength = std::max (fadeLengthIn, 1);
+    fade.setLength (fadeLength);
     copyLeft.allocate (blockSize, reallocate);
     copyRight.allocate (blockSize, reallocate);
 }
 
 void AmplifierSwitch::snap (int type)
 {
-    worker.waitForJob (jobSlot);
+    preparation.waitUntilDone();
     pending = -1;
     preparationDone.store (preparationRequest.load());
     crossfading.store (false);
-    counter = 0;
+    fade.setWet (false);
     inUse.store (type);
     selected.store (type);
     requested.store (type, std::memory_order_release);
@@ -45,7 +38,7 @@ void AmplifierSwitch::prepareIncoming()
     preparationDone.store (id, std::memory_order_release);
 }
 
-void AmplifierSwitch::takeRequest() noexcept
+void AmplifierSwitch::takeRequest (bool nonRealtime) noexcept
 {
     const int wanted = requested.load (std::memory_order_acquire);
     const int current = inUse.load (std::memory_order_relaxed);
@@ -59,7 +52,7 @@ void AmplifierSwitch::takeRequest() noexcept
             // Back to the model still sounding: run the crossfade backwards.
             inUse.store (chosen, std::memory_order_relaxed);
             selected.store (wanted, std::memory_order_relaxed);
-            counter = fadeLength - counter;
+            fade.reverse();
             pending = -1;
         }
         else if (wanted == chosen)
@@ -71,24 +64,29 @@ void AmplifierSwitch::takeRequest() noexcept
             pending = wanted;
             preparationTarget.store (wanted, std::memory_order_release);
             preparationRequest.fetch_add (1, std::memory_order_acq_rel);
-            worker.trigger (jobSlot);
+            preparation.trigger();
         }
     }
 
-    if (pending >= 0 && !crossfading.load (std::memory_order_relaxed)
-        && preparationDone.load (std::memory_order_acquire)
-               == preparationRequest.load (std::memory_order_relaxed))
+    if (pending < 0 || crossfading.load (std::memory_order_relaxed))
+        return;
+    // Offline the render may wait: the switch then sounds where it was asked for, not
+    // whenever the worker happened to finish.
+    if (nonRealtime)
+        preparation.waitUntilDone();
+    if (preparationDone.load (std::memory_order_acquire)
+        == preparationRequest.load (std::memory_order_relaxed))
     {
         selected.store (pending, std::memory_order_relaxed);
-        counter = 0;
+        fade.setWet (false);
         pending = -1;
         crossfading.store (true, std::memory_order_relaxed);
     }
 }
 
-void AmplifierSwitch::process (float* left, float* right, bool stereo, int n) noexcept
+void AmplifierSwitch::process (float* left, float* right, bool stereo, int n, bool nonRealtime) noexcept
 {
-    takeRequest();
+    takeRequest (nonRealtime);
     const bool fading = crossfading.load (std::memory_order_relaxed);
 
     float* cl = copyLeft.get();
@@ -115,17 +113,15 @@ void AmplifierSwitch::process (float* left, float* right, bool stereo, int n) no
     else
         incoming->processMono (cl, n);
 
-    const float step = 1.0f / (float) fadeLength;
     for (int i = 0; i < n; ++i)
     {
-        if (counter < fadeLength)
-            ++counter;
-        const float w = 1.0f - (float) counter * step; // weight of the model in use
+        fade.stepUp();
+        const float w = fade.dry(); // weight of the model in use
         left[i] = (1.0f - w) * cl[i] + w * left[i];
         if (stereo)
             right[i] = (1.0f - w) * cr[i] + w * right[i];
     }
-    if (counter >= fadeLength)
+    if (fade.isFullyWet())
     {
         crossfading.store (false, std::memory_order_relaxed);
         inUse.store (selected.load (std::memory_order_relaxed), std::memory_order_relaxed);

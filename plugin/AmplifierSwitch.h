@@ -1,33 +1,38 @@
 #pragma once
 
-#include "dsp/common/BackgroundWorker.h"
+#include "dsp/common/BackgroundJob.h"
+#include "dsp/common/CounterFade.h"
 #include "dsp/common/WorkBuffer.h"
 #include "dsp/framework/ModuleModel.h"
 
 #include <array>
 #include <atomic>
 
+class BackgroundWorker;
+
 // The choice among the three amplifier models, crossfaded over N samples.
 //
 // Threads: any thread may request a model. The audio thread owns the models in use and
 // takes a request over at the start of a block. A model that is about to come in is reset,
-// committed and warmed up on the background worker (never on the audio thread), which it
-// may do because the audio thread does not run that model meanwhile; the crossfade starts
-// at the first block after the worker reports it ready. Going back to the model still
-// sounding during a crossfade reverses the crossfade from where it stands, resetting
-// nothing. A further choice during a crossfade waits for it to end, so no model is ever
-// cut off mid-fade.
+// committed and warmed up by a BackgroundJob (never on the audio thread), which it may do
+// because the audio thread does not run that model meanwhile; the crossfade starts at the
+// first block after the job reports it ready (in offline rendering, the block that asked:
+// the audio thread waits for the job there). Going back to the model still sounding during
+// a crossfade reverses the crossfade from where it stands, resetting nothing. A further
+// choice during a crossfade waits for it to end, so no model is ever cut off mid-fade.
 class AmplifierSwitch
 {
 public:
-    AmplifierSwitch (std::array<ModuleModel*, 3> models, BackgroundWorker& worker);
-    ~AmplifierSwitch();
+    explicit AmplifierSwitch (std::array<ModuleModel*, 3> models);
+
+    /** Runs preparations on worker. Not on the audio thread; the worker outlives this. */
+    void setBackgroundWorker (BackgroundWorker* worker) { preparation.setWorker (worker); }
 
     /** Fade length and buffer size; while no block is processed. */
-    void prepare (int fadeLengthIn, int blockSize, bool reallocate);
+    void prepare (int fadeLength, int blockSize, bool reallocate);
 
     /** Takes model type as the one in use, with no fade and nothing pending. Waits for a
-        preparation still running on the worker. While no block is processed. */
+        preparation still running. While no block is processed. */
     void snap (int type);
 
     /** Asks for a model; any thread, wait-free. */
@@ -53,8 +58,9 @@ public:
     }
 
     /** Runs the block through the model in use and, during a crossfade, the incoming one.
-        Audio thread. */
-    void process (float* left, float* right, bool stereo, int numSamples) noexcept;
+        Offline (nonRealtime) a preparation is waited for instead of sounding late. Audio
+        thread. */
+    void process (float* left, float* right, bool stereo, int numSamples, bool nonRealtime) noexcept;
 
     /** Grows the crossfade buffers for a block longer than prepared. Audio thread. */
     void growBuffers (int numSamples) { copyLeft.ensure (numSamples), copyRight.ensure (numSamples); }
@@ -65,25 +71,23 @@ public:
     bool isPreparing() const noexcept { return pending >= 0; }
 
 private:
-    void takeRequest() noexcept;
+    void takeRequest (bool nonRealtime) noexcept;
     void prepareIncoming();
 
     std::array<ModuleModel*, 3> models;
-    BackgroundWorker& worker;
-    int jobSlot = -1;
 
     std::atomic<int> requested{ -1 };
     std::atomic<int> inUse{ 0 };
     std::atomic<int> selected{ 0 };
     std::atomic<bool> crossfading{ false };
-    int counter = 0; // weight of the model in use = 1 - counter / N
-    int fadeLength = 1024;
+    CounterFade fade; // wet: the weight of the incoming model (two models, no dry signal)
     int pending = -1; // the model being prepared, audio thread only
     WorkBuffer copyLeft, copyRight;
 
-    // Hand-over with the worker: the audio thread names a model and a request number; the
-    // worker prepares that model and publishes the number it finished.
+    // Hand-over with the job: the audio thread names a model and a request number; the job
+    // prepares that model and publishes the number it finished.
     std::atomic<int> preparationTarget{ -1 };
     std::atomic<unsigned> preparationRequest{ 0 };
     std::atomic<unsigned> preparationDone{ 0 };
+    BackgroundJob preparation{ [this] { prepareIncoming(); } };
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <initializer_list>
 
 // Flags the editor polls to know what to redraw. Any thread raises them; the reader takes
 // a flag with an exchange, so a flag raised while it is being handled is never lost.

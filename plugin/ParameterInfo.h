@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "dsp/common/SharedValue.h"
 
-#include <atomic>
+#include <juce_core/juce_core.h>
 
 // The processor's record of one host parameter, used to encode and decode values by name.
 struct ParameterInfo
@@ -30,16 +30,9 @@ struct ParameterInfo
 // A lock: a locked parameter keeps its value through preset loads and A/B switches.
 struct StaticParameterFlag
 {
-    StaticParameterFlag (juce::String nameIn, bool lockedIn, int hostIndexIn)
-        : name (std::move (nameIn))
-        , locked (lockedIn)
-        , hostIndex (hostIndexIn)
-    {
-    }
-
     juce::String name;
-    std::atomic<bool> locked;
-    int hostIndex;
+    SharedValue<bool> locked;
+    int hostIndex = -1;
 };
 
 struct TextParameterInfo

@@ -2,27 +2,6 @@
 
 #include <cmath>
 
-ModuleModel* ModuleSet::single (Destination destination) const noexcept
-{
-    switch (destination)
-    {
-        case Destination::Gate:
-            return gate;
-        case Destination::Cabinet:
-            return cabinet;
-        case Destination::ImpulseLoader:
-            return impulseLoader;
-        case Destination::OutputFilter:
-            return outputFilter;
-        case Destination::Limiter:
-            return limiter;
-        case Destination::Processor:
-        case Destination::Amplifiers:
-            break;
-    }
-    return nullptr;
-}
-
 float ParameterRouter::moduleValue (const HostParameterSpec& spec, float hostValue) noexcept
 {
     return spec.foldsAxis ? std::abs (2.0f * hostValue - 1.0f) : hostValue;
@@ -37,13 +16,12 @@ void ParameterRouter::sendValue (int hostIndex, float hostValue) const
 
     if (spec.destination == Destination::Amplifiers)
     {
-        for (auto* amp : modules.amplifiers)
-            if (amp != nullptr)
-                amp->setParameter (spec.moduleIndex, v);
+        for (int type = 0; type < numAmplifiers; ++type)
+            module (amplifierSlot (type)).setParameter (spec.moduleParameter, v);
     }
-    else if (auto* module = modules.single (spec.destination))
+    else if (spec.destination != Destination::Processor)
     {
-        module->setParameter (spec.moduleIndex, v);
+        module (slotOf (spec.destination)).setParameter (spec.moduleParameter, v);
     }
 }
 
@@ -55,41 +33,13 @@ unsigned ParameterRouter::sendChanged (int hostIndex, unsigned ampMask) const
 
     if (spec.destination == Destination::Amplifiers)
     {
-        for (size_t i = 0; i < modules.amplifiers.size(); ++i)
-            if ((ampMask & (1u << i)) != 0 && modules.amplifiers[i] != nullptr)
-                modules.amplifiers[i]->parameterChanged (spec.moduleIndex);
+        for (int type = 0; type < numAmplifiers; ++type)
+            if ((ampMask & (1u << type)) != 0)
+                module (amplifierSlot (type)).parameterChanged (spec.moduleParameter);
     }
-    else if (auto* module = modules.single (spec.destination))
+    else if (spec.destination != Destination::Processor)
     {
-        module->parameterChanged (spec.moduleIndex);
+        module (slotOf (spec.destination)).parameterChanged (spec.moduleParameter);
     }
     return spec.routeFlags;
-}
-
-void ParameterRouter::feedModule (Destination destination, ModuleModel& module,
-                                  const std::function<float (int)>& hostValue) const
-{
-    // Module parameter numbers stay below this in every module.
-    constexpr int maxModuleParameters = 32;
-    for (int number = 0; number < maxModuleParameters; ++number)
-    {
-        bool sent = false;
-        for (int i = 0; i < numHostParameters && !sent; ++i)
-        {
-            const auto& spec = hostParameterSpec (i);
-            if (spec.destination == destination && spec.moduleIndex == number)
-            {
-                module.setParameter (number, moduleValue (spec, hostValue (i)));
-                sent = true;
-            }
-        }
-        for (const auto& constant : moduleConstants)
-        {
-            if (!sent && constant.destination == destination && constant.moduleIndex == number)
-            {
-                module.setParameter (number, constant.value);
-                sent = true;
-            }
-        }
-    }
 }

@@ -4,27 +4,79 @@
 #include "plugin/ParameterTable.h"
 
 #include <array>
-#include <functional>
 
-// The modules a host parameter can reach.
-struct ModuleSet
+// The eight modules of the chain, in chain order: the one list, with named places.
+enum class ModuleSlot : int
 {
-    ModuleModel* gate = nullptr;
-    std::array<ModuleModel*, 3> amplifiers{};
-    ModuleModel* cabinet = nullptr;
-    ModuleModel* impulseLoader = nullptr;
-    ModuleModel* outputFilter = nullptr;
-    ModuleModel* limiter = nullptr;
-
-    /** The one module of a destination; nullptr for the processor and the amplifiers. */
-    ModuleModel* single (Destination destination) const noexcept;
+    gate,
+    ampA,
+    ampB,
+    ampC,
+    cabinet,
+    impulseLoader,
+    outputFilter,
+    limiter
 };
+constexpr int numModules = 8;
+constexpr int numAmplifiers = 3;
+using ModuleList = std::array<ModuleModel*, numModules>;
+
+/** The place of amplifier model type (0 "A", 1 "B", 2 "C"). */
+constexpr ModuleSlot amplifierSlot (int type) noexcept
+{
+    return (ModuleSlot) ((int) ModuleSlot::ampA + type);
+}
+
+/** What a module's parameters are called in the parameter table. */
+constexpr Destination destinationOf (ModuleSlot slot) noexcept
+{
+    switch (slot)
+    {
+        case ModuleSlot::gate:
+            return Destination::Gate;
+        case ModuleSlot::ampA:
+        case ModuleSlot::ampB:
+        case ModuleSlot::ampC:
+            return Destination::Amplifiers;
+        case ModuleSlot::cabinet:
+            return Destination::Cabinet;
+        case ModuleSlot::impulseLoader:
+            return Destination::ImpulseLoader;
+        case ModuleSlot::outputFilter:
+            return Destination::OutputFilter;
+        case ModuleSlot::limiter:
+            return Destination::Limiter;
+    }
+    return Destination::Processor;
+}
+
+/** The one module of a destination (the amplifiers have three, the processor none). */
+constexpr ModuleSlot slotOf (Destination destination) noexcept
+{
+    switch (destination)
+    {
+        case Destination::Gate:
+            return ModuleSlot::gate;
+        case Destination::Cabinet:
+            return ModuleSlot::cabinet;
+        case Destination::ImpulseLoader:
+            return ModuleSlot::impulseLoader;
+        case Destination::OutputFilter:
+            return ModuleSlot::outputFilter;
+        case Destination::Limiter:
+            return ModuleSlot::limiter;
+        case Destination::Amplifiers:
+        case Destination::Processor:
+            break;
+    }
+    return ModuleSlot::gate; // not reached for single-module destinations
+}
 
 // Delivers host parameter values to the modules that own them, as the parameter table says.
 class ParameterRouter
 {
 public:
-    explicit ParameterRouter (ModuleSet modulesIn)
+    explicit ParameterRouter (ModuleList modulesIn)
         : modules (modulesIn)
     {
     }
@@ -41,13 +93,22 @@ public:
         change raises. */
     unsigned sendChanged (int hostIndex, unsigned ampMask) const;
 
-    /** Gives one module every value it takes, in the order of its parameter numbers:
-        host values through hostValue (by host index), constants for the rest. */
-    void feedModule (Destination destination, ModuleModel& module,
-                     const std::function<float (int)>& hostValue) const;
+    /** Gives one module every value it takes, in the order of its parameter numbers: host
+        values through hostValue (float (int hostIndex)), constants for the rest. */
+    template <typename HostValue>
+    void feedModule (Destination destination, ModuleModel& module, HostValue&& hostValue) const
+    {
+        for (int number = 0; number < moduleParameterCount (destination); ++number)
+        {
+            const auto& feed = moduleFeed (destination, number);
+            module.setParameter (number, feed.hostIndex >= 0 ? moduleValue (
+                                             hostParameterSpec (feed.hostIndex), hostValue (feed.hostIndex))
+                                                             : feed.constant);
+        }
+    }
 
-    const ModuleSet& getModules() const noexcept { return modules; }
+    ModuleModel& module (ModuleSlot slot) const noexcept { return *modules[(size_t) slot]; }
 
 private:
-    ModuleSet modules;
+    ModuleList modules;
 };

@@ -6,8 +6,13 @@
 
 namespace PatchCodec
 {
-void writeValue (juce::XmlElement& parent, const ParameterInfo& info,
-                 const juce::RangedAudioParameter& parameter, float stored)
+int choiceOf (const ParameterInfo& info, float stored) noexcept
+{
+    const float top = (float) info.maximum;
+    return juce::roundToInt (juce::jlimit (0.0f, top, juce::jlimit (0.0f, 1.0f, stored) * top));
+}
+
+void writeValue (juce::XmlElement& parent, const ParameterInfo& info, float stored)
 {
     auto* e = parent.createNewChildElement (shared::xml::valueTag);
     e->setAttribute (shared::xml::propertyAttribute, info.name);
@@ -20,7 +25,7 @@ void writeValue (juce::XmlElement& parent, const ParameterInfo& info,
     if (isSwitch)
         content = v >= 0.5f ? "true" : "false"; // as juce::AudioParameterBool and the modules run it
     else if (info.isChoice)
-        content = juce::String (juce::roundToInt (parameter.convertFrom0to1 (v)));
+        content = juce::String (choiceOf (info, v));
     else
         content = juce::String ((double) v, 5);
     e->addTextElement (content);

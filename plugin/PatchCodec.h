@@ -2,7 +2,7 @@
 
 #include "plugin/ParameterInfo.h"
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_core/juce_core.h>
 
 // Encoding and decoding of the values in the state and preset documents. Elements are
 // read by attribute position, as the documents define them, and every value read is
@@ -11,8 +11,11 @@ namespace PatchCodec
 {
 /** Appends the "Value" element of one parameter. Choices and switches are encoded as
     the parameter object runs them, so a stored value reloads as the choice it ran as. */
-void writeValue (juce::XmlElement& parent, const ParameterInfo& info,
-                 const juce::RangedAudioParameter& parameter, float stored);
+void writeValue (juce::XmlElement& parent, const ParameterInfo& info, float stored);
+
+/** The choice a stored value runs as: what juce::AudioParameterChoice makes of it (the value
+    times the largest index, rounded to nearest, ties to even, in single precision). */
+int choiceOf (const ParameterInfo& info, float stored) noexcept;
 
 /** Appends a "Text" element. */
 void writeText (juce::XmlElement& parent, const juce::String& name, const juce::String& text);

@@ -1,51 +1,28 @@
 #include "plugin/PluginProcessor.h"
 
-#include "dsp/common/FadeLength.h"
-
-#include <algorithm>
-#include <cmath>
-
-namespace
-{
-// Level followers and fade weights snap to zero below these, keeping denormals out.
-constexpr float meterFloor = 2.0e-8f;
-constexpr float mixFloor = 1.0e-15f;
-// The post-amplifier follower rests here while the amplifier is on.
-constexpr float ampLevelRest = 0.2f;
-// Level followers fall with a time constant of 0.2 s.
-constexpr float meterTimeConstantSeconds = 0.2f;
-
-enum InputChannelMode
-{
-    inputLeft = 0,
-    inputRight = 1,
-    inputSum = 2,
-    inputStereo = 3
-};
-} // namespace
+#include "plugin/ParameterTable.h"
+#include "plugin/SharedConstants.h"
+#include "plugin/SignalChain.h"
 
 DrivemodellerCellaroAudioProcessor::DrivemodellerCellaroAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
-    , router (ModuleSet{ &gate, { &ampA, &ampB, &ampC }, &cabinet, &irLoader, &outputFilter, &limiter })
-    , amplifierSwitch ({ &ampA, &ampB, &ampC }, worker)
+    , chain (std::make_unique<SignalChain> (parameters, worker))
 {
-    irLoader.setBackgroundWorker (&worker);
-    cabinet.setBackgroundWorker (&worker);
-    createParameters();
-    staticParameterFlags.push_back (
-        std::make_unique<StaticParameterFlag> ("inputChannel", true, HostIndex::inputChannel));
-    textParameterInfos.push_back (TextParameterInfo{ 0, "irPathText", "" });
+    parameters.create (*this, *this);
+    store.setParameterInfos (parameters.describe());
     flags.clearAll();
-    initialisePrograms();
+    store.initialise();
+    // The parameter objects start at the stored defaults (a choice a hair below its exact
+    // fraction, as every stored choice is), without telling anyone.
+    for (int i = 0; i < numHostParameters; ++i)
+        parameters.parameter (i).setValue (store.storedValue (i));
 }
 
 DrivemodellerCellaroAudioProcessor::~DrivemodellerCellaroAudioProcessor()
 {
-    for (auto* p : hostParameters)
-        if (p != nullptr)
-            p->removeListener (this);
+    parameters.removeListener (*this);
 }
 
 const juce::String DrivemodellerCellaroAudioProcessor::getName() const
@@ -71,303 +48,341 @@ juce::AudioProcessorEditor* DrivemodellerCellaroAudioProcessor::createEditor()
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
-int DrivemodellerCellaroAudioProcessor::hostChoice (int index) const noexcept
-{
-    if (auto* choice = choiceParameters[(size_t) index])
-        return choice->getIndex();
-    return 0;
-}
-
-ModuleModel& DrivemodellerCellaroAudioProcessor::amplifier (int index) noexcept
-{
-    if (index == 1)
-        return ampB;
-    if (index == 2)
-        return ampC;
-    return ampA;
-}
-
-float DrivemodellerCellaroAudioProcessor::getAmpLevel() const noexcept
-{
-    const float level = ampLevel.load (std::memory_order_relaxed);
-    if (level > 1.0f)
-        return 1.0f;
-    if (hostSwitch (HostIndex::ampOn) && level < ampLevelRest)
-        return ampLevelRest;
-    if (level < 0.0f)
-        return 0.0f;
-    return level;
-}
-
-void DrivemodellerCellaroAudioProcessor::growWorkBuffers (int numSamples)
-{
-    dryLeft.ensure (numSamples);
-    dryRight.ensure (numSamples);
-    amplifierSwitch.growBuffers (numSamples);
-}
+//== Audio =================================================================================
 
 void DrivemodellerCellaroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    const int blockSize = std::max (maximumExpectedSamplesPerBlock, 1);
-    const auto rate = (float) sampleRate;
-
-    maxBlockSize = blockSize;
-    const bool grew = bufferCapacity < blockSize;
-    if (grew)
-        bufferCapacity = blockSize;
-    // The buffers know their own size: they grow whenever asked for more than they hold,
-    // also after a long block grew them behind our back.
-    dryLeft.allocate (blockSize, grew);
-    dryRight.allocate (blockSize, grew);
-    buffersAllocated = true;
-
-    fadeLength = fadeLengthForRate (sampleRate);
-    amplifierSwitch.prepare (fadeLength, blockSize, grew);
-    fadeStep = 1.0f / (float) fadeLength;
-    for (auto* ramp : { &bypassMix, &inputGain, &outputGain })
-        ramp->setLength (fadeLength);
-    inputMeterLevel.store (0.0f);
-
-    meterDecay = std::exp (-1.0f / (meterTimeConstantSeconds * rate));
-    ampLevel.store (hostSwitch (HostIndex::ampOn) ? ampLevelRest : 0.0f);
-    ampLevelDecay = meterDecay;
-    blockDuration = (float) blockSize / rate;
-
-    std::array<ModuleModel*, 8> modules{ &gate,    &ampA,     &ampB,         &ampC,
-                                         &cabinet, &irLoader, &outputFilter, &limiter };
-    for (auto* m : modules)
-        m->setSampleRate (rate);
-    for (auto* m : modules)
-        m->setMaxBlockSize (blockSize, grew);
-
+    chain->prepare (sampleRate, maximumExpectedSamplesPerBlock);
     syncModules (true);
-    prepared.store (true);
-}
-
-void DrivemodellerCellaroAudioProcessor::releaseResources() {}
-
-void DrivemodellerCellaroAudioProcessor::passThroughSwitchedOff (juce::AudioBuffer<float>& buffer, int numIns,
-                                                                 int numOuts, int numSamples) noexcept
-{
-    inputMeterLevel.store (0.0f, std::memory_order_relaxed);
-    timeSinceClip = 1.0f;
-    clipIndicator.store (0.0f, std::memory_order_relaxed);
-    if (numIns == 1 && numOuts > 1)
-        for (int ch = 1; ch < std::min (numOuts, buffer.getNumChannels()); ++ch)
-            buffer.copyFrom (ch, 0, buffer, 0, 0, numSamples);
+    chain->markPrepared();
 }
 
 void DrivemodellerCellaroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
+    chain->process (
+        buffer, { getTotalNumInputChannels(), getTotalNumOutputChannels(), isSuspended(), isNonRealtime() });
+}
 
-    const int numChannels = buffer.getNumChannels();
-    const int numIns = std::min (getTotalNumInputChannels(), numChannels);
-    const int numOuts = std::min (getTotalNumOutputChannels(), numChannels);
-    const int n = buffer.getNumSamples();
+//== Parameters and routing ================================================================
 
-    for (int ch = numIns; ch < numOuts; ++ch)
-        buffer.clear (ch, 0, n);
+juce::String DrivemodellerCellaroAudioProcessor::getParameterPropertyName (int index) const
+{
+    if (index < 0 || index >= numHostParameters)
+        return {};
+    return store.info (index).name;
+}
 
-    if (!prepared.load (std::memory_order_acquire) || numChannels == 0)
+void DrivemodellerCellaroAudioProcessor::setParameterValue (int index, float normalisedValue)
+{
+    if (index >= 0 && index < numHostParameters)
+        parameters.parameter (index).setValueNotifyingHost (normalisedValue);
+}
+
+float DrivemodellerCellaroAudioProcessor::getParameterValue (int index) const
+{
+    if (index < 0 || index >= numHostParameters)
+        return 0.0f;
+    return parameters.value (index);
+}
+
+float DrivemodellerCellaroAudioProcessor::getNormalisedDefault (int index) const
+{
+    if (index < 0 || index >= numHostParameters)
+        return 0.0f;
+    return store.info (index).getNormalisedDefault();
+}
+
+int DrivemodellerCellaroAudioProcessor::findParameter (const juce::String& identifierOrName) const
+{
+    for (int i = 0; i < numHostParameters; ++i)
+        if (identifierOrName == hostParameterSpec (i).identifier
+            || identifierOrName == hostParameterSpec (i).name)
+            return i;
+    return -1;
+}
+
+// Runs on whatever thread changed the parameter, the audio thread included: nothing on this
+// path looks anything up by name or allocates.
+void DrivemodellerCellaroAudioProcessor::parameterValueChanged (int parameterIndex, float newValue)
+{
+    if (parameterIndex < 0 || parameterIndex >= numHostParameters)
         return;
+    applyParameterChange (parameterIndex, newValue);
+    ChangeFlags::raise (flags.recheckPresetMark);
+}
 
-    if (isSuspended())
-    {
-        for (int ch = 0; ch < numOuts; ++ch)
-            buffer.clear (ch, 0, n);
+void DrivemodellerCellaroAudioProcessor::applyParameterChange (int index, float value)
+{
+    if (index < 0 || index >= numHostParameters)
         return;
+    store.storeValue (index, value);
+    requestRefreshForParameter (index);
+    chain->sendValue (index);
+    routeParameterChanged (index);
+}
+
+void DrivemodellerCellaroAudioProcessor::routeParameterChanged (int index)
+{
+    const unsigned raised = chain->sendChanged (index);
+    if (raised & routeFlagStereoCab)
+        ChangeFlags::raise (flags.stereoCabChanged);
+    if (raised & routeFlagCabinetA)
+        ChangeFlags::raise (flags.cabinetAChanged);
+    if (raised & routeFlagCabinetB)
+        ChangeFlags::raise (flags.cabinetBChanged);
+    if (raised & routeFlagMicA)
+        ChangeFlags::raise (flags.micAChanged);
+    if (raised & routeFlagMicB)
+        ChangeFlags::raise (flags.micBChanged);
+}
+
+void DrivemodellerCellaroAudioProcessor::requestRefreshForParameter (int index) noexcept
+{
+    if (!store.isLocked (index))
+        ChangeFlags::raise (flags.refreshAll);
+}
+
+void DrivemodellerCellaroAudioProcessor::syncModules (bool force)
+{
+    chain->synchronise (force, store.currentText (0));
+}
+
+void DrivemodellerCellaroAudioProcessor::forwardToActiveAmp (int amplifierParameter)
+{
+    chain->forwardToActiveAmp (amplifierParameter);
+}
+
+void DrivemodellerCellaroAudioProcessor::switchAmpType()
+{
+    chain->switchAmpType();
+}
+
+void DrivemodellerCellaroAudioProcessor::refreshCabinet()
+{
+    chain->refreshCabinet();
+}
+
+void DrivemodellerCellaroAudioProcessor::resyncModules()
+{
+    if (!chain->isPrepared())
+        return;
+    flags.raiseAllModuleFlags();
+    syncModules (false);
+}
+
+//== Text parameter ========================================================================
+
+juce::String DrivemodellerCellaroAudioProcessor::getTextParameterName (int index)
+{
+    if (index < 0 || index >= getNumTextParameters())
+        return {};
+    return store.textInfo (index).name;
+}
+
+juce::String DrivemodellerCellaroAudioProcessor::getTextParameterDefault (int index)
+{
+    if (index < 0 || index >= getNumTextParameters())
+        return {};
+    return store.textInfo (index).defaultText;
+}
+
+void DrivemodellerCellaroAudioProcessor::setTextParameter (int index, juce::String text)
+{
+    if (index < 0 || index >= getNumTextParameters())
+        return;
+    store.storeText (index, text);
+    store.setCurrentText (index, text);
+    ChangeFlags::raise (flags.refreshAll);
+    if (index == 0)
+        chain->setImpulsePath (text);
+    textParameterChanged (index);
+}
+
+void DrivemodellerCellaroAudioProcessor::textParameterChanged (int index)
+{
+    if (!chain->areModulesSynced() || index != 0)
+        return;
+    chain->reloadImpulse();
+    ChangeFlags::raise (flags.refreshAll);
+    ChangeFlags::raise (flags.impulsePathChanged);
+}
+
+//== Programs and channels =================================================================
+
+/** Pushes the current program's active channel into the host parameters and texts: each
+    push stores itself back into the same channel and reaches the modules' values. */
+void DrivemodellerCellaroAudioProcessor::pushStoredProgram()
+{
+    // Copy first: each push stores itself back into the same channel.
+    const ChannelSlot stored = store.current().active();
+    for (int i = 0; i < numHostParameters; ++i)
+        parameters.parameter (i).setValueNotifyingHost (stored.value[(size_t) i].get());
+    for (int k = 0; k < numTextParameters; ++k)
+        setTextParameter (k, stored.text[(size_t) k]);
+}
+
+void DrivemodellerCellaroAudioProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= numPrograms)
+        return;
+    store.setCurrentProgram (index);
+    suspendProcessing (true);
+    chain->setModulesSynced (false);
+    pushStoredProgram(); // a locked "inputChannel" is applied too: the program holds it
+    if (chain->isPrepared())
+    {
+        flags.raiseAllModuleFlags();
+        syncModules (false);
+    }
+    suspendProcessing (false);
+
+    ChangeFlags::raise (flags.refreshAll);
+    ChangeFlags::raise (flags.refreshProgramDisplay);
+    ChangeFlags::raise (flags.recheckPresetMark);
+}
+
+void DrivemodellerCellaroAudioProcessor::selectChannel (int channel)
+{
+    store.current().activeChannel.set (ProgramRecord::channelIndex (channel));
+    suspendProcessing (true);
+    chain->setModulesSynced (false);
+    for (int i = 0; i < numHostParameters; ++i)
+        if (!store.isLocked (i))
+            setParameterValue (i, store.storedValue (i));
+    for (int k = 0; k < numTextParameters; ++k)
+        setTextParameter (k, store.storedText (k));
+    resyncModules();
+    suspendProcessing (false);
+
+    flags.raiseAllModuleFlags();
+    ChangeFlags::raise (flags.recheckPresetMark);
+    updateHostDisplay (
+        ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));
+}
+
+float DrivemodellerCellaroAudioProcessor::getInputMeterLevel() const noexcept
+{
+    return chain->getInputMeterLevel();
+}
+
+float DrivemodellerCellaroAudioProcessor::getClipIndicator() const noexcept
+{
+    return chain->getClipIndicator();
+}
+
+float DrivemodellerCellaroAudioProcessor::getAmpLevel() const noexcept
+{
+    return chain->getAmpLevel();
+}
+
+juce::String DrivemodellerCellaroAudioProcessor::getPresetExtension() const
+{
+    return shared::presetFileExtension;
+}
+
+juce::String DrivemodellerCellaroAudioProcessor::getPresetPath() const
+{
+    const auto& program = store.current();
+    return program.presetPath[(size_t) program.getActiveChannel()];
+}
+
+void DrivemodellerCellaroAudioProcessor::setPresetPath (const juce::String& path)
+{
+    auto& program = store.current();
+    program.presetPath[(size_t) program.getActiveChannel()] = path;
+}
+
+//== State and preset documents ============================================================
+
+juce::XmlElement& DrivemodellerCellaroAudioProcessor::createPatchXml (juce::XmlElement& root, bool presetFile)
+{
+    return presetFile ? documents.writePreset (root) : documents.writeFullState (root);
+}
+
+juce::XmlElement& DrivemodellerCellaroAudioProcessor::createCurrentProgramXml (juce::XmlElement& root)
+{
+    return documents.writeCurrentProgram (root);
+}
+
+std::unique_ptr<juce::XmlElement> DrivemodellerCellaroAudioProcessor::createPresetXml() const
+{
+    auto root = std::make_unique<juce::XmlElement> (shared::xml::rootTag);
+    documents.writePreset (*root);
+    return root;
+}
+
+int DrivemodellerCellaroAudioProcessor::loadPatchXml (const juce::XmlElement* document, bool presetFile)
+{
+    if (document == nullptr)
+        return LoadResult::notAPreset;
+    if (!presetFile)
+    {
+        if (documents.readFullState (*document))
+            setCurrentProgram (store.getCurrentProgram());
+        return LoadResult::stateRead;
     }
 
-    if (n > maxBlockSize)
+    const juce::XmlElement* properties = nullptr;
+    const auto check = PatchDocuments::checkPreset (document, properties);
+    if (check != LoadResult::presetApplied)
+        return check;
+    suspendProcessing (true);
+    chain->setModulesSynced (false);
+    documents.forEachPresetValue (
+        *properties,
+        [this] (int index, float value) { parameters.parameter (index).setValueNotifyingHost (value); },
+        [this] (int index, const juce::String& text) { setTextParameter (index, text); });
+    if (chain->isPrepared())
     {
-        maxBlockSize = n;
-        growWorkBuffers (n);
+        flags.raiseAllModuleFlags();
+        syncModules (false);
     }
+    suspendProcessing (false);
+    return PatchDocuments::appliedResult (*properties);
+}
 
-    bypassOn = hostSwitch (HostIndex::onBypass);
-    if (!bypassOn)
-    {
-        if (bypassMix.getCurrent() > mixFloor)
-        {
-            float level = inputMeterLevel.load (std::memory_order_relaxed) * std::pow (meterDecay, (float) n);
-            inputMeterLevel.store (level < meterFloor ? 0.0f : level, std::memory_order_relaxed);
-        }
-        else
-        {
-            passThroughSwitchedOff (buffer, numIns, numOuts, n);
-            return;
-        }
-    }
+int DrivemodellerCellaroAudioProcessor::loadPreset (const juce::XmlElement* document)
+{
+    const int result = loadPatchXml (document, true);
+    updateHostDisplay (
+        ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));
+    return result;
+}
 
-    float* left = buffer.getWritePointer (0);
-    float* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
-    const bool twoOuts = numOuts > 1 && right != nullptr;
+bool DrivemodellerCellaroAudioProcessor::loadCurrentProgramXml (const juce::XmlElement* document)
+{
+    if (document == nullptr || !documents.readCurrentProgram (*document))
+        return false;
+    setCurrentProgram (store.getCurrentProgram());
+    return true;
+}
 
-    // Input-channel selection.
-    bool stereo = false;
-    const int mode = hostChoice (HostIndex::inputChannel);
-    if (numIns >= 2 && right != nullptr)
-    {
-        if (mode == inputRight)
-            std::copy (right, right + n, left);
-        else if (mode == inputSum)
-            for (int i = 0; i < n; ++i)
-                left[i] = (left[i] + right[i]) * 0.5f;
-        else if (mode == inputStereo)
-            stereo = true;
-    }
-    else if (mode == inputRight)
-    {
-        std::fill (left, left + n, 0.0f);
-    }
+bool DrivemodellerCellaroAudioProcessor::isPresetModified (const juce::XmlElement* document) const
+{
+    return documents.isPresetModified (document);
+}
 
-    std::copy (left, left + n, dryLeft.get());
-    std::copy (stereo ? right : left, (stereo ? right : left) + n, dryRight.get());
+void DrivemodellerCellaroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (shared::xml::rootTag);
+    copyXmlToBinary (documents.writeFullState (root), destData);
+}
 
-    if (stereo)
-        gate.processStereo (left, right, n);
-    else
-        gate.processMono (left, n);
+void DrivemodellerCellaroAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (shared::xml::rootTag);
+    copyXmlToBinary (documents.writeCurrentProgram (root), destData);
+}
 
-    // Input gain and meter.
-    inputGain.setTarget (2.0f * hostValue (HostIndex::inputVolume));
-    {
-        float level = inputMeterLevel.load (std::memory_order_relaxed);
-        for (int i = 0; i < n; ++i)
-        {
-            const float g = inputGain.next();
-            left[i] *= g;
-            float peak = std::abs (left[i]);
-            if (twoOuts)
-            {
-                if (stereo)
-                {
-                    right[i] *= g;
-                    peak = std::max (peak, std::abs (right[i]));
-                }
-                else
-                {
-                    right[i] = 0.0f;
-                }
-            }
-            peak = std::min (2.0f, peak);
-            if (peak > level)
-                level = peak;
-            else if ((level *= meterDecay) < meterFloor)
-                level = 0.0f;
-        }
-        inputMeterLevel.store (level, std::memory_order_relaxed);
-    }
+void DrivemodellerCellaroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    lastState = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    if (lastState != nullptr)
+        loadPatchXml (lastState.get(), false);
+}
 
-    amplifierSwitch.process (left, right, stereo, n);
-
-    // Post-amplifier level follower.
-    {
-        float level = ampLevel.load (std::memory_order_relaxed);
-        if (hostSwitch (HostIndex::ampOn))
-        {
-            for (int i = 0; i < n; ++i)
-            {
-                float p = std::abs (left[i]);
-                if (stereo)
-                    p = std::max (p, std::abs (right[i]));
-                p = std::min (1.0f, p);
-                if (p > level)
-                    level = p;
-                else if ((level *= ampLevelDecay) < ampLevelRest)
-                    level = ampLevelRest;
-            }
-        }
-        else if (level > 0.0f)
-        {
-            level *= std::pow (ampLevelDecay, (float) n);
-            if (level < meterFloor)
-                level = 0.0f;
-        }
-        ampLevel.store (level, std::memory_order_relaxed);
-    }
-
-    // From the cabinet on the chain may turn stereo.
-    bool stereoOut = stereo;
-    if (!stereoOut && twoOuts && hostSwitch (HostIndex::stereoCabIrOn))
-    {
-        std::copy (left, left + n, right);
-        stereoOut = true;
-    }
-
-    if (hostSwitch (HostIndex::cabOnA) || hostSwitch (HostIndex::cabOnB))
-    {
-        if (stereoOut)
-            cabinet.processStereo (left, right, n);
-        else
-            cabinet.processMono (left, n);
-    }
-
-    if (!stereoOut && twoOuts && irLoader.getNumImpulseChannels() >= 2)
-    {
-        std::copy (left, left + n, right);
-        stereoOut = true;
-    }
-
-    if (stereoOut)
-    {
-        irLoader.processStereo (left, right, n);
-        outputFilter.processStereo (left, right, n);
-    }
-    else
-    {
-        irLoader.processMono (left, n);
-        outputFilter.processMono (left, n);
-    }
-
-    // On/off mix against the dry signal, output gain and clip detection.
-    bypassMix.setTarget (bypassOn ? 1.0f : 0.0f);
-    outputGain.setTarget (2.0f * hostValue (HostIndex::outputVolume));
-    {
-        const float* dl = dryLeft.get();
-        const float* dr = dryRight.get();
-        bool clipped = false;
-        for (int i = 0; i < n; ++i)
-        {
-            float mix = bypassMix.next();
-            if (mix < mixFloor)
-                mix = 0.0f;
-            const float g = outputGain.next();
-            left[i] = (1.0f - mix) * dl[i] + (g * left[i]) * mix;
-            clipped = clipped || std::abs (left[i]) > 1.0f;
-            if (stereoOut)
-            {
-                right[i] = (1.0f - mix) * dr[i] + (g * right[i]) * mix;
-                clipped = clipped || std::abs (right[i]) > 1.0f;
-            }
-        }
-        if (clipped)
-            timeSinceClip = 0.0f;
-    }
-
-    if (hostSwitch (HostIndex::limiterOn))
-    {
-        clipIndicator.store (0.0f, std::memory_order_relaxed);
-    }
-    else if (timeSinceClip < 1.0f)
-    {
-        timeSinceClip += blockDuration;
-        clipIndicator.store (1.0f, std::memory_order_relaxed);
-    }
-    else
-    {
-        clipIndicator.store (0.0f, std::memory_order_relaxed);
-    }
-
-    if (stereoOut)
-    {
-        limiter.processStereo (left, right, n);
-    }
-    else
-    {
-        limiter.processMono (left, n);
-        if (twoOuts)
-            std::copy (left, left + n, right);
-    }
+void DrivemodellerCellaroAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    lastState = (data != nullptr && sizeInBytes > 0) ? getXmlFromBinary (data, sizeInBytes) : nullptr;
+    loadCurrentProgramXml (lastState.get());
 }

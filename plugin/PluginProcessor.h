@@ -1,55 +1,44 @@
 #pragma once
 
-#include "amps/MBMVC1Amp.h"
-#include "amps/MBMVC2Amp.h"
-#include "amps/MBMVC3Amp.h"
-#include "dsp/cabinet/NewAmpCabinet.h"
 #include "dsp/common/BackgroundWorker.h"
-#include "dsp/common/LinearRamp.h"
-#include "dsp/common/WorkBuffer.h"
 #include "dsp/framework/TextParameterModel.h"
-#include "dsp/irloader/NewAmpIRLoader.h"
-#include "dsp/modules/NewAmpLimiter.h"
-#include "dsp/modules/NoiseGate.h"
-#include "dsp/modules/OutputFilter.h"
-#include "plugin/AmplifierSwitch.h"
 #include "plugin/ChangeFlags.h"
-#include "plugin/ParameterInfo.h"
-#include "plugin/ParameterRouter.h"
-#include "plugin/Programs.h"
-#include "plugin/SharedConstants.h"
+#include "plugin/EditorInterface.h"
+#include "plugin/HostParameterSet.h"
+#include "plugin/PatchDocuments.h"
+#include "plugin/ProgramStore.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
-#include <atomic>
 #include <memory>
 
-// The plug-in's audio processor: owns the eight modules and runs them, block by block:
-// input-channel selection, gate, input gain and meter, amplifier (crossfaded while the
-// model changes), cabinet, impulse loader, output filter, output gain mixed against the
-// dry signal by the on/off switch, clip detection, limiter.
-//
-// Threads. The audio thread owns the chain and everything it reads per sample. Parameter
-// changes arrive on any thread: they reach the modules as atomically published values, and
-// anything that must touch the chain (an amplifier switch) is requested through an atomic
-// and carried out by the audio thread at the start of its next block. Program changes and
-// state restores run with processing suspended (JUCE's callback lock).
+class SignalChain;
+
+// The plug-in as the host sees it: buses, identity, the 52 host parameters, programs,
+// state, editor. It forwards to three parts: the SignalChain (audio), the ProgramStore with
+// its PatchDocuments (what is remembered and saved), and, for the editor, EditorInterface.
+// What is left here is the coordination between them: a parameter change is stored,
+// flagged for the editor and routed to the chain; a program change, a state restore, a
+// preset or a channel switch pushes stored values into the parameters and then
+// synchronises the chain, with processing suspended (JUCE's callback lock).
 class DrivemodellerCellaroAudioProcessor : public juce::AudioProcessor,
                                            public TextParameterModel,
-                                           public juce::AudioProcessorParameter::Listener
+                                           public juce::AudioProcessorParameter::Listener,
+                                           public EditorInterface
 {
     // Declared first so that it outlives the modules whose jobs it runs.
     BackgroundWorker worker;
 
 public:
+    using LoadResult = PatchDocuments::LoadResult;
+
     DrivemodellerCellaroAudioProcessor();
     ~DrivemodellerCellaroAudioProcessor() override;
 
     //== juce::AudioProcessor
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
-    void releaseResources() override;
+    void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
     double getTailLengthSeconds() const override { return 0.0; }
@@ -59,9 +48,9 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
     int getNumPrograms() override { return numPrograms; }
-    int getCurrentProgram() override { return currentProgram.load(); }
+    int getCurrentProgram() override { return store.getCurrentProgram(); }
     void setCurrentProgram (int index) override;
-    const juce::String getProgramName (int index) override;
+    const juce::String getProgramName (int index) override { return store.getProgramName (index); }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
@@ -76,135 +65,87 @@ public:
     //== TextParameterModel
     void setTextParameter (int index, juce::String text) override;
     void textParameterChanged (int index) override;
-    juce::String getTextParameter (int index) override;
+    juce::String getTextParameter (int index) override { return store.storedText (index); }
     juce::String getTextParameterName (int index) override;
     juce::String getTextParameterDefault (int index) override;
-    int getNumTextParameters() override { return (int) textParameterInfos.size(); }
+    int getNumTextParameters() override { return store.getNumTextParameters(); }
 
     //== Host parameters
-    juce::String getParameterPropertyName (int index) const;
-    float getStoredParameterValue (int index) const;
-    void setParameterValue (int index, float normalisedValue);
+    juce::String getParameterPropertyName (int index) const override;
+    float getStoredParameterValue (int index) const override { return store.storedValue (index); }
+    void setParameterValue (int index, float normalisedValue) override;
     float getNormalisedDefault (int index) const;
-    void setStaticParameter (const juce::String& parameterName, bool locked);
-    bool isStaticParameter (const juce::String& parameterName) const;
-    const ParameterInfo& getParameterInfo (int index) const { return parameterInfos[(size_t) index]; }
-    juce::RangedAudioParameter& getHostParameter (int index) const { return *hostParameters[(size_t) index]; }
+    void setStaticParameter (const juce::String& name, bool locked) override
+    {
+        store.setLocked (name, locked);
+    }
+    bool isStaticParameter (const juce::String& name) const override { return store.isLocked (name); }
 
     //== Routing and synchronisation
     void applyParameterChange (int index, float value);
     void routeParameterChanged (int index);
     void forwardToActiveAmp (int amplifierParameter);
-    void requestRefreshForParameter (const juce::String& parameterName);
+    void requestRefreshForParameter (int index) noexcept;
     void syncModules (bool force);
     void resyncModules();
     void switchAmpType();
     void refreshCabinet();
 
     //== State and preset documents
-    enum LoadResult
-    {
-        notAPreset = 0,
-        presetApplied = 1,
-        foreignProduct = 2,
-        newerPresetApplied = 4,
-        stateRead = 5
-    };
     juce::XmlElement& createPatchXml (juce::XmlElement& root, bool presetFile);
     juce::XmlElement& createCurrentProgramXml (juce::XmlElement& root);
     int loadPatchXml (const juce::XmlElement* document, bool presetFile);
     bool loadCurrentProgramXml (const juce::XmlElement* document);
-    bool isPresetModified (const juce::XmlElement* document) const;
+    bool isPresetModified (const juce::XmlElement* document) const override;
     const juce::XmlElement* getLastState() const noexcept { return lastState.get(); }
 
-    //== Editor-facing state
-    float getInputMeterLevel() const noexcept { return inputMeterLevel.load (std::memory_order_relaxed); }
-    float getClipIndicator() const noexcept { return clipIndicator.load (std::memory_order_relaxed); }
+    //== EditorInterface
+    int findParameter (const juce::String& identifierOrName) const override;
+    float getParameterValue (int index) const override;
+    juce::String getImpulsePath() override { return getTextParameter (0); }
+    void setImpulsePath (const juce::String& path) override { setTextParameter (0, path); }
+    juce::String getLastImpulsePath() const override { return lastImpulsePath; }
+    void setLastImpulsePath (const juce::String& path) override { lastImpulsePath = path; }
+    ChangeFlags& getChangeFlags() noexcept override { return flags; }
+    float getInputMeterLevel() const noexcept override;
+    float getClipIndicator() const noexcept override;
+    float getEditorScale() const noexcept override { return store.editorScale.get(); }
+    void setEditorScale (float scale) noexcept override { store.editorScale.set (scale); }
+    bool isCabinetViewShown() const noexcept override { return store.cabinetView.get(); }
+    void setCabinetViewShown (bool shown) noexcept override { store.cabinetView.set (shown); }
+    int getCurrentProgramIndex() const noexcept override { return store.getCurrentProgram(); }
+    int getActiveChannel() const noexcept override { return store.current().getActiveChannel(); }
+    void selectChannel (int channel) override;
+    void copyChannelValues (int from, int to) override { store.copyChannel (from, to); }
+    juce::String getPresetExtension() const override;
+    juce::String getPresetPath() const override;
+    void setPresetPath (const juce::String& path) override;
+    std::unique_ptr<juce::XmlElement> createPresetXml() const override;
+    int loadPreset (const juce::XmlElement* document) override;
+
+    /** The post-amplifier level clamped for display; nothing in the system reads it. */
     float getAmpLevel() const noexcept;
-    float getEditorScale() const noexcept { return editorScale.load(); }
-    void setEditorScale (float scale) noexcept { editorScale.store (scale); }
-    bool isCabinetViewShown() const noexcept { return cabinetView.load(); }
-    void setCabinetViewShown (bool shown) noexcept { cabinetView.store (shown); }
 
-    ProgramRecord& getProgram (int index) { return programs[(size_t) index]; }
-    ChangeFlags& getChangeFlags() noexcept { return flags; }
+    //== The parts, for tests, benchmarks and tools
+    SignalChain& getSignalChain() noexcept { return *chain; }
+    ProgramStore& getProgramStore() noexcept { return store; }
     BackgroundWorker& getBackgroundWorker() noexcept { return worker; }
-    int getFadeLength() const noexcept { return fadeLength; }
-    bool isPrepared() const noexcept { return prepared.load(); }
-    bool areModulesSynced() const noexcept { return modulesSynced.load(); }
-    int getAmpInUse() const noexcept { return amplifierSwitch.getInUse(); }
-    int getAmpSelected() const noexcept { return amplifierSwitch.getSelected(); }
-    bool isAmpCrossfadeActive() const noexcept { return amplifierSwitch.isCrossfading(); }
-    bool isAmpBeingPrepared() const noexcept { return amplifierSwitch.isPreparing(); }
-    int getWorkBufferCapacity() const noexcept { return dryLeft.getCapacity(); }
-
-    // The modules, in chain order, for the routing table and for tests.
-    NoiseGate gate;
-    MBMVC1Amp ampA;
-    MBMVC2Amp ampB;
-    MBMVC3Amp ampC;
-    NewAmpCabinet cabinet;
-    NewAmpIRLoader irLoader;
-    OutputFilter outputFilter;
-    NewAmpLimiter limiter;
-
-    juce::String lastImpulsePath;
-    const juce::String presetExtension{ shared::presetFileExtension };
+    const ParameterInfo& getParameterInfo (int index) const noexcept { return store.info (index); }
+    juce::RangedAudioParameter& getHostParameter (int index) const noexcept
+    {
+        return parameters.parameter (index);
+    }
 
 private:
-    void createParameters();
-    juce::XmlElement& writeHead (juce::XmlElement& root, const char* fourthAttribute, int fourthValue,
-                                 bool withFourth);
-    void writeChannelXml (juce::XmlElement& parent, const ProgramRecord& program, int channel) const;
-    void writeStaticParametersXml (juce::XmlElement& root) const;
-    void readChannelXml (const juce::XmlElement* first, ChannelSlot& slot) const;
-    void readStaticParametersXml (const juce::XmlElement* first);
-    void applyPresetValuesXml (const juce::XmlElement* first);
-    void readCurrentProgram (const juce::XmlElement& root);
-    void initialisePrograms();
-    ModuleModel& amplifier (int index) noexcept;
-    float hostValue (int index) const noexcept { return hostParameters[(size_t) index]->getValue(); }
-    int hostChoice (int index) const noexcept;
-    bool hostSwitch (int index) const noexcept { return hostValue (index) >= 0.5f; }
-    void growWorkBuffers (int numSamples);
-    void passThroughSwitchedOff (juce::AudioBuffer<float>& buffer, int numIns, int numOuts,
-                                 int numSamples) noexcept;
+    void pushStoredProgram();
 
-    std::unique_ptr<juce::XmlElement> lastState;
-    int maxBlockSize = 512;
-    int bufferCapacity = 0;
-    std::atomic<int> currentProgram{ 0 };
-    std::array<ProgramRecord, numPrograms> programs;
-    std::vector<ParameterInfo> parameterInfos;
-    std::array<juce::RangedAudioParameter*, numHostParameters> hostParameters{};
-    std::array<juce::AudioParameterChoice*, numHostParameters> choiceParameters{}; // null unless a choice
-    std::vector<std::unique_ptr<StaticParameterFlag>> staticParameterFlags;
-    std::vector<TextParameterInfo> textParameterInfos;
-    std::array<juce::String, numTextParameters> currentTexts;
-    bool buffersAllocated = false;
-    std::atomic<bool> prepared{ false };
-    std::atomic<bool> modulesSynced{ false };
-
-    ParameterRouter router;
-
-    int fadeLength = 1024;
-    float fadeStep = 1.0f / 1024.0f;
-    std::atomic<float> inputMeterLevel{ 0.0f };
-    float meterDecay = 0.0f;
-    std::atomic<float> clipIndicator{ 0.0f };
-    float timeSinceClip = 1.0f;
-    float blockDuration = 0.0f;
-    WorkBuffer dryLeft, dryRight;
-    bool bypassOn = false;
-    LinearRamp bypassMix, inputGain, outputGain;
-
-    AmplifierSwitch amplifierSwitch;
-
-    std::atomic<float> ampLevel{ 0.0f };
-    float ampLevelDecay = 0.0f;
-    std::atomic<bool> cabinetView{ true };
-    std::atomic<float> editorScale{ 1.0f };
+    HostParameterSet parameters;
+    ProgramStore store;
+    PatchDocuments documents{ store };
+    std::unique_ptr<SignalChain> chain; // held apart so that this header stays light
     ChangeFlags flags;
+    std::unique_ptr<juce::XmlElement> lastState;
+    juce::String lastImpulsePath;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrivemodellerCellaroAudioProcessor)
 };

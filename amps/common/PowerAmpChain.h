@@ -1,11 +1,11 @@
 #pragma once
 
-#include "amps/common/Knob.h"
 #include "amps/common/OversampledChain.h"
 #include "amps/common/tubes/TableConnection.h"
 #include "amps/common/tubes/TransformerSS.h"
 #include "amps/common/tubes/Tube1TableReader.h"
 #include "amps/common/tubes/TubePP1SagBias.h"
+#include "dsp/common/SharedValue.h"
 #include "dsp/filters/OnePole.h"
 
 // The power amp of every model: output coupling and phase-inverter input, then a side path
@@ -184,11 +184,11 @@ private:
         outputDcBlocker.highpassStereo (l, r);
     }
 
-    // Knob store.
-    Knob<int> channel;
-    Knob<float> presence;
-    Knob<float> sag;
-    Knob<float> bias{ 0.5f };
+    // Control store.
+    SharedValue<int> channel;
+    SharedValue<float> presence;
+    SharedValue<float> sag;
+    SharedValue<float> bias{ 0.5f };
 
     // Members in chain order.
     typename Stages::Output outputStage;

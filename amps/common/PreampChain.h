@@ -1,8 +1,8 @@
 #pragma once
 
-#include "amps/common/Knob.h"
 #include "amps/common/OversampledChain.h"
 #include "amps/common/tubes/TableConnection.h"
+#include "dsp/common/SharedValue.h"
 #include "dsp/filters/GraphicEQ.h"
 
 // The controls every preamp takes: its knob store, the setters that fill it and the change
@@ -89,12 +89,12 @@ protected:
             stage.update();
     }
 
-    // Knob store: the last value of every control.
-    Knob<int> channel;
-    Knob<bool> modeOn;
-    Knob<float> gain, low, mid, high, master;
-    Knob<bool> eqOn;
-    Knob<float> eqLevels[GraphicEQ::numBands];
+    // Control store: the last value of every control.
+    SharedValue<int> channel;
+    SharedValue<bool> modeOn;
+    SharedValue<float> gain, low, mid, high, master;
+    SharedValue<bool> eqOn;
+    SharedValue<float> eqLevels[GraphicEQ::numBands];
 
     // The equaliser sits late in every preamp; the chain places it in its member list.
     GraphicEQ eq;

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "amps/module/AmpParameters.h"
+#include "dsp/common/BackgroundJob.h"
 #include "dsp/common/CounterFade.h"
 #include "dsp/common/ParameterDecoding.h"
 #include "dsp/common/WorkBuffer.h"
 #include "dsp/framework/ModuleModel.h"
-
-#include <juce_events/juce_events.h>
+#include "dsp/oversampling/OversamplingFilter.h"
 
 #include <atomic>
-#include <mutex>
+
+class BackgroundWorker;
 
 // One amplifier model as a module of the chain: decodes the eighteen amplifier parameters
 // for its preamp and power amp, runs the two in place, fades on and off, switches the
@@ -21,23 +22,30 @@
 //
 // Ownership of the chain (preamp and power amp state):
 // - the audio thread owns it while it processes;
-// - work that must not happen per block (an oversampling switch, a warm-up after the
-//   chain was switched off) is done by a 10 Hz timer on the message thread, but only after
-//   the audio thread has handed the chain over (chainReleased, release/acquire) at the start
-//   of a block in which it no longer runs it (silent before a switch, or switched off);
-//   the timer hands it back through workDone, and the audio thread resumes only then;
+// - work that must not happen per block (an oversampling switch, a warm-up after the chain
+//   was switched off) is a BackgroundJob, run on the processor's worker, but only after the
+//   audio thread has handed the chain over (chainReleased, release/acquire) at the start of
+//   a block in which it no longer runs it (silent before a switch, or switched off); the
+//   job hands it back through workDone, and the audio thread resumes only then. Nothing
+//   waits for a message thread. Offline rendering waits for the job in the block that
+//   handed the chain over, so a switch takes no time and lands in the same place every run;
 // - commitParameters and reset, run by the processor's synchronisation or by the
-//   amplifier switch's worker while the audio thread does not run this model, take
-//   workLock, as does the timer's work, so those two never overlap.
+//   amplifier switch's job while the audio thread does not run this model, run exclusively
+//   with the job, so those two never overlap.
+// A factor request equal to the factor in use, or to the one already pending, changes
+// nothing; factors are compared as the host rate limits them (8x at 96 kHz runs at 4x).
 // Parameter values arrive from any thread as atomics; the stages publish their own
 // settings to the audio thread.
 template <typename Model>
-class AmpModule : public ModuleModel, private juce::Timer, private juce::AsyncUpdater
+class AmpModule : public ModuleModel
 {
 public:
     using Preamp = typename Model::Preamp;
     using PowerAmp = typename Model::PowerAmp;
 
+    // The on/off fade and the switch fades share one CounterFade. Not a BypassCrossfade: the
+    // on/off fade lasts 4.5 ms (not the rate band's N), and the switch fades run from and to
+    // silence, not the dry input, with the gain the on/off fade left.
     enum FadeState
     {
         Off = 0,
@@ -56,20 +64,15 @@ public:
         Model::connectTables (preamp, powerAmp);
         clearState();
         initCoefficients();
-        // Started here, on the message thread; other threads only raise flags for it.
-        // A plug-in may be constructed off its message thread (a host's thread, with the
-        // plug-in's own message loop elsewhere): then the timer is started from there.
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            startTimerHz (timerHz);
-        else if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-            triggerAsyncUpdate();
     }
 
-    ~AmpModule() override
-    {
-        cancelPendingUpdate();
-        stopTimer();
-    }
+    /** Runs the chain's work on worker (nullptr: only when asked through runPendingWork).
+        Not on the audio thread; the worker must outlive this module or be replaced first. */
+    void setBackgroundWorker (BackgroundWorker* worker) { chainWork.setWorker (worker); }
+
+    /** Offline rendering (the host does not need real time): a hand-over of the chain waits
+        for its work within the block. Audio thread, before processing. */
+    void setNonRealtime (bool offline) noexcept { nonRealtime = offline; }
 
     //== Lifecycle ==========================================================================
 
@@ -82,9 +85,12 @@ public:
 
     void reset() override
     {
-        const std::lock_guard<std::mutex> lock (workLock);
-        clearState();
-        initCoefficients();
+        chainWork.exclusive (
+            [this]
+            {
+                clearState();
+                initCoefficients();
+            });
     }
 
     void clearState() override
@@ -110,27 +116,7 @@ public:
 
     void commitParameters() override
     {
-        const std::lock_guard<std::mutex> lock (workLock);
-        for (int i = 0; i < ampParameters::count; ++i)
-            setParameter (i, getParameter (i));
-        // Values changed by another thread while this runs are not lost: what arrives after
-        // the reads below is taken over like any change, at the next block.
-        requestedOn.store (on.load (std::memory_order_acquire), std::memory_order_release);
-        switchRequested.store (false);
-        const int committedFactor = applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
-        warmUp();
-
-        appliedOn = requestedOn.load (std::memory_order_acquire);
-        state = appliedOn ? On : Off;
-        fade.setLength (onOffFadeLength());
-        fade.setWet (appliedOn);
-        if (requestedOversampling.load (std::memory_order_acquire) != committedFactor)
-            switchRequested.store (true, std::memory_order_release);
-        switchPending = false;
-        warmUpRequested = false;
-        chainReleased.store (false);
-        workDone.store (false);
-        ready.store (true, std::memory_order_release);
+        chainWork.exclusive ([this] { commitExclusively(); });
     }
 
     void update() override { parameterChanged (ampParameters::onBypass); }
@@ -273,20 +259,9 @@ public:
     void processMono (float* samples, int n) override { process (samples, nullptr, n); }
     void processStereo (float* left, float* right, int n) override { process (left, right, n); }
 
-    /** One step of the message thread's work: what the timer does every 100 ms. */
-    void runPendingWork()
-    {
-        if (!chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
-            return;
-        const std::lock_guard<std::mutex> lock (workLock);
-        // A synchronisation may have taken the chain back while this waited for the lock.
-        if (!chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
-            return;
-        if (releasedForSwitch)
-            workIndex = applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
-        warmUp();
-        workDone.store (true, std::memory_order_release);
-    }
+    /** Runs the chain's work on the calling thread now, if the chain has been handed over
+        for it (what the worker does when the audio thread triggers it). */
+    void runPendingWork() { chainWork.runNow(); }
 
     //== Inspection =========================================================================
 
@@ -304,22 +279,63 @@ public:
     int switchFadeLength() const noexcept { return (int) ((double) sampleRate * switchFadeSeconds); }
 
 private:
-    static constexpr int timerHz = 10;
     static constexpr float warmUpSeconds = 0.35f;
     static constexpr float onOffFadeSeconds = 0.0045f;
     static constexpr double switchFadeSeconds = 0.25;
 
-    void timerCallback() override { runPendingWork(); }
-    void handleAsyncUpdate() override { startTimerHz (timerHz); }
+    void commitExclusively()
+    {
+        for (int i = 0; i < ampParameters::count; ++i)
+            setParameter (i, getParameter (i));
+        // Values changed by another thread while this runs are not lost: what arrives after
+        // the reads below is taken over like any change, at the next block.
+        requestedOn.store (on.load (std::memory_order_acquire), std::memory_order_release);
+        switchRequested.store (false);
+        appliedOversampling =
+            applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
+        warmUp();
 
-    /** Gives the chain's oversampling parts the index and applies it; returns the index. */
+        appliedOn = requestedOn.load (std::memory_order_acquire);
+        state = appliedOn ? On : Off;
+        fade.setLength (onOffFadeLength());
+        fade.setWet (appliedOn);
+        if (wantedFactor() != appliedOversampling)
+            switchRequested.store (true, std::memory_order_release);
+        switchPending = false;
+        warmUpRequested = false;
+        chainReleased.store (false);
+        workDone.store (false);
+        ready.store (true, std::memory_order_release);
+    }
+
+    /** The job's body: the switch and warm-up the audio thread handed the chain over for. */
+    void doChainWork()
+    {
+        // A synchronisation may have taken the chain back before this run.
+        if (!chainReleased.load (std::memory_order_acquire) || workDone.load (std::memory_order_acquire))
+            return;
+        if (releasedForSwitch)
+            workIndex = applyOversamplingToChain (requestedOversampling.load (std::memory_order_acquire));
+        warmUp();
+        workDone.store (true, std::memory_order_release);
+    }
+
+    /** The requested factor index as the host rate limits it. */
+    int wantedFactor() const noexcept
+    {
+        return oversampling::limitFactorIndex (requestedOversampling.load (std::memory_order_acquire),
+                                               sampleRate);
+    }
+
+    /** Gives the chain's oversampling parts the index and applies it; returns the index the
+        chain runs at (limited by the host rate). */
     int applyOversamplingToChain (int index)
     {
         preamp.setOversamplingFactor (index);
         powerAmp.setOversamplingFactor (index);
         preamp.applyOversampling();
         powerAmp.applyOversampling();
-        return index;
+        return oversampling::limitFactorIndex (index, sampleRate);
     }
 
     void warmUp()
@@ -377,16 +393,21 @@ private:
             state = wantOn ? FadeIn : FadeOut;
         }
 
-        if (switchRequested.exchange (false, std::memory_order_acq_rel)
-            && requestedOversampling.load (std::memory_order_acquire) != appliedOversampling)
-            switchPending = true;
+        // Only a factor other than the one in use makes a switch; a request back to the
+        // factor in use cancels one that has not happened yet.
+        if (switchRequested.exchange (false, std::memory_order_acq_rel))
+            switchPending = wantedFactor() != appliedOversampling;
 
-        // A factor is pending while the chain sounds: fade it out from the gain it has now
-        // (full in On; never back up from the silence before a switch, so no burst).
         if (switchPending && appliedOn && (state == On || state == FadeIn || state == FadeInAfterSwitch))
         {
+            // Fade out from the gain it has now (full in On; never back up from the silence
+            // before a switch, so no burst).
             state = FadeOutBeforeSwitch;
             fade.setLength (switchFadeLength());
+        }
+        else if (!switchPending && (state == FadeOutBeforeSwitch || state == SilentUntilSwitch))
+        {
+            state = FadeInAfterSwitch; // cancelled: back in from where the fade stands
         }
 
         // Hand the chain over where this block will not run it.
@@ -397,9 +418,16 @@ private:
             warmUpRequested = false;
             workDone.store (false, std::memory_order_relaxed);
             chainReleased.store (true, std::memory_order_release);
-            if (state == SilentUntilSwitch)
-                silence (left, right, n);
-            return false;
+            chainWork.trigger();
+            if (!nonRealtime)
+            {
+                if (state == SilentUntilSwitch)
+                    silence (left, right, n);
+                return false;
+            }
+            // Offline the block may wait: the work is done here and the block goes on.
+            chainWork.waitUntilDone();
+            takeChainBack();
         }
         return true;
     }
@@ -506,12 +534,11 @@ private:
     std::atomic<bool> switchRequested{ false };
     std::atomic<bool> ready{ false };
 
-    // Hand-over of the chain between the audio thread and the timer.
+    // Hand-over of the chain between the audio thread and the job.
     std::atomic<bool> chainReleased{ false };
     std::atomic<bool> workDone{ false };
     bool releasedForSwitch = false; // written before chainReleased, read after it
     int workIndex = 0;              // written before workDone, read after it
-    std::mutex workLock;
 
     // Audio thread.
     bool appliedOn = true;
@@ -520,6 +547,10 @@ private:
     int appliedOversampling = -1;
     bool switchPending = false; // a factor was asked for and not yet applied
     bool warmUpRequested = false;
+    bool nonRealtime = false;
     CounterFade fade;
     WorkBuffer dryLeft, dryRight;
+
+    // Last: destroyed first, so a run under way ends before the chain goes.
+    BackgroundJob chainWork{ [this] { doChainWork(); } };
 };

@@ -49,4 +49,5 @@ inline constexpr ModuleParameterSpec specs[count] = {
     { "Sag", 0.0f },
     { "Oversampling", 0.0f },
 };
+static_assert (everyParameterNamed (specs));
 } // namespace ampParameters

@@ -7,20 +7,11 @@
 
 namespace
 {
-constexpr ModuleParameterSpec parameterSpecs[] = {
-    { "OnBypass", 1.0f },     { "StereoOn", 0.0f },     { "CabOnA", 1.0f },       { "CabTypeA", 0.0f },
-    { "MicTypeA", 0.0f },     { "MicPhaseOnA", 0.0f },  { "MicAngledOnA", 0.0f }, { "MicAxisA", 0.0f },
-    { "MicDistanceA", 0.0f }, { "MicPanningA", 0.5f },  { "MicVolumeA", 0.5f },   { "CabOnB", 1.0f },
-    { "CabTypeB", 0.0f },     { "MicTypeB", 0.0f },     { "MicPhaseOnB", 0.0f },  { "MicAngledOnB", 0.0f },
-    { "MicAxisB", 0.0f },     { "MicDistanceB", 0.0f }, { "MicPanningB", 0.5f },  { "MicVolumeB", 0.5f },
-    { "MicMixAB", 0.5f },     { "MicVolumeAB", 0.5f },
-};
-constexpr ModuleParameterTable parameterTable (parameterSpecs);
-static_assert (parameterTable.size() == NewAmpCabinet::numParameters);
+constexpr ModuleParameterTable parameterTable (cabinetParameters::specs);
 
 // Side B's parameters follow side A's in the same order.
-constexpr int sideStride = NewAmpCabinet::cabOnBIndex - NewAmpCabinet::cabOnAIndex;
-static_assert (NewAmpCabinet::micVolumeBIndex - NewAmpCabinet::micVolumeAIndex == sideStride);
+constexpr int sideStride = cabinetParameters::cabOnB - cabinetParameters::cabOnA;
+static_assert (cabinetParameters::micVolumeB - cabinetParameters::micVolumeA == sideStride);
 
 const char* const layoutMessage = "ModuleViewController arrangeModelInputsOutputs";
 } // namespace
@@ -104,22 +95,22 @@ void NewAmpCabinet::setParameter (int index, float value)
     const float fallback = parameterTable.defaultOf (index);
     switch (index)
     {
-        case onBypassIndex:
+        case cabinetParameters::onBypass:
             crossfade.setOn (decode::isOn (value));
             return;
-        case stereoOnIndex:
+        case cabinetParameters::stereoOn:
             stereo.store (decode::isOn (value), std::memory_order_release);
             return;
-        case micMixABIndex:
+        case cabinetParameters::micMixAB:
             mix.store (decode::sanitiseNormalised (value, fallback), std::memory_order_release);
             return;
-        case micVolumeABIndex:
+        case cabinetParameters::micVolumeAB:
             volume.store (decode::sanitiseNormalised (value, fallback), std::memory_order_release);
             return;
         default:
             break;
     }
-    const int side = index >= cabOnBIndex ? 1 : 0;
+    const int side = index >= cabinetParameters::cabOnB ? 1 : 0;
     decodeSideParameter (sides[side], index - side * sideStride, value, fallback);
 }
 
@@ -130,31 +121,31 @@ void NewAmpCabinet::decodeSideParameter (SideControls& side, int sideIndex, floa
     const float level = decode::sanitiseNormalised (value, fallback);
     switch (sideIndex)
     {
-        case cabOnAIndex:
+        case cabinetParameters::cabOnA:
             side.on.store (decode::isOn (value), order);
             break;
-        case cabTypeAIndex:
+        case cabinetParameters::cabTypeA:
             side.cabinet.store (decode::choiceHalfUp (value, CabinetBank::cabinetCount), order);
             break;
-        case micTypeAIndex:
+        case cabinetParameters::micTypeA:
             side.microphone.store (decode::choiceHalfUp (value, CabinetBank::microphoneCount), order);
             break;
-        case micPhaseOnAIndex:
+        case cabinetParameters::micPhaseOnA:
             side.phase.store (decode::isOn (value), order);
             break;
-        case micAngledOnAIndex:
+        case cabinetParameters::micAngledOnA:
             side.angled.store (decode::isOn (value), order);
             break;
-        case micAxisAIndex:
+        case cabinetParameters::micAxisA:
             side.axis.store (level, order);
             break;
-        case micDistanceAIndex:
+        case cabinetParameters::micDistanceA:
             side.distance.store (level, order);
             break;
-        case micPanningAIndex:
+        case cabinetParameters::micPanningA:
             side.pan.store (level, order);
             break;
-        case micVolumeAIndex:
+        case cabinetParameters::micVolumeA:
             side.volume.store (level, order);
             break;
         default:
@@ -164,7 +155,7 @@ void NewAmpCabinet::decodeSideParameter (SideControls& side, int sideIndex, floa
 
 void NewAmpCabinet::parameterChanged (int index)
 {
-    if (index == onBypassIndex)
+    if (index == cabinetParameters::onBypass)
         crossfade.requestUpdate();
     else if (parameterTable.contains (index))
         rebuildImpulseResponses();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/cabinet/CabinetImpulseBuilder.h"
+#include "dsp/cabinet/NewAmpCabinetParameters.h"
 #include "dsp/common/BackgroundJob.h"
 #include "dsp/common/BypassCrossfade.h"
 #include "dsp/convolution/ConvolutionSet.h"
@@ -26,33 +27,6 @@ class BackgroundWorker;
 class NewAmpCabinet final : public ModuleModel
 {
 public:
-    enum ParameterIndex
-    {
-        onBypassIndex,
-        stereoOnIndex,
-        cabOnAIndex,
-        cabTypeAIndex,
-        micTypeAIndex,
-        micPhaseOnAIndex,
-        micAngledOnAIndex,
-        micAxisAIndex,
-        micDistanceAIndex,
-        micPanningAIndex,
-        micVolumeAIndex,
-        cabOnBIndex,
-        cabTypeBIndex,
-        micTypeBIndex,
-        micPhaseOnBIndex,
-        micAngledOnBIndex,
-        micAxisBIndex,
-        micDistanceBIndex,
-        micPanningBIndex,
-        micVolumeBIndex,
-        micMixABIndex,
-        micVolumeABIndex,
-        numParameters
-    };
-
     NewAmpCabinet();
     ~NewAmpCabinet() override;
 

@@ -20,16 +20,23 @@ void BackgroundJob::setWorker (BackgroundWorker* newWorker)
     slot = -1;
     if (newWorker != nullptr)
     {
-        slot = newWorker->addJob ([this] { runNow(); });
+        slot = newWorker->addJob ([this] { runIfDue(); });
         if (slot >= 0)
             worker = newWorker;
     }
 }
 
+void BackgroundJob::trigger() noexcept
+{
+    due.store (true, std::memory_order_release);
+    if (worker != nullptr)
+        worker->trigger (slot);
+}
+
 void BackgroundJob::request()
 {
     if (worker != nullptr)
-        worker->trigger (slot);
+        trigger();
     else
         runNow();
 }
@@ -37,5 +44,22 @@ void BackgroundJob::request()
 void BackgroundJob::runNow()
 {
     const std::lock_guard<std::mutex> lock (runLock);
+    // Cleared before the run, so a trigger that arrives during it runs the body again.
+    due.store (false, std::memory_order_release);
     body();
+}
+
+void BackgroundJob::runIfDue()
+{
+    if (due.load (std::memory_order_acquire))
+        runNow();
+}
+
+void BackgroundJob::waitUntilDone()
+{
+    if (worker != nullptr)
+        worker->waitForJob (slot);
+    else if (due.load (std::memory_order_acquire))
+        runNow();
+    exclusive ([] {}); // waits for a run that another thread has under way
 }

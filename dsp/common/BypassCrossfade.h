@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/CounterFade.h"
 #include "dsp/common/FadeLength.h"
 #include "dsp/common/WorkBuffer.h"
 
@@ -7,10 +8,10 @@
 #include <atomic>
 
 // The on/off crossfade shared by the effect modules. The effect runs on the block in place;
-// during a fade its output is mixed against a dry copy of the input, the wet gain moving
-// by 1/N per sample frame. A fade from a steady state mixes N + 1 samples, the first at the
-// old gains and the last at the new ones. While off the effect does not run, so its inner
-// state waits where it was.
+// during a fade its output is mixed against a dry copy of the input, the wet gain (a
+// CounterFade) moving by 1/N per sample frame. A fade from a steady state mixes N + 1 samples, the first at
+// the old gains and the last at the new ones. While off the effect does not run, so its inner state waits
+// where it was.
 //
 // Threads: the on value and the fade request are atomics that any thread may set; the
 // fade itself (state, gains, buffers) belongs to the audio thread, which takes a request
@@ -42,8 +43,8 @@ public:
         requested.store (nowOn, std::memory_order_release);
         appliedOn = nowOn;
         state = nowOn ? On : Off;
-        fadeLength = fadeLengthForRate (sampleRate);
-        position = nowOn ? fadeLength : 0;
+        fade.setLength (fadeLengthForRate (sampleRate));
+        fade.setWet (nowOn);
     }
 
     /** Sizes the two dry buffers (the module's work buffers). */
@@ -109,8 +110,8 @@ public:
     }
 
     State getState() const noexcept { return (State) state; }
-    int getFadeLength() const noexcept { return fadeLength; }
-    float wetGain() const noexcept { return (float) position / (float) fadeLength; }
+    int getFadeLength() const noexcept { return fade.getLength(); }
+    float wetGain() const noexcept { return fade.wet(); }
     int getCapacity() const noexcept { return dryLeft.getCapacity(); }
 
 private:
@@ -129,34 +130,23 @@ private:
     // output stops being heard (whatever the block size).
     int samplesToRun (int numSamples) const noexcept
     {
-        return state == FadeOut ? std::min (numSamples, position + 1) : numSamples;
+        return state == FadeOut ? std::min (numSamples, fade.getPosition() + 1) : numSamples;
     }
 
     // The end of a fade is tested on the gain before the step, so the sample at the final
     // gain is still mixed before the state changes.
     void step() noexcept
     {
-        if (state == FadeIn)
-        {
-            if (position < fadeLength)
-                ++position;
-            else
-                state = On;
-        }
-        else if (state == FadeOut)
-        {
-            if (position > 0)
-                --position;
-            else
-                state = Off;
-        }
+        if (state == FadeIn && !fade.stepUp())
+            state = On;
+        else if (state == FadeOut && !fade.stepDown())
+            state = Off;
     }
 
     std::atomic<bool> on{ true };
     std::atomic<bool> requested{ true };
     bool appliedOn = true;
     int state = On;
-    int fadeLength = 1024;
-    int position = 1024; // wet gain = position / fadeLength
+    CounterFade fade{ 1024, true };
     WorkBuffer dryLeft, dryRight;
 };

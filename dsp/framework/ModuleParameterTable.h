@@ -7,6 +7,17 @@ struct ModuleParameterSpec
     float defaultValue;
 };
 
+/** Every entry of a list sized by its index enum has a name: a list one entry short fails to
+    compile where it is checked. */
+template <int N>
+constexpr bool everyParameterNamed (const ModuleParameterSpec (&specs)[N])
+{
+    for (int i = 0; i < N; ++i)
+        if (specs[i].name == nullptr || specs[i].name[0] == '\0')
+            return false;
+    return true;
+}
+
 class ModuleParameterTable
 {
 public:

@@ -3,17 +3,14 @@
 #include "dsp/common/ParameterDecoding.h"
 #include "dsp/framework/ModuleParameterTable.h"
 #include "dsp/irloader/IRResampler.h"
+#include "dsp/irloader/NewAmpIRLoaderParameters.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr ModuleParameterSpec parameterSpecs[] = {
-    { "autoResampleOn", 0.0f },
-};
-constexpr ModuleParameterTable parameterTable (parameterSpecs);
-constexpr int autoResampleIndex = 0;
+constexpr ModuleParameterTable parameterTable (impulseLoaderParameters::specs);
 constexpr int pathIndex = 0;
 
 // Interpolation reads three samples past the last position.
@@ -101,13 +98,13 @@ void NewAmpIRLoader::setParameter (int index, float value)
 {
     if (!storeParameter (index, value))
         return;
-    if (index == autoResampleIndex)
+    if (index == impulseLoaderParameters::autoResample)
         autoResample.store (decode::isOn (value), std::memory_order_release);
 }
 
 void NewAmpIRLoader::parameterChanged (int index)
 {
-    if (index == autoResampleIndex)
+    if (index == impulseLoaderParameters::autoResample)
         loadImpulseResponseFile();
 }
 

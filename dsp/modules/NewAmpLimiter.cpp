@@ -2,6 +2,7 @@
 
 #include "dsp/common/ParameterDecoding.h"
 #include "dsp/framework/ModuleParameterTable.h"
+#include "dsp/modules/NewAmpLimiterParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,11 +10,7 @@
 
 namespace
 {
-constexpr ModuleParameterSpec parameterSpecs[] = {
-    { "onBypass", 0.0f },
-};
-constexpr ModuleParameterTable parameterTable (parameterSpecs);
-constexpr int onIndex = 0;
+constexpr ModuleParameterTable parameterTable (limiterParameters::specs);
 
 // -0.1 dB as a natural logarithm of the gain.
 constexpr float ceilingLog = -0.01151292584836483f;
@@ -108,13 +105,13 @@ void NewAmpLimiter::update()
 void NewAmpLimiter::setParameter (int index, float value)
 {
     const float v = decode::sanitiseNormalised (value, parameterTable.defaultOf (index));
-    if (storeParameter (index, v) && index == onIndex)
+    if (storeParameter (index, v) && index == limiterParameters::on)
         bypass.setOn (decode::isOn (v));
 }
 
 void NewAmpLimiter::parameterChanged (int index)
 {
-    if (index == onIndex)
+    if (index == limiterParameters::on)
         bypass.requestUpdate();
 }
 

@@ -7,11 +7,7 @@
 
 namespace
 {
-constexpr ModuleParameterSpec parameterSpecs[] = {
-    { "Bypass", 1.0f },   { "DualMonoOn", 0.0f }, { "Threshold", 0.0f },
-    { "Attack", 0.134f }, { "Decay", 0.367f },
-};
-constexpr ModuleParameterTable parameterTable (parameterSpecs);
+constexpr ModuleParameterTable parameterTable (gateParameters::specs);
 
 // Time constants at full scale: the curve81 decoding spans 0..200 ms for the attack and
 // 0..2000 ms for the decay.
@@ -42,7 +38,7 @@ inline float nextGain (float gain, float level, float thresholdLevel, float atta
 NoiseGate::NoiseGate()
 {
     name = "Noise Gate";
-    initialiseParameters (numParameters);
+    initialiseParameters (gateParameters::count);
     clearState();
     initCoefficients();
 }
@@ -67,8 +63,8 @@ void NoiseGate::update()
 
 void NoiseGate::publishTimes() noexcept
 {
-    attackValue.publish (getParameter (attackIndex));
-    decayValue.publish (getParameter (decayIndex));
+    attackValue.publish (getParameter (gateParameters::attack));
+    decayValue.publish (getParameter (gateParameters::decay));
 }
 
 void NoiseGate::setParameter (int index, float value)
@@ -79,13 +75,13 @@ void NoiseGate::setParameter (int index, float value)
 
     switch (index)
     {
-        case bypassIndex:
+        case gateParameters::bypass:
             bypass.setOn (decode::isOn (v));
             break;
-        case dualMonoIndex:
+        case gateParameters::dualMono:
             dualMono.store (decode::isOn (v), std::memory_order_relaxed);
             break;
-        case thresholdIndex:
+        case gateParameters::threshold:
             threshold.store (decode::curve81 (v * v), std::memory_order_relaxed);
             break;
         default:
@@ -95,12 +91,12 @@ void NoiseGate::setParameter (int index, float value)
 
 void NoiseGate::parameterChanged (int index)
 {
-    if (index == bypassIndex)
+    if (index == gateParameters::bypass)
         bypass.requestUpdate();
-    else if (index == attackIndex)
-        attackValue.publish (getParameter (attackIndex));
-    else if (index == decayIndex)
-        decayValue.publish (getParameter (decayIndex));
+    else if (index == gateParameters::attack)
+        attackValue.publish (getParameter (gateParameters::attack));
+    else if (index == gateParameters::decay)
+        decayValue.publish (getParameter (gateParameters::decay));
 }
 
 float NoiseGate::getParameterDefault (int index)

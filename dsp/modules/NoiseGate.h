@@ -3,6 +3,7 @@
 #include "dsp/common/BypassCrossfade.h"
 #include "dsp/common/PublishedValue.h"
 #include "dsp/framework/ModuleModel.h"
+#include "dsp/modules/NoiseGateParameters.h"
 
 #include <atomic>
 
@@ -17,16 +18,6 @@
 class NoiseGate final : public ModuleModel
 {
 public:
-    enum ParameterIndex
-    {
-        bypassIndex = 0,
-        dualMonoIndex,
-        thresholdIndex,
-        attackIndex,
-        decayIndex,
-        numParameters
-    };
-
     NoiseGate();
 
     void setSampleRate (float rate) override;

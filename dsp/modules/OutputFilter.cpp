@@ -7,12 +7,7 @@
 
 namespace
 {
-constexpr ModuleParameterSpec parameterSpecs[] = {
-    { "Bypass", 1.0f },
-    { "HpFrequency", 0.0f },
-    { "LpFrequency", 1.0f },
-};
-constexpr ModuleParameterTable parameterTable (parameterSpecs);
+constexpr ModuleParameterTable parameterTable (outputFilterParameters::specs);
 
 // Exponential scales: 5..1000 Hz for the high-pass, 1000..20000 Hz for the low-pass.
 constexpr float highpassLowestHz = 5.0f, highpassSpanHz = 995.0f;
@@ -22,7 +17,7 @@ constexpr float lowpassLowestHz = 1000.0f, lowpassSpanHz = 19000.0f;
 OutputFilter::OutputFilter()
 {
     name = "Output Filter";
-    initialiseParameters (numParameters);
+    initialiseParameters (outputFilterParameters::count);
     clearState();
     initCoefficients();
 }
@@ -53,28 +48,28 @@ void OutputFilter::initCoefficients()
 void OutputFilter::update()
 {
     bypass.requestUpdate();
-    publishCutoff (highpassIndex);
-    publishCutoff (lowpassIndex);
+    publishCutoff (outputFilterParameters::highpass);
+    publishCutoff (outputFilterParameters::lowpass);
 }
 
 void OutputFilter::publishCutoff (int index) noexcept
 {
-    if (index == highpassIndex)
+    if (index == outputFilterParameters::highpass)
         highpassHz.publish (decode::curve81 (getParameter (index)) * highpassSpanHz + highpassLowestHz);
-    else if (index == lowpassIndex)
+    else if (index == outputFilterParameters::lowpass)
         lowpassHz.publish (decode::curve81 (getParameter (index)) * lowpassSpanHz + lowpassLowestHz);
 }
 
 void OutputFilter::setParameter (int index, float value)
 {
     const float v = decode::sanitiseNormalised (value, parameterTable.defaultOf (index));
-    if (storeParameter (index, v) && index == bypassIndex)
+    if (storeParameter (index, v) && index == outputFilterParameters::bypass)
         bypass.setOn (decode::isOn (v));
 }
 
 void OutputFilter::parameterChanged (int index)
 {
-    if (index == bypassIndex)
+    if (index == outputFilterParameters::bypass)
         bypass.requestUpdate();
     else
         publishCutoff (index);

@@ -4,6 +4,7 @@
 #include "dsp/common/PublishedValue.h"
 #include "dsp/filters/OnePole.h"
 #include "dsp/framework/ModuleModel.h"
+#include "dsp/modules/OutputFilterParameters.h"
 
 // First-order high-pass (5..1000 Hz) followed by a first-order low-pass (1000..20000 Hz) near
 // the end of the chain. A new cut-off only changes the coefficients; the filter states stay,
@@ -14,14 +15,6 @@
 class OutputFilter final : public ModuleModel
 {
 public:
-    enum ParameterIndex
-    {
-        bypassIndex = 0,
-        highpassIndex,
-        lowpassIndex,
-        numParameters
-    };
-
     /** Cut-offs are kept at or below this share of the rate: the trapezoidal one-pole is
         unstable from half the rate up, and "LpFrequency" reaches 20 kHz at any rate. */
     static constexpr float maxCutoffRatio = 0.45f;

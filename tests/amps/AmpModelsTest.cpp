@@ -1,8 +1,8 @@
 #include "amps/MBMVC1Amp.h"
 #include "amps/MBMVC2Amp.h"
 #include "amps/MBMVC3Amp.h"
+#include "support/ModelChain.h"
 #include "support/SignalMeasure.h"
-#include "tests/amps/ModelChain.h"
 
 #include <gtest/gtest.h>
 

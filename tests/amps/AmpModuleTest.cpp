@@ -1,4 +1,5 @@
 #include "amps/module/AmpModule.h"
+#include "dsp/common/BackgroundWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -170,8 +171,8 @@ TEST_F (AmpModuleFixture, CommitWarmsUpAndRunsTheChain)
 {
     prepare (44100.0f);
     EXPECT_TRUE (amp.isReady());
-    EXPECT_EQ (amp.getPreamp().warmUpSamples, 15435);  // 0.35 s at 44.1 kHz
-    EXPECT_EQ (amp.getAppliedOversamplingIndex(), -1); // a commit does not count as a switch
+    EXPECT_EQ (amp.getPreamp().warmUpSamples, 15435); // 0.35 s at 44.1 kHz
+    EXPECT_EQ (amp.getAppliedOversamplingIndex(), 0); // the committed factor is the one in use
     const auto out = run (512);
     EXPECT_EQ (out[0], chainGain);
 }
@@ -254,16 +255,90 @@ TEST_F (AmpModuleFixture, OversamplingSwitchWhileOffHappensAtTheNextTickWithoutF
     EXPECT_EQ (amp.getPreamp().appliedFactor, 3);
 }
 
-TEST_F (AmpModuleFixture, AfterSynchronisationTheSameFactorStillSwitches)
+// Hosts resend values on load and with automation: a factor equal to the one in use, or to
+// the one already pending, must change nothing (no fade, no switch, no warm-up).
+TEST_F (AmpModuleFixture, ResendingTheFactorInUseOrThePendingOneChangesNothing)
 {
     prepare (48000.0f);
     const int applies = amp.getPreamp().applyCount;
-    set (ampParameters::oversampling, 0.0f); // the factor already in use
-    run (13000);
-    amp.runPendingWork();
-    run (512);
-    EXPECT_EQ (amp.getPreamp().applyCount, applies + 1);
+    const long warmed = amp.getPreamp().warmUpSamples;
+    set (ampParameters::oversampling, 0.0f); // the factor in use
+    for (float v : run (13000))
+        ASSERT_EQ (v, chainGain);
+    EXPECT_FALSE (amp.isChainReleased());
+    EXPECT_EQ (amp.getPreamp().applyCount, applies);
+    EXPECT_EQ (amp.getPreamp().warmUpSamples, warmed);
+
+    set (ampParameters::oversampling, 1.0f / 3.0f);
+    const auto first = run (4096);
+    set (ampParameters::oversampling, 1.0f / 3.0f); // already pending: the fade goes on
+    const auto second = run (4096);
+    EXPECT_LT (second.front(), first.back());
+    EXPECT_FLOAT_EQ (second.front(), chainGain * (1.0f - 4096.0f / 12000.0f));
+}
+
+// At 96 kHz an 8x request runs at 4x: asking for 4x then is no change either.
+TEST_F (AmpModuleFixture, FactorsCompareAsTheHostRateLimitsThem)
+{
+    amp.setParameter (ampParameters::oversampling, 1.0f);
+    prepare (96000.0f);
+    EXPECT_EQ (amp.getAppliedOversamplingIndex(), 2);
+    const int applies = amp.getPreamp().applyCount;
+    set (ampParameters::oversampling, 2.0f / 3.0f);
+    for (float v : run (26000))
+        ASSERT_EQ (v, chainGain);
+    EXPECT_EQ (amp.getPreamp().applyCount, applies);
+}
+
+// Asking for the factor in use while a switch fades out cancels it: the level comes back
+// from where the fade stood, and nothing is switched.
+TEST_F (AmpModuleFixture, GoingBackToTheFactorInUseCancelsTheSwitch)
+{
+    prepare (48000.0f);
+    const int applies = amp.getPreamp().applyCount;
+    set (ampParameters::oversampling, 1.0f);
+    const auto down = run (4096);
+    set (ampParameters::oversampling, 0.0f);
+    const auto back = run (12800);
+    EXPECT_NEAR (back.front(), down.back(), 2.0f * chainGain / 12000.0f); // no jump
+    EXPECT_EQ (back.back(), chainGain);
+    EXPECT_EQ (amp.getFadeState(), Amp::On);
+    EXPECT_EQ (amp.getPreamp().applyCount, applies);
     EXPECT_EQ (amp.getAppliedOversamplingIndex(), 0);
+}
+
+// Offline rendering needs no other thread: the block that hands the chain over waits for
+// the switch, so silence lasts only to the end of the block in which the fade out ended.
+TEST_F (AmpModuleFixture, OfflineASwitchCompletesWithinTheRender)
+{
+    prepare (48000.0f);
+    amp.setNonRealtime (true);
+    set (ampParameters::oversampling, 1.0f / 3.0f);
+    const auto out = run (12288 + 12288);
+    EXPECT_EQ (amp.getPreamp().appliedFactor, 1);
+    for (size_t i = 12000; i < 12288; ++i)
+        ASSERT_EQ (out[i], 0.0f) << i;
+    EXPECT_EQ (out[12288], 0.0f); // the fade in starts at once
+    EXPECT_NEAR (out[12288 + 6000], chainGain * 0.5f, 1e-3f);
+    EXPECT_EQ (out.back(), chainGain);
+    EXPECT_FALSE (amp.isChainReleased());
+    EXPECT_FALSE (watch.overlapped.load());
+}
+
+// In real time the worker finishes the switch; no message thread is involved.
+TEST_F (AmpModuleFixture, TheWorkerFinishesASwitchWithoutAMessageThread)
+{
+    BackgroundWorker worker;
+    amp.setBackgroundWorker (&worker);
+    prepare (48000.0f);
+    set (ampParameters::oversampling, 2.0f / 3.0f);
+    run (12800); // faded out; the next block hands the chain over and wakes the worker
+    run (512);
+    worker.waitUntilIdle();
+    const auto out = run (12800);
+    EXPECT_EQ (amp.getPreamp().appliedFactor, 2);
+    EXPECT_EQ (out.back(), chainGain);
+    amp.setBackgroundWorker (nullptr);
 }
 
 TEST_F (AmpModuleFixture, SwitchingOffDuringTheFadeBeforeASwitchStillAppliesTheFactor)
@@ -408,8 +483,10 @@ TEST (AmpModuleFades, LengthsByRate)
         float rate;
         int onOff, switchFade, warmUp;
     };
-    const Case cases[] = { { 44100.0f, 198, 11025, 15435 }, { 48000.0f, 215, 12000, 16800 },
-                           { 88200.0f, 396, 22050, 30870 }, { 96000.0f, 431, 24000, 33600 } };
+    const Case cases[] = { { 44100.0f, 198, 11025, 15435 },
+                           { 48000.0f, 215, 12000, 16800 },
+                           { 88200.0f, 396, 22050, 30870 },
+                           { 96000.0f, 431, 24000, 33600 } };
     for (const auto& c : cases)
     {
         Amp amp;
@@ -422,99 +499,103 @@ TEST (AmpModuleFades, LengthsByRate)
 
 namespace
 {
-    enum class Event
+enum class Event
+{
+    switchOff,
+    switchOn,
+    newFactor,
+    timerTick,
+    block
+};
+
+struct TableRow
+{
+    Amp::FadeState from;
+    Event event;
+    Amp::FadeState to;
+    bool chainAway; // the chain handed to the timer after the event's block
+};
+
+// Every fade state against every event, one short block after the event. At 8 kHz the
+// on/off fade is 36 samples and the switch fade 2000.
+struct StateTable : ::testing::TestWithParam<TableRow>
+{
+    void SetUp() override
     {
-        switchOff,
-        switchOn,
-        newFactor,
-        timerTick,
-        block
-    };
+        amp.getPreamp().watch = &watch;
+        amp.getPowerAmp().watch = &watch;
+        amp.setSampleRate (8000.0f);
+        amp.setMaxBlockSize (64, true);
+    }
 
-    struct TableRow
+    void commit (bool on)
     {
-        Amp::FadeState from;
-        Event event;
-        Amp::FadeState to;
-        bool chainAway; // the chain handed to the timer after the event's block
-    };
+        amp.setParameter (ampParameters::onBypass, on ? 1.0f : 0.0f);
+        amp.reset();
+        amp.commitParameters();
+    }
 
-    // Every fade state against every event, one short block after the event. At 8 kHz the
-    // on/off fade is 36 samples and the switch fade 2000.
-    struct StateTable : ::testing::TestWithParam<TableRow>
+    void set (int index, float value)
     {
-        void SetUp() override
+        amp.setParameter (index, value);
+        amp.parameterChanged (index);
+    }
+
+    void block (int n = 8)
+    {
+        std::vector<float> b ((size_t) n, 0.5f);
+        amp.processMono (b.data(), n);
+        for (float v : b)
+            ASSERT_TRUE (std::isfinite (v));
+    }
+
+    void driveTo (Amp::FadeState s)
+    {
+        switch (s)
         {
-            amp.getPreamp().watch = &watch;
-            amp.getPowerAmp().watch = &watch;
-            amp.setSampleRate (8000.0f);
-            amp.setMaxBlockSize (64, true);
+            case Amp::On:
+                commit (true);
+                break;
+            case Amp::Off:
+                commit (false);
+                break;
+            case Amp::FadeOut:
+                commit (true);
+                set (ampParameters::onBypass, 0.0f);
+                block();
+                break;
+            case Amp::FadeIn:
+                commit (false);
+                set (ampParameters::onBypass, 1.0f);
+                block();
+                break;
+            case Amp::FadeOutBeforeSwitch:
+                commit (true);
+                set (ampParameters::oversampling, 1.0f / 3.0f);
+                block();
+                break;
+            case Amp::SilentUntilSwitch:
+                commit (true);
+                set (ampParameters::oversampling, 1.0f / 3.0f);
+                for (int i = 0; i < 40 && amp.getFadeState() != Amp::SilentUntilSwitch; ++i)
+                    block (64);
+                break;
+            case Amp::FadeInAfterSwitch:
+                driveTo (Amp::SilentUntilSwitch);
+                block();
+                amp.runPendingWork();
+                block();
+                break;
         }
+        ASSERT_EQ (amp.getFadeState(), s);
+    }
 
-        void commit (bool on)
-        {
-            amp.setParameter (ampParameters::onBypass, on ? 1.0f : 0.0f);
-            amp.reset();
-            amp.commitParameters();
-        }
+    ChainWatch watch;
+    Amp amp;
+};
 
-        void set (int index, float value)
-        {
-            amp.setParameter (index, value);
-            amp.parameterChanged (index);
-        }
-
-        void block (int n = 8)
-        {
-            std::vector<float> b ((size_t) n, 0.5f);
-            amp.processMono (b.data(), n);
-            for (float v : b)
-                ASSERT_TRUE (std::isfinite (v));
-        }
-
-        void driveTo (Amp::FadeState s)
-        {
-            switch (s)
-            {
-                case Amp::On: commit (true); break;
-                case Amp::Off: commit (false); break;
-                case Amp::FadeOut:
-                    commit (true);
-                    set (ampParameters::onBypass, 0.0f);
-                    block();
-                    break;
-                case Amp::FadeIn:
-                    commit (false);
-                    set (ampParameters::onBypass, 1.0f);
-                    block();
-                    break;
-                case Amp::FadeOutBeforeSwitch:
-                    commit (true);
-                    set (ampParameters::oversampling, 1.0f / 3.0f);
-                    block();
-                    break;
-                case Amp::SilentUntilSwitch:
-                    commit (true);
-                    set (ampParameters::oversampling, 1.0f / 3.0f);
-                    for (int i = 0; i < 40 && amp.getFadeState() != Amp::SilentUntilSwitch; ++i)
-                        block (64);
-                    break;
-                case Amp::FadeInAfterSwitch:
-                    driveTo (Amp::SilentUntilSwitch);
-                    block();
-                    amp.runPendingWork();
-                    block();
-                    break;
-            }
-            ASSERT_EQ (amp.getFadeState(), s);
-        }
-
-        ChainWatch watch;
-        Amp amp;
-    };
-
-    using S = Amp::FadeState;
-    using E = Event;
+using S = Amp::FadeState;
+using E = Event;
 } // namespace
 
 TEST_P (StateTable, EventMovesTheFade)
@@ -523,11 +604,20 @@ TEST_P (StateTable, EventMovesTheFade)
     driveTo (row.from);
     switch (row.event)
     {
-        case E::switchOff: set (ampParameters::onBypass, 0.0f); break;
-        case E::switchOn: set (ampParameters::onBypass, 1.0f); break;
-        case E::newFactor: set (ampParameters::oversampling, 1.0f); break;
-        case E::timerTick: amp.runPendingWork(); break;
-        case E::block: break;
+        case E::switchOff:
+            set (ampParameters::onBypass, 0.0f);
+            break;
+        case E::switchOn:
+            set (ampParameters::onBypass, 1.0f);
+            break;
+        case E::newFactor:
+            set (ampParameters::oversampling, 1.0f);
+            break;
+        case E::timerTick:
+            amp.runPendingWork();
+            break;
+        case E::block:
+            break;
     }
     block();
     EXPECT_EQ (amp.getFadeState(), row.to);
@@ -538,34 +628,37 @@ TEST_P (StateTable, EventMovesTheFade)
 INSTANTIATE_TEST_SUITE_P (
     AmpModule, StateTable,
     ::testing::Values (
-        TableRow { S::On, E::switchOff, S::FadeOut, false }, TableRow { S::On, E::switchOn, S::On, false },
-        TableRow { S::On, E::newFactor, S::FadeOutBeforeSwitch, false }, TableRow { S::On, E::timerTick, S::On, false },
-        TableRow { S::On, E::block, S::On, false },
+        TableRow{ S::On, E::switchOff, S::FadeOut, false }, TableRow{ S::On, E::switchOn, S::On, false },
+        TableRow{ S::On, E::newFactor, S::FadeOutBeforeSwitch, false },
+        TableRow{ S::On, E::timerTick, S::On, false }, TableRow{ S::On, E::block, S::On, false },
         // Committed off: nothing to warm up; a new factor is switched while off.
-        TableRow { S::Off, E::switchOff, S::Off, false }, TableRow { S::Off, E::switchOn, S::FadeIn, false },
-        TableRow { S::Off, E::newFactor, S::Off, true }, TableRow { S::Off, E::timerTick, S::Off, false },
-        TableRow { S::Off, E::block, S::Off, false },
-        TableRow { S::FadeOut, E::switchOff, S::FadeOut, false }, TableRow { S::FadeOut, E::switchOn, S::FadeIn, false },
-        TableRow { S::FadeOut, E::newFactor, S::FadeOut, false }, TableRow { S::FadeOut, E::timerTick, S::FadeOut, false },
-        TableRow { S::FadeOut, E::block, S::FadeOut, false },
-        TableRow { S::FadeIn, E::switchOff, S::FadeOut, false }, TableRow { S::FadeIn, E::switchOn, S::FadeIn, false },
-        TableRow { S::FadeIn, E::newFactor, S::FadeOutBeforeSwitch, false },
-        TableRow { S::FadeIn, E::timerTick, S::FadeIn, false }, TableRow { S::FadeIn, E::block, S::FadeIn, false },
-        TableRow { S::FadeOutBeforeSwitch, E::switchOff, S::FadeOut, false },
-        TableRow { S::FadeOutBeforeSwitch, E::switchOn, S::FadeOutBeforeSwitch, false },
-        TableRow { S::FadeOutBeforeSwitch, E::newFactor, S::FadeOutBeforeSwitch, false },
-        TableRow { S::FadeOutBeforeSwitch, E::timerTick, S::FadeOutBeforeSwitch, false },
-        TableRow { S::FadeOutBeforeSwitch, E::block, S::FadeOutBeforeSwitch, false },
+        TableRow{ S::Off, E::switchOff, S::Off, false }, TableRow{ S::Off, E::switchOn, S::FadeIn, false },
+        TableRow{ S::Off, E::newFactor, S::Off, true }, TableRow{ S::Off, E::timerTick, S::Off, false },
+        TableRow{ S::Off, E::block, S::Off, false }, TableRow{ S::FadeOut, E::switchOff, S::FadeOut, false },
+        TableRow{ S::FadeOut, E::switchOn, S::FadeIn, false },
+        TableRow{ S::FadeOut, E::newFactor, S::FadeOut, false },
+        TableRow{ S::FadeOut, E::timerTick, S::FadeOut, false },
+        TableRow{ S::FadeOut, E::block, S::FadeOut, false },
+        TableRow{ S::FadeIn, E::switchOff, S::FadeOut, false },
+        TableRow{ S::FadeIn, E::switchOn, S::FadeIn, false },
+        TableRow{ S::FadeIn, E::newFactor, S::FadeOutBeforeSwitch, false },
+        TableRow{ S::FadeIn, E::timerTick, S::FadeIn, false },
+        TableRow{ S::FadeIn, E::block, S::FadeIn, false },
+        TableRow{ S::FadeOutBeforeSwitch, E::switchOff, S::FadeOut, false },
+        TableRow{ S::FadeOutBeforeSwitch, E::switchOn, S::FadeOutBeforeSwitch, false },
+        TableRow{ S::FadeOutBeforeSwitch, E::newFactor, S::FadeOutBeforeSwitch, false },
+        TableRow{ S::FadeOutBeforeSwitch, E::timerTick, S::FadeOutBeforeSwitch, false },
+        TableRow{ S::FadeOutBeforeSwitch, E::block, S::FadeOutBeforeSwitch, false },
         // Silent before a switch: the chain is handed over at the next block; switching off
         // there ends dry (the fade out starts from no wet gain) with the switch still due.
-        TableRow { S::SilentUntilSwitch, E::switchOff, S::Off, false },
-        TableRow { S::SilentUntilSwitch, E::switchOn, S::SilentUntilSwitch, true },
-        TableRow { S::SilentUntilSwitch, E::newFactor, S::SilentUntilSwitch, true },
-        TableRow { S::SilentUntilSwitch, E::timerTick, S::SilentUntilSwitch, true },
-        TableRow { S::SilentUntilSwitch, E::block, S::SilentUntilSwitch, true },
+        TableRow{ S::SilentUntilSwitch, E::switchOff, S::Off, false },
+        TableRow{ S::SilentUntilSwitch, E::switchOn, S::SilentUntilSwitch, true },
+        TableRow{ S::SilentUntilSwitch, E::newFactor, S::SilentUntilSwitch, true },
+        TableRow{ S::SilentUntilSwitch, E::timerTick, S::SilentUntilSwitch, true },
+        TableRow{ S::SilentUntilSwitch, E::block, S::SilentUntilSwitch, true },
         // Barely faded in after a switch, a switch off ends at once: the gain rounds to 0.
-        TableRow { S::FadeInAfterSwitch, E::switchOff, S::Off, false },
-        TableRow { S::FadeInAfterSwitch, E::switchOn, S::FadeInAfterSwitch, false },
-        TableRow { S::FadeInAfterSwitch, E::newFactor, S::FadeOutBeforeSwitch, false },
-        TableRow { S::FadeInAfterSwitch, E::timerTick, S::FadeInAfterSwitch, false },
-        TableRow { S::FadeInAfterSwitch, E::block, S::FadeInAfterSwitch, false }));
+        TableRow{ S::FadeInAfterSwitch, E::switchOff, S::Off, false },
+        TableRow{ S::FadeInAfterSwitch, E::switchOn, S::FadeInAfterSwitch, false },
+        TableRow{ S::FadeInAfterSwitch, E::newFactor, S::FadeOutBeforeSwitch, false },
+        TableRow{ S::FadeInAfterSwitch, E::timerTick, S::FadeInAfterSwitch, false },
+        TableRow{ S::FadeInAfterSwitch, E::block, S::FadeInAfterSwitch, false }));

@@ -1,6 +1,6 @@
 #include "amps/MBMVC1Amp.h"
-#include "amps/mbmvc1/ChainTestSupport.h"
-#include "dsp/modules/ModuleTestSupport.h"
+#include "support/ModelChain.h"
+#include "support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,48 +4,48 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
-// Amplifier changes while audio runs, through the built VST3 as a host drives it (its
-// timers run on the message loop the renderer pumps between blocks).
+// Amplifier changes while audio runs, through the built VST3 as a host drives it.
 
 namespace
 {
-    constexpr double rate = 48000.0;
-    constexpr int block = 256;
+constexpr double rate = 48000.0;
+constexpr int block = 256;
 
-    juce::AudioBuffer<float> sine (double seconds, float level, double hz = 220.0)
-    {
-        const int n = (int) (seconds * rate);
-        juce::AudioBuffer<float> b (1, n);
-        for (int i = 0; i < n; ++i)
-            b.setSample (0, i, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
-        return b;
-    }
+juce::AudioBuffer<float> sine (double seconds, float level, double hz = 220.0)
+{
+    const int n = (int) (seconds * rate);
+    juce::AudioBuffer<float> b (1, n);
+    for (int i = 0; i < n; ++i)
+        b.setSample (0, i, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * hz * i / rate));
+    return b;
+}
 
-    /** Largest step between neighbouring samples of channel 0 from start to end. */
-    float largestStep (const juce::AudioBuffer<float>& b, int start, int end)
-    {
-        float step = 0.0f;
-        for (int i = std::max (start, 1); i < end; ++i)
-            step = std::max (step, std::abs (b.getSample (0, i) - b.getSample (0, i - 1)));
-        return step;
-    }
+/** Largest step between neighbouring samples of channel 0 from start to end. */
+float largestStep (const juce::AudioBuffer<float>& b, int start, int end)
+{
+    float step = 0.0f;
+    for (int i = std::max (start, 1); i < end; ++i)
+        step = std::max (step, std::abs (b.getSample (0, i) - b.getSample (0, i - 1)));
+    return step;
+}
 
-    std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
+std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
+{
+    PluginLoader loader;
+    juce::String error;
+    auto plugin = loader.load ("VST3", CELLARO_VST3_BUNDLE, {}, rate, block, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    if (plugin != nullptr)
     {
-        PluginLoader loader;
-        juce::String error;
-        auto plugin = loader.load ("VST3", CELLARO_VST3_BUNDLE, {}, rate, block, error);
-        EXPECT_NE (plugin, nullptr) << error;
-        if (plugin != nullptr)
-        {
-            findHostedParameter (*plugin, "ampType")->setValueNotifyingHost (0.0f); // model A
-            findHostedParameter (*plugin, "cabOnA")->setValueNotifyingHost (0.0f);
-            findHostedParameter (*plugin, "cabOnB")->setValueNotifyingHost (0.0f);
-            EXPECT_TRUE (preparePlugin (*plugin, 1, rate, block, error)) << error;
-        }
-        return plugin;
+        findHostedParameter (*plugin, "ampType")->setValueNotifyingHost (0.0f); // model A
+        findHostedParameter (*plugin, "cabOnA")->setValueNotifyingHost (0.0f);
+        findHostedParameter (*plugin, "cabOnB")->setValueNotifyingHost (0.0f);
+        EXPECT_TRUE (preparePlugin (*plugin, 1, rate, block, error)) << error;
     }
+    return plugin;
+}
 } // namespace
 
 TEST (HostedAmplifier, OversamplingSwitchFadesToSilenceAndBackWithoutAClick)
@@ -57,12 +57,13 @@ TEST (HostedAmplifier, OversamplingSwitchFadesToSilenceAndBackWithoutAClick)
 
     RenderSettings settings;
     settings.blockSize = block;
-    settings.beforeBlock = [&] (int position) {
+    settings.beforeBlock = [&] (int position)
+    {
         if (position == switchAt)
             oversampling->setValueNotifyingHost (1.0f); // 8x
-        // Real time between blocks, so the plug-in's 10 Hz timer gets its ticks.
+        // Real time between blocks, as a live host gives the plug-in's worker.
         if (position >= switchAt && position < switchAt + (int) rate)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            juce::Thread::sleep (2);
     };
     const auto out = renderOffline (*plugin, sine (2.5, 0.1f), rate, settings).output;
 
@@ -72,7 +73,8 @@ TEST (HostedAmplifier, OversamplingSwitchFadesToSilenceAndBackWithoutAClick)
     EXPECT_LE (largestStep (out, switchAt, out.getNumSamples()), steady * 1.05f);
     // It went silent in between (the fade out takes a quarter of a second), and came back.
     EXPECT_LT (out.getMagnitude (0, switchAt + (int) (0.26 * rate), (int) (0.02 * rate)), 1.0e-6f);
-    EXPECT_GT (out.getMagnitude (0, out.getNumSamples() - (int) (0.2 * rate), (int) (0.2 * rate)), 0.5f * steady);
+    EXPECT_GT (out.getMagnitude (0, out.getNumSamples() - (int) (0.2 * rate), (int) (0.2 * rate)),
+               0.5f * steady);
 }
 
 TEST (HostedAmplifier, TypeChangesBackAndForthDuringACrossfadeStayContinuous)
@@ -85,13 +87,14 @@ TEST (HostedAmplifier, TypeChangesBackAndForthDuringACrossfadeStayContinuous)
 
     RenderSettings settings;
     settings.blockSize = block;
-    settings.beforeBlock = [&] (int position) {
+    settings.beforeBlock = [&] (int position)
+    {
         if (position == first)
             type->setValueNotifyingHost (0.5f); // B
         if (position == back)
             type->setValueNotifyingHost (0.0f); // back to A during the crossfade
         if (position >= first && position < back + (int) (0.5 * rate))
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            juce::Thread::sleep (2);
     };
     const auto out = renderOffline (*plugin, sine (1.5, 0.1f), rate, settings).output;
 
@@ -105,18 +108,84 @@ TEST (HostedAmplifier, TypeChangesBackAndForthDuringACrossfadeStayContinuous)
 
 namespace
 {
-    /** Amplitude of frequency hz in channel 0 over [start, start + length). */
-    double amplitudeAt (const juce::AudioBuffer<float>& b, double hz, int start, int length)
+/** An offline render (the host's non-real-time mode) with values set before given
+    blocks; nothing pumps the message loop. */
+juce::AudioBuffer<float> renderOfflineWith (std::vector<std::pair<int, float>> oversamplingAt)
+{
+    auto plugin = loadPrepared();
+    if (plugin == nullptr)
+        return {};
+    plugin->setNonRealtime (true);
+    auto* oversampling = findHostedParameter (*plugin, "oversampling");
+    RenderSettings settings;
+    settings.blockSize = block;
+    settings.beforeBlock = [&] (int position)
     {
-        double re = 0.0, im = 0.0;
-        for (int i = 0; i < length; ++i)
-        {
-            const double phase = 2.0 * juce::MathConstants<double>::pi * hz * (start + i) / rate;
-            re += b.getSample (0, start + i) * std::cos (phase);
-            im += b.getSample (0, start + i) * std::sin (phase);
-        }
-        return 2.0 * std::sqrt (re * re + im * im) / length;
+        for (const auto& [at, value] : oversamplingAt)
+            if (position == at * block)
+                oversampling->setValueNotifyingHost (value);
+    };
+    return renderOffline (*plugin, sine (1.5, 0.1f), rate, settings).output;
+}
+
+bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    if (a.getNumSamples() != b.getNumSamples() || a.getNumChannels() != b.getNumChannels())
+        return false;
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            if (a.getSample (ch, i) != b.getSample (ch, i))
+                return false;
+    return true;
+}
+} // namespace
+
+// Hosts resend values on load and with automation, not always the exact same number (the
+// VST3 wrapper drops an exact repeat): a value that selects the factor in use, or the one
+// already pending, changes nothing, and the render is the same to the bit.
+TEST (HostedAmplifier, ResendingTheOversamplingInUseOrPendingChangesNothing)
+{
+    const auto plain = renderOfflineWith ({});
+    ASSERT_GT (plain.getNumSamples(), 0);
+    EXPECT_TRUE (identical (plain, renderOfflineWith ({ { 40, 0.1f }, { 80, 0.0f } }))); // "OFF"
+
+    const auto once = renderOfflineWith ({ { 40, 1.0f } });
+    EXPECT_FALSE (identical (plain, once));
+    EXPECT_TRUE (identical (once, renderOfflineWith ({ { 40, 1.0f }, { 50, 0.95f } }))); // pending
+    EXPECT_TRUE (identical (once, renderOfflineWith ({ { 40, 1.0f }, { 180, 0.9f } }))); // in use
+}
+
+// An offline bounce never services the message thread: the switch completes all the same,
+// in the same place every time.
+TEST (HostedAmplifier, OfflineOversamplingSwitchCompletesWithoutAMessageThread)
+{
+    const int switchAt = 94;
+    const auto out = renderOfflineWith ({ { switchAt, 1.0f } });
+    ASSERT_GT (out.getNumSamples(), 0);
+    const float before = out.getMagnitude (0, (int) (0.3 * rate), (int) (0.2 * rate));
+    const float after = out.getMagnitude (0, out.getNumSamples() - (int) (0.3 * rate), (int) (0.3 * rate));
+    ASSERT_GT (before, 0.0f);
+    EXPECT_GT (after, 0.5f * before);
+    // Silent only from the end of the quarter-second fade out to the end of its block.
+    const int fadeEnd = switchAt * block + (int) (0.25 * rate);
+    EXPECT_GT (out.getMagnitude (0, fadeEnd + block, block), 0.0f);
+    EXPECT_TRUE (identical (out, renderOfflineWith ({ { switchAt, 1.0f } })));
+}
+
+namespace
+{
+/** Amplitude of frequency hz in channel 0 over [start, start + length). */
+double amplitudeAt (const juce::AudioBuffer<float>& b, double hz, int start, int length)
+{
+    double re = 0.0, im = 0.0;
+    for (int i = 0; i < length; ++i)
+    {
+        const double phase = 2.0 * juce::MathConstants<double>::pi * hz * (start + i) / rate;
+        re += b.getSample (0, start + i) * std::cos (phase);
+        im += b.getSample (0, start + i) * std::sin (phase);
     }
+    return 2.0 * std::sqrt (re * re + im * im) / length;
+}
 } // namespace
 
 // The default program (model C, channel 3, cabinet on) turns a mid-register note at the demo

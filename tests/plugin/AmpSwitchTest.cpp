@@ -30,20 +30,22 @@ struct AmpSwitch : ::testing::Test
 TEST_F (AmpSwitch, IncomingModelIsPreparedOffTheAudioThreadThenCrossfaded)
 {
     h.setChoice (HostIndex::ampType, 1);
-    EXPECT_EQ (h.processor.getAmpInUse(), 0);
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive()); // nothing touched off the audio thread
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 0);
+    EXPECT_FALSE (h.processor.getSignalChain()
+                      .getAmplifierSwitch()
+                      .isCrossfading()); // nothing touched off the audio thread
 
     runBlocks (1); // the request is taken; B is prepared on the worker
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
-    EXPECT_TRUE (h.processor.isAmpBeingPrepared());
+    EXPECT_FALSE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
+    EXPECT_TRUE (h.processor.getSignalChain().getAmplifierSwitch().isPreparing());
     runBlocks (1); // B reported ready: the crossfade starts
-    EXPECT_TRUE (h.processor.isAmpCrossfadeActive());
-    EXPECT_EQ (h.processor.getAmpSelected(), 1);
-    EXPECT_EQ (h.processor.getAmpInUse(), 0);
+    EXPECT_TRUE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getSelected(), 1);
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 0);
 
     runBlocks (3); // 2048 samples: the fade ends exactly
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
-    EXPECT_EQ (h.processor.getAmpInUse(), 1);
+    EXPECT_FALSE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 1);
 }
 
 TEST_F (AmpSwitch, SameChoiceTwiceStartsOneCrossfade)
@@ -52,8 +54,9 @@ TEST_F (AmpSwitch, SameChoiceTwiceStartsOneCrossfade)
     runBlocks (3);
     h.setChoice (HostIndex::ampType, 2);
     runBlocks (2);
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive()); // not restarted half-way
-    EXPECT_EQ (h.processor.getAmpInUse(), 2);
+    EXPECT_FALSE (
+        h.processor.getSignalChain().getAmplifierSwitch().isCrossfading()); // not restarted half-way
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 2);
 }
 
 TEST_F (AmpSwitch, SwitchingBackMidFadeReversesFromWhereItStands)
@@ -63,13 +66,13 @@ TEST_F (AmpSwitch, SwitchingBackMidFadeReversesFromWhereItStands)
     h.setChoice (HostIndex::ampType, 0);
     runBlocks (1);
     // B fades out again from its 3/4 weight: the roles swap, A (still sounding) is not reset.
-    EXPECT_TRUE (h.processor.isAmpCrossfadeActive());
-    EXPECT_EQ (h.processor.getAmpInUse(), 1);
-    EXPECT_EQ (h.processor.getAmpSelected(), 0);
+    EXPECT_TRUE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 1);
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getSelected(), 0);
     // The way back takes as long as the way there had gone: 1536 samples.
     runBlocks (2);
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
-    EXPECT_EQ (h.processor.getAmpInUse(), 0);
+    EXPECT_FALSE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 0);
 }
 
 TEST_F (AmpSwitch, ThirdModelDuringAFadeWaitsForItToEnd)
@@ -78,17 +81,17 @@ TEST_F (AmpSwitch, ThirdModelDuringAFadeWaitsForItToEnd)
     runBlocks (2); // crossfading A -> B, 512 samples in
     h.setChoice (HostIndex::ampType, 2);
     runBlocks (1);
-    EXPECT_EQ (h.processor.getAmpInUse(), 0);
-    EXPECT_EQ (h.processor.getAmpSelected(), 1); // B is not cut off
-    runBlocks (2);                               // A -> B ends
-    EXPECT_EQ (h.processor.getAmpInUse(), 1);
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 0);
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getSelected(), 1); // B is not cut off
+    runBlocks (2);                                                                  // A -> B ends
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 1);
+    EXPECT_FALSE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
     runBlocks (1); // B -> C starts
-    EXPECT_EQ (h.processor.getAmpSelected(), 2);
-    EXPECT_TRUE (h.processor.isAmpCrossfadeActive());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getSelected(), 2);
+    EXPECT_TRUE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
     runBlocks (4);
-    EXPECT_EQ (h.processor.getAmpInUse(), 2);
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 2);
+    EXPECT_FALSE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
 }
 
 TEST_F (AmpSwitch, ChangingTheMindBeforeTheModelIsReadyCancelsTheSwitch)
@@ -97,16 +100,17 @@ TEST_F (AmpSwitch, ChangingTheMindBeforeTheModelIsReadyCancelsTheSwitch)
     runBlocks (1);
     h.setChoice (HostIndex::ampType, 0);
     runBlocks (3);
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
-    EXPECT_EQ (h.processor.getAmpInUse(), 0);
+    EXPECT_FALSE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 0);
 }
 
 TEST_F (AmpSwitch, ParameterChangesReachTheRequestedModel)
 {
     h.setChoice (HostIndex::ampType, 1);
     h.set (12, 0.25f); // ampGain: stored by all three
-    for (auto* amp :
-         std::initializer_list<ModuleModel*>{ &h.processor.ampA, &h.processor.ampB, &h.processor.ampC })
+    for (auto* amp : std::initializer_list<ModuleModel*>{ &h.processor.getSignalChain().ampA,
+                                                          &h.processor.getSignalChain().ampB,
+                                                          &h.processor.getSignalChain().ampC })
         EXPECT_FLOAT_EQ (amp->getParameter (3), 0.25f);
 }
 
@@ -114,12 +118,12 @@ TEST (AmpSwitchBeforePreparation, SelectsNothingUntilSynchronised)
 {
     ProcessorHarness h;
     h.setChoice (HostIndex::ampType, 0);
-    EXPECT_EQ (h.processor.getAmpSelected(), 0);
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getSelected(), 0);
     h.setChoice (HostIndex::ampType, 1);
     h.prepare (48000.0, 64);
-    EXPECT_EQ (h.processor.getAmpSelected(), 1);
-    EXPECT_EQ (h.processor.getAmpInUse(), 1);
-    EXPECT_FALSE (h.processor.isAmpCrossfadeActive());
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getSelected(), 1);
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 1);
+    EXPECT_FALSE (h.processor.getSignalChain().getAmplifierSwitch().isCrossfading());
 }
 
 TEST_F (AmpSwitch, ChangesReachTheSoundingModelWhenATypeChangeIsCancelled)
@@ -130,6 +134,6 @@ TEST_F (AmpSwitch, ChangesReachTheSoundingModelWhenATypeChangeIsCancelled)
     h.setChoice (HostIndex::oversampling, 1);
     h.setChoice (HostIndex::ampType, 0);
     runBlocks (1);
-    EXPECT_EQ (h.processor.getAmpInUse(), 0);
-    EXPECT_NE (h.processor.ampA.getFadeState(), MBMVC1Amp::On); // fading out for the switch
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 0);
+    EXPECT_NE (h.processor.getSignalChain().ampA.getFadeState(), MBMVC1Amp::On); // fading out for the switch
 }

@@ -36,9 +36,11 @@ TEST (AmplifierThreads, RandomSwitchesWhileAudioAndTimersRun)
                 // no other model is being prepared, and its chain's factor only while it sounds
                 // (the timer touches the chain only while the audio thread has handed it over).
                 auto& p = h.processor;
-                settled.store (p.getAmpInUse() == 0 && !p.isAmpCrossfadeActive() && !p.isAmpBeingPrepared()
-                                   && p.ampA.getFadeState() == MBMVC1Amp::On
-                                   && p.ampA.getPreamp().getAppliedFactorIndex() == 1,
+                settled.store (p.getSignalChain().getAmplifierSwitch().getInUse() == 0
+                                   && !p.getSignalChain().getAmplifierSwitch().isCrossfading()
+                                   && !p.getSignalChain().getAmplifierSwitch().isPreparing()
+                                   && p.getSignalChain().ampA.getFadeState() == MBMVC1Amp::On
+                                   && p.getSignalChain().ampA.getPreamp().getAppliedFactorIndex() == 1,
                                std::memory_order_release);
             }
         });
@@ -84,7 +86,7 @@ TEST (AmplifierThreads, RandomSwitchesWhileAudioAndTimersRun)
     // The audio thread has stopped: its state may be read here.
     EXPECT_TRUE (finite.load());
     EXPECT_TRUE (settled.load());
-    EXPECT_EQ (h.processor.getAmpInUse(), 0);
-    EXPECT_EQ (h.processor.ampA.getPreamp().getAppliedFactorIndex(), 1);
-    EXPECT_EQ (h.processor.ampA.getFadeState(), MBMVC1Amp::On);
+    EXPECT_EQ (h.processor.getSignalChain().getAmplifierSwitch().getInUse(), 0);
+    EXPECT_EQ (h.processor.getSignalChain().ampA.getPreamp().getAppliedFactorIndex(), 1);
+    EXPECT_EQ (h.processor.getSignalChain().ampA.getFadeState(), MBMVC1Amp::On);
 }

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "plugin/SignalChain.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,7 @@ TEST (HostParameters, TextParameter)
     EXPECT_EQ (p.getTextParameterDefault (0), "");
     p.setTextParameter (0, "/tmp/some.wav");
     EXPECT_EQ (p.getTextParameter (0), "/tmp/some.wav");
-    EXPECT_EQ (p.irLoader.getTextParameter (0), "/tmp/some.wav");
+    EXPECT_EQ (p.getSignalChain().irLoader.getTextParameter (0), "/tmp/some.wav");
 }
 
 TEST (HostParameters, IdentityAnswers)

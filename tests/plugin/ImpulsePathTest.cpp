@@ -28,7 +28,7 @@ TEST (ImpulsePath, StereoImpulseMakesTheOutputStereoFromTheLoaderOn)
         left = b.getSample (0, 511);
         right = b.getSample (1, 511);
     }
-    EXPECT_EQ (h.processor.irLoader.getNumImpulseChannels(), 2);
+    EXPECT_EQ (h.processor.getSignalChain().irLoader.getNumImpulseChannels(), 2);
     EXPECT_GT (std::abs (left), 0.0f);
     EXPECT_NEAR (right, 0.5f * left, 1e-4f);
     EXPECT_EQ (h.processor.getTextParameter (0), juce::String (path));
@@ -44,5 +44,5 @@ TEST (ImpulsePath, MissingFileKeepsTheSignalPassing)
     h.process (b);
     h.process (b = h.constant (256, 0.25f));
     EXPECT_FLOAT_EQ (b.getSample (0, 255), 0.25f);
-    EXPECT_TRUE (h.processor.irLoader.hasLoadFailed());
+    EXPECT_TRUE (h.processor.getSignalChain().irLoader.hasLoadFailed());
 }

@@ -1,5 +1,6 @@
 #include "plugin/ParameterRouter.h"
 #include "plugin/PluginProcessor.h"
+#include "plugin/SignalChain.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ public:
 struct Spies
 {
     SpyModule gate, ampA, ampB, ampC, cabinet, loader, filter, limiter;
-    ModuleSet set() { return { &gate, { &ampA, &ampB, &ampC }, &cabinet, &loader, &filter, &limiter }; }
+    ModuleList set() { return { &gate, &ampA, &ampB, &ampC, &cabinet, &loader, &filter, &limiter }; }
     std::vector<SpyModule*> all()
     {
         return { &gate, &ampA, &ampB, &ampC, &cabinet, &loader, &filter, &limiter };
@@ -172,13 +173,14 @@ TEST (ProcessorRouting, ModulesReceiveTheParameterObjectsValue)
 {
     DrivemodellerCellaroAudioProcessor p;
     p.getHostParameter (HostIndex::micAxisA).setValueNotifyingHost (0.5f);
-    EXPECT_FLOAT_EQ (p.cabinet.getParameter (7), 0.0f);
+    EXPECT_FLOAT_EQ (p.getSignalChain().cabinet.getParameter (7), 0.0f);
 
     // A choice arrives at its exact fraction, a float snapped to its 1e-5 grid.
     p.getHostParameter (28).setValueNotifyingHost (0.6f); // cabTypeA, 5 choices -> 2 / 4
-    EXPECT_FLOAT_EQ (p.cabinet.getParameter (3), 0.5f);
+    EXPECT_FLOAT_EQ (p.getSignalChain().cabinet.getParameter (3), 0.5f);
     p.getHostParameter (12).setValueNotifyingHost (0.1234567f); // ampGain
-    for (auto* amp : std::initializer_list<ModuleModel*>{ &p.ampA, &p.ampB, &p.ampC })
+    for (auto* amp : std::initializer_list<ModuleModel*>{ &p.getSignalChain().ampA, &p.getSignalChain().ampB,
+                                                          &p.getSignalChain().ampC })
         EXPECT_NEAR (amp->getParameter (3), 0.12346f, 1e-7f);
     // The program keeps the raw value.
     EXPECT_FLOAT_EQ (p.getStoredParameterValue (12), 0.1234567f);

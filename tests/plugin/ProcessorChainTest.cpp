@@ -89,7 +89,7 @@ TEST (Processor, GainChangeRampsLinearlyAndLandsExactlyOnTarget)
     PassThroughHarness h (1, 1);
     h.prepare (48000.0, 512);
     h.set (HostIndex::outputVolume, 0.8f); // gain 1.0 -> 1.6 over N samples
-    const int n = h.processor.getFadeLength();
+    const int n = h.processor.getSignalChain().getFadeLength();
     ASSERT_EQ (n, 2048);
 
     std::vector<float> out;
@@ -130,7 +130,7 @@ TEST_P (OnOffFade, SwitchingOffFadesOverTheBandLengthThenPassesBitExact)
     h.set (HostIndex::outputVolume, 1.0f);    // wet = 2 x dry, so the mix is visible
     h.setChoice (HostIndex::inputChannel, 1); // the dry path selects the right input
     h.prepare (c.rate, 256);
-    ASSERT_EQ (h.processor.getFadeLength(), c.fadeLength);
+    ASSERT_EQ (h.processor.getSignalChain().getFadeLength(), c.fadeLength);
 
     h.set (HostIndex::onBypass, 0.0f);
     std::vector<float> out;
@@ -275,9 +275,9 @@ TEST (Processor, WorkBuffersFollowEveryPrepareAndLongBlockSequence)
     h.prepare (48000.0, 256);
     auto b300 = h.constant (300, 0.1f, 0.1f);
     h.process (b300);
-    EXPECT_GE (h.processor.getWorkBufferCapacity(), 300);
+    EXPECT_GE (h.processor.getSignalChain().getWorkBufferCapacity(), 300);
     h.prepare (48000.0, 1024);
-    EXPECT_GE (h.processor.getWorkBufferCapacity(), 1024);
+    EXPECT_GE (h.processor.getSignalChain().getWorkBufferCapacity(), 1024);
     auto b1024 = h.constant (1024, 0.1f, 0.1f);
     h.process (b1024);
     auto b5000 = h.constant (5000, 0.1f, 0.1f); // longer than anything announced

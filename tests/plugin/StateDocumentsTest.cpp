@@ -46,12 +46,12 @@ void fillPrograms (Processor& p)
     for (int prog = 0; prog < numPrograms; ++prog)
         for (int ch = 0; ch < 2; ++ch)
         {
-            auto& slot = p.getProgram (prog).channel[(size_t) ch];
+            auto& slot = p.getProgramStore().program (prog).channel[(size_t) ch];
             for (int i = 0; i < numHostParameters; ++i)
                 slot.value[(size_t) i] =
                     documentValue (p.getParameterInfo (i), 7919 * prog + 104729 * ch + 31 * i);
             slot.text[0] = "/irs/program " + juce::String (prog) + (ch == 0 ? "A" : "B") + ".wav";
-            p.getProgram (prog).presetPath[(size_t) ch] =
+            p.getProgramStore().program (prog).presetPath[(size_t) ch] =
                 "P" + juce::String (prog) + juce::String (ch) + ".tvdcp";
         }
 }
@@ -61,14 +61,14 @@ void expectSamePrograms (Processor& a, Processor& b)
     for (int prog = 0; prog < numPrograms; ++prog)
         for (int ch = 0; ch < 2; ++ch)
         {
-            const auto& sa = a.getProgram (prog).channel[(size_t) ch];
-            const auto& sb = b.getProgram (prog).channel[(size_t) ch];
+            const auto& sa = a.getProgramStore().program (prog).channel[(size_t) ch];
+            const auto& sb = b.getProgramStore().program (prog).channel[(size_t) ch];
             for (int i = 0; i < numHostParameters; ++i)
-                ASSERT_NEAR (sa.value[(size_t) i], sb.value[(size_t) i], 1e-6f)
+                ASSERT_NEAR (sa.value[(size_t) i].get(), sb.value[(size_t) i].get(), 1e-6f)
                     << "program " << prog << " channel " << ch << " " << a.getParameterPropertyName (i);
             EXPECT_EQ (sa.text[0], sb.text[0]);
-            EXPECT_EQ (a.getProgram (prog).presetPath[(size_t) ch],
-                       b.getProgram (prog).presetPath[(size_t) ch]);
+            EXPECT_EQ (a.getProgramStore().program (prog).presetPath[(size_t) ch],
+                       b.getProgramStore().program (prog).presetPath[(size_t) ch]);
         }
 }
 } // namespace
@@ -120,7 +120,7 @@ TEST (StateDocuments, FullStateRoundTripThroughTheHostBlob)
 {
     Processor a;
     fillPrograms (a);
-    a.getProgram (5).activeChannel = 1;
+    a.getProgramStore().program (5).activeChannel = 1;
     a.setStaticParameter ("inputChannel", false);
     a.setCabinetViewShown (false);
     a.setEditorScale (1.5f);
@@ -133,7 +133,7 @@ TEST (StateDocuments, FullStateRoundTripThroughTheHostBlob)
     b.setStateInformation (blob.getData(), (int) blob.getSize());
     expectSamePrograms (a, b);
     EXPECT_EQ (b.getCurrentProgram(), 5);
-    EXPECT_EQ (b.getProgram (5).activeChannel.load(), 1);
+    EXPECT_EQ (b.getProgramStore().program (5).activeChannel.get(), 1);
     EXPECT_FALSE (b.isStaticParameter ("inputChannel"));
     EXPECT_FALSE (b.isCabinetViewShown());
     EXPECT_FLOAT_EQ (b.getEditorScale(), 1.5f);
@@ -147,7 +147,7 @@ TEST (StateDocuments, CurrentProgramRoundTrip)
 {
     Processor a;
     fillPrograms (a);
-    a.getProgram (0).activeChannel = 1;
+    a.getProgramStore().program (0).activeChannel = 1;
     juce::MemoryBlock blob;
     a.getCurrentProgramStateInformation (blob);
 
@@ -155,11 +155,12 @@ TEST (StateDocuments, CurrentProgramRoundTrip)
     b.setCurrentProgramStateInformation (blob.getData(), (int) blob.getSize());
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < numHostParameters; ++i)
-            ASSERT_NEAR (a.getProgram (0).channel[(size_t) ch].value[(size_t) i],
-                         b.getProgram (0).channel[(size_t) ch].value[(size_t) i], 1e-6f);
-    EXPECT_EQ (b.getProgram (0).activeChannel.load(), 1);
-    EXPECT_EQ (b.getProgram (0).presetPath[1], "P01.tvdcp");
-    EXPECT_EQ (b.getProgram (1).presetPath[0], "Tight Riffs.tvdcp"); // other programs untouched
+            ASSERT_NEAR (a.getProgramStore().program (0).channel[(size_t) ch].value[(size_t) i].get(),
+                         b.getProgramStore().program (0).channel[(size_t) ch].value[(size_t) i].get(), 1e-6f);
+    EXPECT_EQ (b.getProgramStore().program (0).activeChannel.get(), 1);
+    EXPECT_EQ (b.getProgramStore().program (0).presetPath[1], "P01.tvdcp");
+    EXPECT_EQ (b.getProgramStore().program (1).presetPath[0],
+               "Tight Riffs.tvdcp"); // other programs untouched
 }
 
 TEST (StateDocuments, PresetRoundTripAndResultCodes)
@@ -189,7 +190,7 @@ TEST (StateDocuments, PresetRoundTripAndResultCodes)
 
     juce::XmlElement foreign ("somethingElse");
     EXPECT_EQ (c.loadPatchXml (&foreign, true), Processor::notAPreset);
-    EXPECT_EQ (c.loadPatchXml (&foreign, false), Processor::stateRead);
+    EXPECT_EQ (c.loadPatchXml (&foreign, false), PatchDocuments::stateRead);
     EXPECT_EQ (c.loadPatchXml (nullptr, true), Processor::notAPreset);
     EXPECT_EQ (c.loadPatchXml (nullptr, false), Processor::notAPreset);
     EXPECT_EQ (c.getStoredParameterValue (12), before);
@@ -249,7 +250,7 @@ TEST (StateDocuments, ActivePresetWithoutItsChannelFallsBackToTheFirstProgram)
     b.setCurrentProgram (7);
     b.loadPatchXml (doc.get(), false);
     EXPECT_EQ (b.getCurrentProgram(), 0);
-    EXPECT_EQ (b.getProgram (0).activeChannel.load(), 0);
+    EXPECT_EQ (b.getProgramStore().program (0).activeChannel.get(), 0);
 }
 
 namespace
@@ -323,7 +324,11 @@ TEST (StateDocuments, HostileDocumentsLeaveAWorkingProcessor)
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < numHostParameters; ++i)
                 {
-                    const float v = h.processor.getProgram (prog).channel[(size_t) ch].value[(size_t) i];
+                    const float v = h.processor.getProgramStore()
+                                        .program (prog)
+                                        .channel[(size_t) ch]
+                                        .value[(size_t) i]
+                                        .get();
                     ASSERT_TRUE (v >= 0.0f && v <= 1.0f) << c.what;
                 }
         const float scale = h.processor.getEditorScale();
@@ -370,7 +375,7 @@ TEST (StateDocuments, BrokenBlobsChangeNothing)
 TEST (StateDocuments, ChoicesAndSwitchesAreWrittenAsTheyRun)
 {
     Processor p;
-    auto& slot = p.getProgram (0).active();
+    auto& slot = p.getProgramStore().program (0).active();
     slot.value[9] = 0.74f; // ampType: JUCE runs 0.74 x 2 = 1.48 as "B"
     slot.value[0] = 0.3f;  // onBypass: off below one half
     auto doc = presetDocument (p);
@@ -405,22 +410,22 @@ TEST (Programs, ChangesLandInTheCurrentProgramsActiveChannelOnly)
 {
     Processor p;
     p.setCurrentProgram (3);
-    p.getProgram (3).activeChannel = 1;
+    p.getProgramStore().program (3).activeChannel = 1;
     p.getHostParameter (12).setValueNotifyingHost (0.2f);
-    EXPECT_FLOAT_EQ (p.getProgram (3).channel[1].value[12], 0.2f);
-    EXPECT_FLOAT_EQ (p.getProgram (3).channel[0].value[12], 0.654f);
-    EXPECT_FLOAT_EQ (p.getProgram (2).channel[1].value[12], 0.654f);
+    EXPECT_FLOAT_EQ (p.getProgramStore().program (3).channel[1].value[12].get(), 0.2f);
+    EXPECT_FLOAT_EQ (p.getProgramStore().program (3).channel[0].value[12].get(), 0.654f);
+    EXPECT_FLOAT_EQ (p.getProgramStore().program (2).channel[1].value[12].get(), 0.654f);
 }
 
 TEST (Programs, ProgramChangeAppliesTheStoredValuesEvenWhenLocked)
 {
     Processor p;
-    p.getProgram (4).channel[0].value[HostIndex::inputChannel] = 1.0f;
-    p.getProgram (4).channel[0].value[12] = 0.9f;
+    p.getProgramStore().program (4).channel[0].value[HostIndex::inputChannel] = 1.0f;
+    p.getProgramStore().program (4).channel[0].value[12] = 0.9f;
     p.setCurrentProgram (4);
     EXPECT_EQ (p.getHostParameter (HostIndex::inputChannel).getValue(), 1.0f);
     EXPECT_NEAR (p.getHostParameter (12).getValue(), 0.9f, 1e-5f);
-    EXPECT_NEAR (p.ampB.getParameter (3), 0.9f, 1e-5f);
+    EXPECT_NEAR (p.getSignalChain().ampB.getParameter (3), 0.9f, 1e-5f);
 
     const int before = p.getCurrentProgram();
     p.setCurrentProgram (12);
@@ -432,10 +437,10 @@ TEST (Programs, NamesComeFromThePresetPath)
 {
     Processor p;
     EXPECT_EQ (p.getProgramName (0), "Tight Riffs");
-    p.getProgram (1).presetPath[0] = "/home/someone/presets/Crunch Lead.tvdcp";
+    p.getProgramStore().program (1).presetPath[0] = "/home/someone/presets/Crunch Lead.tvdcp";
     EXPECT_EQ (p.getProgramName (1), "Crunch Lead");
-    p.getProgram (1).presetPath[1] = "Sub/Clean.tvdcp";
-    p.getProgram (1).activeChannel = 1;
+    p.getProgramStore().program (1).presetPath[1] = "Sub/Clean.tvdcp";
+    p.getProgramStore().program (1).activeChannel = 1;
     EXPECT_EQ (p.getProgramName (1), "Clean");
 }
 

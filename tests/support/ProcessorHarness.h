@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plugin/PluginProcessor.h"
+#include "plugin/SignalChain.h"
 
 #include <vector>
 

@@ -21,7 +21,7 @@ struct RenderResult
 };
 
 /** Runs input through a prepared plug-in block by block, pumping the message loop between
-    blocks (timers of the plug-in run there) outside the timed part. */
+    blocks (the plug-in's asynchronous messages run there) outside the timed part. */
 RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffer<float>& input,
                             double sampleRate, const RenderSettings& settings);
 

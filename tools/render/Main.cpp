@@ -174,6 +174,7 @@ int run (int argc, char** argv)
     auto plugin = loader.load (o.format, o.pluginPath, o.lv2Uri, input.sampleRate, o.render.blockSize, error);
     if (plugin == nullptr)
         return fail (error), 1;
+    plugin->setNonRealtime (true); // an offline bounce, as a DAW's export runs it
 
     if (o.statePath.isNotEmpty())
     {

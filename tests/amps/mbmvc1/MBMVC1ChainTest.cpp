@@ -1,7 +1,7 @@
 #include "amps/common/tubes/TableConnection.h"
-#include "amps/mbmvc1/ChainTestSupport.h"
 #include "dsp/oversampling/OversamplingFilter.h"
 #include "support/FilterAnalysis.h"
+#include "support/ModelChain.h"
 #include "support/SignalMeasure.h"
 
 #include <gtest/gtest.h>

@@ -1,43 +1,20 @@
 #include "amps/mbmvc1/MBMVC1Stages.h"
 #include "resources/TubeTableLayout.h"
-#include "support/FilterAnalysis.h"
+#include "support/StageChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-#include <vector>
-
-using namespace filteranalysis;
+using namespace stagecheck;
 
 namespace
 {
-constexpr double pi = 3.141592653589793;
-using Network = std::function<void (double*, double*)>;
-
-struct GoldenCase
-{
-    std::string name;
-    int order;
-    Network network;
-    std::vector<double> den, num; // worked out by hand from the circuit values
-};
-
+// Coefficients worked out by hand from the circuit values.
+// Networks that the stage code gives as fixed numbers are not restated here; the installs
+// test below checks every stage against its network.
 std::vector<GoldenCase> goldenCases()
 {
     using namespace mbmvc1;
     return {
-        { "pre first tube",
-          2,
-          preFirstTube,
-          { 1.12e-05, 2.5807692896e-07, 7.1646530276e-11 },
-          { 4.825e-06, 6.3236333235e-08, 4.2238532114e-11 } },
-        { "pre phase inverter",
-          3,
-          prePhaseInverter,
-          { 1.0, 0.013898334, 2.09590236707e-06, 1.58977489833e-11 },
-          { 0.0, 0.00706, 1.09375638e-06, 0.0 } },
-        { "send level", 1, sendLevel, { 35500.0, 2550.0 }, { 0.0, 50.0 } },
         { "tone stack 0.5 0.5 0.5",
           3,
           [] (double* d, double* n) { toneStack (0.5f, 0.5f, 0.5f, d, n); },
@@ -161,113 +138,53 @@ std::vector<GoldenCase> goldenCases()
     };
 }
 
-void expectCoefficients (const std::vector<double>& expected, const double* got, const std::string& what)
-{
-    for (size_t i = 0; i < expected.size(); ++i)
-    {
-        if (expected[i] == 0.0)
-            EXPECT_EQ (got[i], 0.0) << what << " [" << i << "]";
-        else
-            EXPECT_NEAR (got[i], expected[i], 1e-10 * std::abs (expected[i])) << what << " [" << i << "]";
-    }
-}
-
-/** Digital response of a stage against its network's analog response at the frequency the
-    bilinear transform maps there. */
-template <class Stage, typename Configure = void (*) (Stage&)>
-void checkStage (
-    const Network& network, const char* name, Configure configure = [] (Stage&) {})
-{
-    constexpr int N = Stage::order;
-    constexpr double rate = 96000.0;
-    Stage stage;
-    stage.setSampleRate ((float) rate);
-    configure (stage);
-    stage.update();
-    std::vector<double> den (N + 1), num (N + 1);
-    network (den.data(), num.data());
-    for (double f : { 100.0, 1000.0, 10000.0 })
-    {
-        const double analogHz = rate / pi * std::tan (pi * f / rate);
-        const cplx s (0.0, 2.0 * pi * analogHz);
-        const cplx expected = polyAt (num, s) / polyAt (den, s);
-        const cplx got = digitalResponse (stage, N, f, rate);
-        EXPECT_LT (std::abs (got - expected), 1e-9 * std::max (1.0, std::abs (expected)))
-            << name << " at " << f;
-    }
-}
-
-template <class Stage>
-std::vector<double> feedbackOf (const Stage& stage)
-{
-    std::vector<double> a;
-    for (int k = 1; k <= Stage::order; ++k)
-        a.push_back (stage.getA (k));
-    return a;
-}
-
-/** Feedback coefficients of a freshly configured stage at rate (installed at once). */
-template <class Stage, typename Configure>
-std::vector<double> feedbackAt (double rate, Configure&& configure)
-{
-    Stage stage;
-    stage.setSampleRate ((float) rate);
-    configure (stage);
-    stage.update();
-    return feedbackOf (stage);
-}
-
-const std::vector<float> knobGrid{ 0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 0.9f, 1.0f };
 } // namespace
 
 TEST (MBMVC1Stages, NetworksMatchTheCircuitValues)
 {
-    for (const auto& c : goldenCases())
-    {
-        double den[5] = {}, num[5] = {};
-        c.network (den, num);
-        expectCoefficients (c.den, den, c.name + " den");
-        expectCoefficients (c.num, num, c.name + " num");
-        ASSERT_EQ ((int) c.den.size(), c.order + 1) << c.name;
-    }
+    expectGolden (goldenCases());
 }
 
 TEST (MBMVC1Stages, EachStageInstallsItsNetwork)
 {
     using namespace mbmvc1;
-    checkStage<MBMVC1PreFirstTubeStage> (preFirstTube, "pre first tube");
-    checkStage<MBMVC1PreSecondTubeStage> (preSecondTube, "pre second tube");
-    checkStage<MBMVC1PreFourthTubeStage> (preFourthTube, "pre fourth tube");
-    checkStage<MBMVC1SendLevelStage> (sendLevel, "send level");
-    checkStage<MBMVC1OutputStage> (output, "output");
-    checkStage<MBMVC1PrePhaseInverterTubeStage> (prePhaseInverter, "pre phase inverter");
-    checkStage<MBMVC1PostPresenceStage> (postPresence, "post presence");
-    checkStage<MBMVC1ToneStackStage> ([] (double* d, double* n) { toneStack (0.3f, 0.8f, 0.6f, d, n); },
-                                      "tone",
-                                      [] (auto& s)
-                                      {
-                                          s.setLow (0.3f);
-                                          s.setMid (0.8f);
-                                          s.setHigh (0.6f);
-                                      });
-    checkStage<MBMVC1GainStage> ([] (double* d, double* n) { gain (2, 0.7f, d, n); }, "gain",
-                                 [] (auto& s)
-                                 {
-                                     s.setChannel (2);
-                                     s.setGain (0.7f);
-                                 });
-    checkStage<MBMVC1PostSecondTubeStage> ([] (double* d, double* n) { postSecondTube (1, d, n); },
-                                           "post second", [] (auto& s) { s.setChannel (1); });
-    checkStage<MBMVC1MasterBoldStage> ([] (double* d, double* n) { masterBold (1, 0.8f, d, n); }, "master",
-                                       [] (auto& s)
-                                       {
-                                           s.setMode (1);
-                                           s.setMaster (0.8f);
-                                       });
-    checkStage<MBMVC1PostFourthTubeStage> ([] (double* d, double* n) { postFourthTube (2, d, n); },
-                                           "post fourth", [] (auto& s) { s.setChannel (2); });
-    checkStage<MBMVC1PresenceStage> ([] (double* d, double* n) { presence (0.3f, d, n); }, "presence",
-                                     [] (auto& s) { s.setPresence (0.3f); });
+    expectInstalls<MBMVC1PreFirstTubeStage> (nothing, preFirstTube, "pre first tube");
+    expectInstalls<MBMVC1PreSecondTubeStage> (nothing, preSecondTube, "pre second tube");
+    expectInstalls<MBMVC1PreFourthTubeStage> (nothing, preFourthTube, "pre fourth tube");
+    expectInstalls<MBMVC1SendLevelStage> (nothing, sendLevel, "send level");
+    expectInstalls<MBMVC1OutputStage> (nothing, output, "output");
+    expectInstalls<MBMVC1PrePhaseInverterTubeStage> (nothing, prePhaseInverter, "pre phase inverter");
+    expectInstalls<MBMVC1PostPresenceStage> (nothing, postPresence, "post presence");
+    expectInstalls<MBMVC1ToneStackStage> (
+        [] (auto& s)
+        {
+            s.setLow (0.3f);
+            s.setMid (0.8f);
+            s.setHigh (0.6f);
+        },
+        [] (double* d, double* n) { toneStack (0.3f, 0.8f, 0.6f, d, n); }, "tone");
+    expectInstalls<MBMVC1GainStage> (
+        [] (auto& s)
+        {
+            s.setChannel (2);
+            s.setGain (0.7f);
+        },
+        [] (double* d, double* n) { gain (2, 0.7f, d, n); }, "gain");
+    expectInstalls<MBMVC1PostSecondTubeStage> ([] (auto& s) { s.setChannel (1); },
+                                               [] (double* d, double* n) { postSecondTube (1, d, n); },
+                                               "post second");
+    expectInstalls<MBMVC1MasterBoldStage> (
+        [] (auto& s)
+        {
+            s.setMode (1);
+            s.setMaster (0.8f);
+        },
+        [] (double* d, double* n) { masterBold (1, 0.8f, d, n); }, "master");
+    expectInstalls<MBMVC1PostFourthTubeStage> ([] (auto& s) { s.setChannel (2); },
+                                               [] (double* d, double* n) { postFourthTube (2, d, n); },
+                                               "post fourth");
+    expectInstalls<MBMVC1PresenceStage> ([] (auto& s) { s.setPresence (0.3f); },
+                                         [] (double* d, double* n) { presence (0.3f, d, n); }, "presence");
 }
 
 TEST (MBMVC1Stages, UntilTheirFirstUpdateStagesAreSilent)
@@ -286,6 +203,7 @@ TEST (MBMVC1Stages, UntilTheirFirstUpdateStagesAreSilent)
 // corners and middle (the ramps move the coefficients linearly).
 TEST (MBMVC1Stages, PolesStayInsideTheUnitCircleOverTheKnobGridAtEveryRate)
 {
+    using filteranalysis::isStable;
     ASSERT_FALSE (isStable ({ -2.0, 1.01 })); // the criterion itself: poles of radius 1.005
     ASSERT_TRUE (isStable ({ -1.9, 0.95 }));
 
@@ -363,15 +281,7 @@ TEST (MBMVC1Stages, PolesStayInsideTheUnitCircleOverTheKnobGridAtEveryRate)
                                                                   s.setChannel (channel);
                                                                   s.setGain (g);
                                                               }));
-        for (const auto* sets : { &tones, &gains })
-            for (const auto& from : *sets)
-                for (const auto& to : *sets)
-                    for (double t : { 0.25, 0.5, 0.75 })
-                    {
-                        std::vector<double> a (from.size());
-                        for (size_t i = 0; i < a.size(); ++i)
-                            a[i] = from[i] + t * (to[i] - from[i]);
-                        stable (a, sets == &tones ? "tone stack ramp" : "gain ramp");
-                    }
+        expectRampsStable (tones, "tone stack ramp" + at);
+        expectRampsStable (gains, "gain ramp" + at);
     }
 }

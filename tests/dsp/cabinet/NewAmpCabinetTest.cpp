@@ -1,7 +1,7 @@
 #include "dsp/cabinet/NewAmpCabinet.h"
 #include "dsp/common/BackgroundWorker.h"
+#include "support/ModuleTestSupport.h"
 #include "tests/dsp/convolution/RandomSignal.h"
-#include "tests/dsp/modules/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -64,11 +64,14 @@ void expectImpulse (const Buffer& measured, const float* expected, int taps, con
 
 // Settings of both sides that reach every field of the decoding.
 const Settings busySettings = {
-    { C::cabTypeAIndex, choice (2, 5) }, { C::micTypeAIndex, choice (3, 9) }, { C::micAxisAIndex, 0.3f },
-    { C::micDistanceAIndex, 0.6f },      { C::micPanningAIndex, 0.2f },       { C::micVolumeAIndex, 0.9f },
-    { C::cabTypeBIndex, choice (0, 5) }, { C::micTypeBIndex, choice (5, 9) }, { C::micAngledOnBIndex, 1.0f },
-    { C::micAxisBIndex, 0.9f },          { C::micDistanceBIndex, 0.2f },      { C::micPhaseOnBIndex, 1.0f },
-    { C::micPanningBIndex, 0.9f },       { C::micVolumeBIndex, 0.4f },        { C::micMixABIndex, 0.35f },
+    { cabinetParameters::cabTypeA, choice (2, 5) }, { cabinetParameters::micTypeA, choice (3, 9) },
+    { cabinetParameters::micAxisA, 0.3f },          { cabinetParameters::micDistanceA, 0.6f },
+    { cabinetParameters::micPanningA, 0.2f },       { cabinetParameters::micVolumeA, 0.9f },
+    { cabinetParameters::cabTypeB, choice (0, 5) }, { cabinetParameters::micTypeB, choice (5, 9) },
+    { cabinetParameters::micAngledOnB, 1.0f },      { cabinetParameters::micAxisB, 0.9f },
+    { cabinetParameters::micDistanceB, 0.2f },      { cabinetParameters::micPhaseOnB, 1.0f },
+    { cabinetParameters::micPanningB, 0.9f },       { cabinetParameters::micVolumeB, 0.4f },
+    { cabinetParameters::micMixAB, 0.35f },
 };
 
 // The same settings, decoded by hand.
@@ -127,49 +130,49 @@ TEST (NewAmpCabinet, DecodingClampsBeforeChoosing)
         float expected; // the decoded field, as a float
     };
     const Case cases[] = {
-        { C::cabTypeAIndex, 0.375f, 2 },    { C::cabTypeAIndex, 0.37f, 1 },
-        { C::cabTypeAIndex, 7.0f, 4 },      { C::cabTypeAIndex, -3.0f, 0 },
-        { C::cabTypeAIndex, nan, 0 },       { C::cabTypeBIndex, inf, 4 },
-        { C::cabTypeBIndex, -inf, 0 },      { C::micTypeAIndex, 0.0625f, 1 },
-        { C::micTypeAIndex, 1.125f, 8 },    { C::micTypeBIndex, nan, 0 },
-        { C::micTypeBIndex, 0.9375f, 8 },   { C::micAxisAIndex, 2.0f, 1 },
-        { C::micAxisAIndex, nan, 0 },       { C::micDistanceBIndex, -1.0f, 0 },
-        { C::micPanningAIndex, nan, 0.5f }, { C::micPanningBIndex, 3.0f, 1 },
-        { C::micVolumeAIndex, -inf, 0.5f }, { C::micMixABIndex, nan, 0.5f },
-        { C::micVolumeABIndex, 9.0f, 1 },   { C::cabOnAIndex, 0.5f, 1 },
-        { C::cabOnAIndex, 0.49f, 0 },       { C::cabOnBIndex, nan, 0 },
-        { C::micPhaseOnAIndex, 0.5f, 1 },   { C::micAngledOnBIndex, 2.0f, 1 },
-        { C::stereoOnIndex, 0.75f, 1 },
+        { cabinetParameters::cabTypeA, 0.375f, 2 },    { cabinetParameters::cabTypeA, 0.37f, 1 },
+        { cabinetParameters::cabTypeA, 7.0f, 4 },      { cabinetParameters::cabTypeA, -3.0f, 0 },
+        { cabinetParameters::cabTypeA, nan, 0 },       { cabinetParameters::cabTypeB, inf, 4 },
+        { cabinetParameters::cabTypeB, -inf, 0 },      { cabinetParameters::micTypeA, 0.0625f, 1 },
+        { cabinetParameters::micTypeA, 1.125f, 8 },    { cabinetParameters::micTypeB, nan, 0 },
+        { cabinetParameters::micTypeB, 0.9375f, 8 },   { cabinetParameters::micAxisA, 2.0f, 1 },
+        { cabinetParameters::micAxisA, nan, 0 },       { cabinetParameters::micDistanceB, -1.0f, 0 },
+        { cabinetParameters::micPanningA, nan, 0.5f }, { cabinetParameters::micPanningB, 3.0f, 1 },
+        { cabinetParameters::micVolumeA, -inf, 0.5f }, { cabinetParameters::micMixAB, nan, 0.5f },
+        { cabinetParameters::micVolumeAB, 9.0f, 1 },   { cabinetParameters::cabOnA, 0.5f, 1 },
+        { cabinetParameters::cabOnA, 0.49f, 0 },       { cabinetParameters::cabOnB, nan, 0 },
+        { cabinetParameters::micPhaseOnA, 0.5f, 1 },   { cabinetParameters::micAngledOnB, 2.0f, 1 },
+        { cabinetParameters::stereoOn, 0.75f, 1 },
     };
     const auto field = [] (const CabinetSettings& s, int index) -> float
     {
-        const bool b = index >= C::cabOnBIndex && index <= C::micVolumeBIndex;
+        const bool b = index >= cabinetParameters::cabOnB && index <= cabinetParameters::micVolumeB;
         const auto& side = b ? s.b : s.a;
-        switch (b ? index - (C::cabOnBIndex - C::cabOnAIndex) : index)
+        switch (b ? index - (cabinetParameters::cabOnB - cabinetParameters::cabOnA) : index)
         {
-            case C::stereoOnIndex:
+            case cabinetParameters::stereoOn:
                 return s.stereo;
-            case C::cabOnAIndex:
+            case cabinetParameters::cabOnA:
                 return side.on;
-            case C::cabTypeAIndex:
+            case cabinetParameters::cabTypeA:
                 return (float) side.cabinet;
-            case C::micTypeAIndex:
+            case cabinetParameters::micTypeA:
                 return (float) side.microphone;
-            case C::micPhaseOnAIndex:
+            case cabinetParameters::micPhaseOnA:
                 return side.phase;
-            case C::micAngledOnAIndex:
+            case cabinetParameters::micAngledOnA:
                 return side.angled;
-            case C::micAxisAIndex:
+            case cabinetParameters::micAxisA:
                 return side.axis;
-            case C::micDistanceAIndex:
+            case cabinetParameters::micDistanceA:
                 return side.distance;
-            case C::micPanningAIndex:
+            case cabinetParameters::micPanningA:
                 return side.pan;
-            case C::micVolumeAIndex:
+            case cabinetParameters::micVolumeA:
                 return side.volume;
-            case C::micMixABIndex:
+            case cabinetParameters::micMixAB:
                 return s.mix;
-            case C::micVolumeABIndex:
+            case cabinetParameters::micVolumeAB:
                 return s.volume;
             default:
                 return -1.0f;
@@ -200,12 +203,13 @@ namespace
 {
 // Side A: cabinet 1, microphone 2 at position 0 (straight, centre, near).
 // Side B: cabinet 4, microphone 7 at position 11 (angled, edge, far).
-const Settings sideA = { { C::cabTypeAIndex, choice (1, 5) }, { C::micTypeAIndex, choice (2, 9) } };
-const Settings sideB = { { C::cabTypeBIndex, choice (4, 5) },
-                         { C::micTypeBIndex, choice (7, 9) },
-                         { C::micAngledOnBIndex, 1.0f },
-                         { C::micAxisBIndex, 1.0f },
-                         { C::micDistanceBIndex, 1.0f } };
+const Settings sideA = { { cabinetParameters::cabTypeA, choice (1, 5) },
+                         { cabinetParameters::micTypeA, choice (2, 9) } };
+const Settings sideB = { { cabinetParameters::cabTypeB, choice (4, 5) },
+                         { cabinetParameters::micTypeB, choice (7, 9) },
+                         { cabinetParameters::micAngledOnB, 1.0f },
+                         { cabinetParameters::micAxisB, 1.0f },
+                         { cabinetParameters::micDistanceB, 1.0f } };
 
 struct MixCase
 {
@@ -216,46 +220,53 @@ struct MixCase
 
 const MixCase mixCases[] = {
     // Mono: the mix x 2 x volume A/B, halved again; volume A/B = 0.7 throughout.
-    { "MonoSideAOnly", { { C::cabOnBIndex, 0.0f } }, 0.7f, 0, 0.7f, 0 },
-    { "MonoSideBOnly", { { C::cabOnAIndex, 0.0f } }, 0, 0.7f, 0, 0.7f },
-    { "MonoMixZero", { { C::micMixABIndex, 0.0f } }, 0.7f, 0, 0.7f, 0 },
-    { "MonoMixOne", { { C::micMixABIndex, 1.0f } }, 0, 0.7f, 0, 0.7f },
-    { "MonoMixQuarter", { { C::micMixABIndex, 0.25f } }, 0.525f, 0.175f, 0.525f, 0.175f },
+    { "MonoSideAOnly", { { cabinetParameters::cabOnB, 0.0f } }, 0.7f, 0, 0.7f, 0 },
+    { "MonoSideBOnly", { { cabinetParameters::cabOnA, 0.0f } }, 0, 0.7f, 0, 0.7f },
+    { "MonoMixZero", { { cabinetParameters::micMixAB, 0.0f } }, 0.7f, 0, 0.7f, 0 },
+    { "MonoMixOne", { { cabinetParameters::micMixAB, 1.0f } }, 0, 0.7f, 0, 0.7f },
+    { "MonoMixQuarter", { { cabinetParameters::micMixAB, 0.25f } }, 0.525f, 0.175f, 0.525f, 0.175f },
     { "MonoBothOffPlayBoth",
-      { { C::micMixABIndex, 0.25f }, { C::cabOnAIndex, 0 }, { C::cabOnBIndex, 0 } },
+      { { cabinetParameters::micMixAB, 0.25f },
+        { cabinetParameters::cabOnA, 0 },
+        { cabinetParameters::cabOnB, 0 } },
       0.525f,
       0.175f,
       0.525f,
       0.175f },
-    { "MonoPhaseA", { { C::cabOnBIndex, 0.0f }, { C::micPhaseOnAIndex, 1.0f } }, -0.7f, 0, -0.7f, 0 },
+    { "MonoPhaseA",
+      { { cabinetParameters::cabOnB, 0.0f }, { cabinetParameters::micPhaseOnA, 1.0f } },
+      -0.7f,
+      0,
+      -0.7f,
+      0 },
     // Stereo: each side panned at its own volume; volume A/B and the mix play no part.
     { "StereoPanAHardLeftBOff",
-      { { C::stereoOnIndex, 1 },
-        { C::micPanningAIndex, 0 },
-        { C::micVolumeAIndex, 0.8f },
-        { C::cabOnBIndex, 0 } },
+      { { cabinetParameters::stereoOn, 1 },
+        { cabinetParameters::micPanningA, 0 },
+        { cabinetParameters::micVolumeA, 0.8f },
+        { cabinetParameters::cabOnB, 0 } },
       0.8f,
       0,
       0,
       0 },
     { "StereoBothPanned",
-      { { C::stereoOnIndex, 1 },
-        { C::micPanningAIndex, 0.25f },
-        { C::micVolumeAIndex, 0.6f },
-        { C::micPanningBIndex, 1.0f },
-        { C::micVolumeBIndex, 0.4f } },
+      { { cabinetParameters::stereoOn, 1 },
+        { cabinetParameters::micPanningA, 0.25f },
+        { cabinetParameters::micVolumeA, 0.6f },
+        { cabinetParameters::micPanningB, 1.0f },
+        { cabinetParameters::micVolumeB, 0.4f } },
       0.45f,
       0,
       0.15f,
       0.4f },
     { "StereoBothOffPlayBoth",
-      { { C::stereoOnIndex, 1 },
-        { C::micPanningAIndex, 0.25f },
-        { C::micVolumeAIndex, 0.6f },
-        { C::micPanningBIndex, 1.0f },
-        { C::micVolumeBIndex, 0.4f },
-        { C::cabOnAIndex, 0 },
-        { C::cabOnBIndex, 0 } },
+      { { cabinetParameters::stereoOn, 1 },
+        { cabinetParameters::micPanningA, 0.25f },
+        { cabinetParameters::micVolumeA, 0.6f },
+        { cabinetParameters::micPanningB, 1.0f },
+        { cabinetParameters::micVolumeB, 0.4f },
+        { cabinetParameters::cabOnA, 0 },
+        { cabinetParameters::cabOnB, 0 } },
       0.45f,
       0,
       0.15f,
@@ -272,7 +283,7 @@ TEST_P (CabinetMixing, ImpulseIsTheExpectedBlendOfTheSides)
     const auto& c = GetParam();
     Settings settings = sideA;
     settings.insert (settings.end(), sideB.begin(), sideB.end());
-    settings.push_back ({ C::micVolumeABIndex, 0.7f });
+    settings.push_back ({ cabinetParameters::micVolumeAB, 0.7f });
     settings.insert (settings.end(), c.settings.begin(), c.settings.end());
     NewAmpCabinet cabinet;
     moduletest::prepare (cabinet, 96000.0, blockSize, settings);
@@ -336,7 +347,7 @@ TEST_P (CabinetConvolution, OutputIsOneFifthOfTheDirectConvolutionWithTheBuiltIm
     const auto [rate, stereo] = GetParam();
     const int taps = tapsAt (rate);
     auto settings = busySettings;
-    settings.push_back ({ C::stereoOnIndex, stereo ? 1.0f : 0.0f });
+    settings.push_back ({ cabinetParameters::stereoOn, stereo ? 1.0f : 0.0f });
     NewAmpCabinet cabinet;
     moduletest::prepare (cabinet, rate, 300, settings);
 
@@ -446,9 +457,9 @@ TEST (NewAmpCabinetThreads, ChangesMergeIntoOneRebuildOnTheWorkerAndNeverHoldAud
         BlockedWorker busy (worker);
         for (int i = 0; i <= 40; ++i)
         {
-            moduletest::change (cabinet, C::micAxisAIndex, (float) i / 40.0f);
-            moduletest::change (cabinet, C::cabTypeBIndex, choice (i % 5, 5));
-            moduletest::change (cabinet, C::micDistanceAIndex, 1.0f - (float) i / 40.0f);
+            moduletest::change (cabinet, cabinetParameters::micAxisA, (float) i / 40.0f);
+            moduletest::change (cabinet, cabinetParameters::cabTypeB, choice (i % 5, 5));
+            moduletest::change (cabinet, cabinetParameters::micDistanceA, 1.0f - (float) i / 40.0f);
         }
         EXPECT_EQ (cabinet.getRebuildCount(), built);
         const auto during = measureImpulse (cabinet, 4096);
@@ -486,9 +497,9 @@ TEST (NewAmpCabinetThreads, AutomationWhileAudioRuns)
             for (int i = 0; !done.load(); ++i)
             {
                 const float v = (float) (i % 101) / 100.0f;
-                moduletest::change (cabinet, C::micAxisAIndex, v);
-                moduletest::change (cabinet, C::micDistanceAIndex, 1.0f - v);
-                moduletest::change (cabinet, C::cabTypeBIndex, choice ((i / 7) % 5, 5));
+                moduletest::change (cabinet, cabinetParameters::micAxisA, v);
+                moduletest::change (cabinet, cabinetParameters::micDistanceA, 1.0f - v);
+                moduletest::change (cabinet, cabinetParameters::cabTypeB, choice ((i / 7) % 5, 5));
                 (void) cabinet.getDecodedSettings();
                 ++changes;
                 std::this_thread::sleep_for (std::chrono::microseconds (200));
@@ -539,22 +550,22 @@ TEST (NewAmpCabinetThreads, StereoSwitchAnnouncesEachChangeOnce)
     deliver();
     EXPECT_TRUE (listener.messages.empty());
 
-    moduletest::change (cabinet, C::stereoOnIndex, 1.0f);
-    moduletest::change (cabinet, C::stereoOnIndex, 1.0f);
-    moduletest::change (cabinet, C::micAxisAIndex, 0.5f);
+    moduletest::change (cabinet, cabinetParameters::stereoOn, 1.0f);
+    moduletest::change (cabinet, cabinetParameters::stereoOn, 1.0f);
+    moduletest::change (cabinet, cabinetParameters::micAxisA, 0.5f);
     deliver();
     ASSERT_EQ (listener.messages.size(), 1u);
     EXPECT_EQ (listener.messages[0], "ModuleViewController arrangeModelInputsOutputs");
     EXPECT_TRUE (cabinet.isStereoOutput());
 
-    moduletest::change (cabinet, C::stereoOnIndex, 0.0f);
+    moduletest::change (cabinet, cabinetParameters::stereoOn, 0.0f);
     deliver();
     EXPECT_EQ (listener.messages.size(), 2u);
     EXPECT_FALSE (cabinet.isStereoOutput());
 
     // Fed two channels, nothing to announce.
     cabinet.setNumInputChannels (2);
-    moduletest::change (cabinet, C::stereoOnIndex, 1.0f);
+    moduletest::change (cabinet, cabinetParameters::stereoOn, 1.0f);
     deliver();
     EXPECT_EQ (listener.messages.size(), 2u);
     cabinet.removeActionListener (&listener);

@@ -1,6 +1,6 @@
 #include "dsp/filters/OnePole.h"
 
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "dsp/modules/NoiseGate.h"
 #include "dsp/modules/OutputFilter.h"
 
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,16 +42,16 @@ struct ModuleCase
 const ModuleCase moduleCases[] = {
     { "NoiseGate",
       [] { return std::unique_ptr<ModuleModel> (new NoiseGate()); },
-      NoiseGate::bypassIndex,
-      { { NoiseGate::thresholdIndex, 0.5f },
-        { NoiseGate::attackIndex, 0.5f },
-        { NoiseGate::decayIndex, 0.25f } },
+      gateParameters::bypass,
+      { { gateParameters::threshold, 0.5f },
+        { gateParameters::attack, 0.5f },
+        { gateParameters::decay, 0.25f } },
       [] (int n, double rate) { return tone (300.0, 0.02, n, rate); },
       [] (int n, double rate) { return tone (300.0, 0.5, n, rate); } },
     { "OutputFilter",
       [] { return std::unique_ptr<ModuleModel> (new OutputFilter()); },
-      OutputFilter::bypassIndex,
-      { { OutputFilter::highpassIndex, 1.0f }, { OutputFilter::lowpassIndex, 0.0f } },
+      outputFilterParameters::bypass,
+      { { outputFilterParameters::highpass, 1.0f }, { outputFilterParameters::lowpass, 0.0f } },
       [] (int n, double rate) { return tone (5000.0, 0.5, n, rate) + 0.2f; },
       [] (int n, double rate) { return tone (100.0, 0.3, n, rate) + 0.8f; } },
     { "NewAmpLimiter",
@@ -64,8 +64,8 @@ const ModuleCase moduleCases[] = {
     // stage's block at 48 kHz.
     { "NewAmpCabinet",
       [] { return std::unique_ptr<ModuleModel> (new NewAmpCabinet()); },
-      NewAmpCabinet::onBypassIndex,
-      { { NewAmpCabinet::cabTypeBIndex, 0.5f }, { NewAmpCabinet::micAxisAIndex, 0.4f } },
+      cabinetParameters::onBypass,
+      { { cabinetParameters::cabTypeB, 0.5f }, { cabinetParameters::micAxisA, 0.4f } },
       [] (int n, double rate) { return tone (300.0, 0.5, n, rate); },
       [] (int n, double rate) { return tone (2000.0, 0.8, n, rate); },
       11 },

@@ -1,6 +1,6 @@
 #include "dsp/modules/NewAmpLimiter.h"
 
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "dsp/modules/NoiseGate.h"
 
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +15,11 @@ constexpr float loudLevel = 0.5f;
 
 Settings gateSettings (float threshold, float attack, float decay, bool dualMono = false)
 {
-    return { { NoiseGate::bypassIndex, 1.0f },
-             { NoiseGate::thresholdIndex, threshold },
-             { NoiseGate::attackIndex, attack },
-             { NoiseGate::decayIndex, decay },
-             { NoiseGate::dualMonoIndex, dualMono ? 1.0f : 0.0f } };
+    return { { gateParameters::bypass, 1.0f },
+             { gateParameters::threshold, threshold },
+             { gateParameters::attack, attack },
+             { gateParameters::decay, decay },
+             { gateParameters::dualMono, dualMono ? 1.0f : 0.0f } };
 }
 
 // Expected gain k samples into a move from g0 towards target with time constant tau
@@ -211,8 +211,8 @@ TEST (NoiseGate, ParameterTableAndHostileValues)
     EXPECT_STREQ (gate.getName(), "Noise Gate");
 
     // A NaN threshold takes the default (0) and the gate keeps passing.
-    moduletest::prepare (gate, 48000.0, 64, { { NoiseGate::thresholdIndex, std::nanf ("") } });
-    EXPECT_EQ (gate.getParameter (NoiseGate::thresholdIndex), 0.0f);
+    moduletest::prepare (gate, 48000.0, 64, { { gateParameters::threshold, std::nanf ("") } });
+    EXPECT_EQ (gate.getParameter (gateParameters::threshold), 0.0f);
     auto x = moduletest::constant (64, 0.3f);
     moduletest::processMono (gate, x, 64);
     EXPECT_EQ (x.back(), 0.3f);

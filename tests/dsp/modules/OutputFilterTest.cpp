@@ -1,6 +1,6 @@
 #include "dsp/modules/OutputFilter.h"
 
-#include "tests/dsp/modules/ModuleTestSupport.h"
+#include "support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,24 +68,24 @@ TEST (OutputFilter, CutoffsAreMinus3dBPointsOfTheProcessedSignal)
         double expectedHz;
     };
     const Case cases[] = {
-        { 48000.0, OutputFilter::highpassIndex, 0.0f, 5.0 },
-        { 48000.0, OutputFilter::highpassIndex, 0.5f, 104.5 },
-        { 48000.0, OutputFilter::highpassIndex, 1.0f, 1000.0 },
-        { 48000.0, OutputFilter::lowpassIndex, 0.0f, 1000.0 },
-        { 48000.0, OutputFilter::lowpassIndex, 0.5f, 2900.0 },
-        { 48000.0, OutputFilter::lowpassIndex, 1.0f, 20000.0 },
-        { 96000.0, OutputFilter::lowpassIndex, 1.0f, 20000.0 },
-        { 44100.0, OutputFilter::highpassIndex, 0.5f, 104.5 },
-        { 44100.0, OutputFilter::lowpassIndex, 1.0f, 19845.0 }, // capped
-        { 32000.0, OutputFilter::lowpassIndex, 0.5f, 2900.0 },
-        { 32000.0, OutputFilter::lowpassIndex, 1.0f, 14400.0 }, // capped
-        { 22050.0, OutputFilter::lowpassIndex, 1.0f, 9922.5 },  // capped
+        { 48000.0, outputFilterParameters::highpass, 0.0f, 5.0 },
+        { 48000.0, outputFilterParameters::highpass, 0.5f, 104.5 },
+        { 48000.0, outputFilterParameters::highpass, 1.0f, 1000.0 },
+        { 48000.0, outputFilterParameters::lowpass, 0.0f, 1000.0 },
+        { 48000.0, outputFilterParameters::lowpass, 0.5f, 2900.0 },
+        { 48000.0, outputFilterParameters::lowpass, 1.0f, 20000.0 },
+        { 96000.0, outputFilterParameters::lowpass, 1.0f, 20000.0 },
+        { 44100.0, outputFilterParameters::highpass, 0.5f, 104.5 },
+        { 44100.0, outputFilterParameters::lowpass, 1.0f, 19845.0 }, // capped
+        { 32000.0, outputFilterParameters::lowpass, 0.5f, 2900.0 },
+        { 32000.0, outputFilterParameters::lowpass, 1.0f, 14400.0 }, // capped
+        { 22050.0, outputFilterParameters::lowpass, 1.0f, 9922.5 },  // capped
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (testing::Message() << c.rate << " Hz, parameter " << c.index << " = " << c.value);
-        const Settings settings{ { OutputFilter::bypassIndex, 1.0f }, { c.index, c.value } };
-        const bool rising = c.index == OutputFilter::highpassIndex;
+        const Settings settings{ { outputFilterParameters::bypass, 1.0f }, { c.index, c.value } };
+        const bool rising = c.index == outputFilterParameters::highpass;
         const double hi = std::min (c.expectedHz * 3.0, 0.499 * c.rate);
         const double found = minus3dBPoint (c.rate, settings, c.expectedHz / 3.0, hi, rising);
         EXPECT_NEAR (found / c.expectedHz, 1.0, 0.02) << "found " << found << " Hz";
@@ -98,7 +98,7 @@ TEST (OutputFilter, StaysStableWithTheHighestCutoffAtLowRates)
     {
         SCOPED_TRACE (rate);
         OutputFilter filter;
-        moduletest::prepare (filter, rate, 512, { { OutputFilter::lowpassIndex, 1.0f } });
+        moduletest::prepare (filter, rate, 512, { { outputFilterParameters::lowpass, 1.0f } });
         std::mt19937 random (7);
         std::uniform_real_distribution<float> noise (-0.5f, 0.5f);
         std::vector<float> x ((size_t) rate * 2);
@@ -120,7 +120,7 @@ TEST (OutputFilter, CutoffSweepsDoNotClick)
         double toneHz;
     };
     for (const Case c :
-         { Case{ OutputFilter::lowpassIndex, 800.0 }, Case{ OutputFilter::highpassIndex, 150.0 } })
+         { Case{ outputFilterParameters::lowpass, 800.0 }, Case{ outputFilterParameters::highpass, 150.0 } })
     {
         SCOPED_TRACE (c.index);
         constexpr double rate = 48000.0;
@@ -133,7 +133,7 @@ TEST (OutputFilter, CutoffSweepsDoNotClick)
         for (int b = 0; b < blocks; ++b)
         {
             const float v = (float) std::abs (1.0 - 2.0 * b / blocks); // 1 -> 0 -> 1
-            moduletest::change (filter, c.index, c.index == OutputFilter::lowpassIndex ? v : 1.0f - v);
+            moduletest::change (filter, c.index, c.index == outputFilterParameters::lowpass ? v : 1.0f - v);
             filter.processMono (x.data() + preRoll + b * block, block);
         }
         x.erase (x.begin(), x.begin() + preRoll);
@@ -155,9 +155,9 @@ TEST (OutputFilter, NewCutoffTakesEffectWhenReportedChanged)
         return moduletest::rmsGain (in, x, 2400);
     };
     EXPECT_NEAR (tone(), 1.0, 0.05);
-    filter.setParameter (OutputFilter::lowpassIndex, 0.0f);
+    filter.setParameter (outputFilterParameters::lowpass, 0.0f);
     EXPECT_NEAR (tone(), 1.0, 0.05); // stored, not yet applied
-    filter.parameterChanged (OutputFilter::lowpassIndex);
+    filter.parameterChanged (outputFilterParameters::lowpass);
     EXPECT_NEAR (tone(),
                  1.0
                      / std::sqrt (1.0
@@ -168,7 +168,7 @@ TEST (OutputFilter, NewCutoffTakesEffectWhenReportedChanged)
 
     // A new synchronisation (reset clears the filters' cut-offs) restores them from the values.
     filter.reset();
-    filter.setParameter (OutputFilter::lowpassIndex, 0.0f);
+    filter.setParameter (outputFilterParameters::lowpass, 0.0f);
     filter.commitParameters();
     EXPECT_LT (tone(), 0.2);
 }
@@ -176,8 +176,9 @@ TEST (OutputFilter, NewCutoffTakesEffectWhenReportedChanged)
 TEST (OutputFilter, PassesBlocksUnchangedWhileOff)
 {
     OutputFilter filter;
-    moduletest::prepare (filter, 44100.0, 256,
-                         { { OutputFilter::bypassIndex, 0.0f }, { OutputFilter::lowpassIndex, 0.0f } });
+    moduletest::prepare (
+        filter, 44100.0, 256,
+        { { outputFilterParameters::bypass, 0.0f }, { outputFilterParameters::lowpass, 0.0f } });
     auto x = moduletest::sine (5000.0, 44100.0, 2048, 0.9);
     auto r = moduletest::sine (70.0, 44100.0, 2048, 0.9);
     const auto inX = x, inR = r;
@@ -201,6 +202,6 @@ TEST (OutputFilter, ParameterTable)
     EXPECT_EQ (filter.getParameterDefault (3), 0.0f);
     filter.setParameter (3, 0.5f);
     filter.parameterChanged (3);
-    filter.setParameter (OutputFilter::lowpassIndex, std::numeric_limits<float>::infinity());
-    EXPECT_EQ (filter.getParameter (OutputFilter::lowpassIndex), 1.0f);
+    filter.setParameter (outputFilterParameters::lowpass, std::numeric_limits<float>::infinity());
+    EXPECT_EQ (filter.getParameter (outputFilterParameters::lowpass), 1.0f);
 }

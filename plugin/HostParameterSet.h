@@ -1,0 +1,34 @@
+#pragma once
+
+#include "plugin/ParameterIndex.h"
+#include "plugin/ParameterInfo.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <vector>
+
+// The 52 host parameters as the JUCE objects the host sees, made from the parameter table.
+// The processor owns the objects (through juce::AudioProcessor); this keeps typed handles
+// to them for reading their current values, which any thread may do.
+class HostParameterSet
+{
+public:
+    /** Creates every parameter in host-index order, adds it to processor and registers
+        listener on it. Once, in the processor's constructor. */
+    void create (juce::AudioProcessor& processor, juce::AudioProcessorParameter::Listener& listener);
+    void removeListener (juce::AudioProcessorParameter::Listener& listener);
+
+    /** The records the documents encode and decode values with. */
+    std::vector<ParameterInfo> describe() const;
+
+    float value (int index) const noexcept { return parameters[(size_t) index]->getValue(); }
+    bool isOn (int index) const noexcept { return value (index) >= 0.5f; }
+    /** The choice index of a choice parameter; 0 for the others. */
+    int choice (int index) const noexcept;
+    juce::RangedAudioParameter& parameter (int index) const noexcept { return *parameters[(size_t) index]; }
+
+private:
+    std::array<juce::RangedAudioParameter*, numHostParameters> parameters{};
+    std::array<juce::AudioParameterChoice*, numHostParameters> choices{}; // null unless a choice
+};

@@ -1,0 +1,205 @@
+#include "tools/hosting/DemoGuitar.h"
+#include "tools/hosting/OfflineRenderer.h"
+#include "tools/hosting/PluginLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+
+// The built VST3 must render known material to exactly the bits it rendered before: the demo
+// riff with the default program, and a session restored from a host state with non-default
+// settings in every module, at 44.1, 48 and 96 kHz. Any difference fails, however small:
+// this guards refactoring that must not change the sound.
+//
+// A change that alters the sound on purpose regenerates the expected hashes with one command
+// (after building the VST3), then commits tests/e2e/golden/RenderHashes.txt with the change:
+//
+//   CELLARO_WRITE_GOLDEN=1 build/tests/e2e/cellaro_e2e_tests --gtest_filter='*GoldenRender*'
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr double seconds = 2.0;
+
+std::uint64_t fnv1a (const juce::AudioBuffer<float>& audio)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const float sample = audio.getSample (ch, i);
+            std::uint32_t bits;
+            std::memcpy (&bits, &sample, sizeof bits);
+            for (int b = 0; b < 4; ++b)
+            {
+                hash ^= (bits >> (8 * b)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        }
+    return hash;
+}
+
+juce::File goldenFile()
+{
+    return juce::File (CELLARO_GOLDEN_FILE);
+}
+
+std::map<juce::String, juce::String> readGolden()
+{
+    std::map<juce::String, juce::String> hashes;
+    juce::StringArray lines;
+    goldenFile().readLines (lines);
+    for (const auto& line : lines)
+    {
+        const auto trimmed = line.trim();
+        if (trimmed.isEmpty() || trimmed.startsWith ("#"))
+            continue;
+        hashes[trimmed.upToFirstOccurrenceOf (" ", false, false)] =
+            trimmed.fromFirstOccurrenceOf (" ", false, false).trim();
+    }
+    return hashes;
+}
+
+void writeGolden (const juce::String& name, const juce::String& hash)
+{
+    auto hashes = readGolden();
+    hashes[name] = hash;
+    juce::String text = "# Hashes of the golden renders (tests/e2e/GoldenRenderTest.cpp).\n";
+    for (const auto& [key, value] : hashes)
+        text << key << " " << value << "\n";
+    goldenFile().replaceWithText (text);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> load (double rate)
+{
+    PluginLoader loader;
+    juce::String error;
+    auto plugin = loader.load ("VST3", CELLARO_VST3_BUNDLE, {}, rate, blockSize, error);
+    EXPECT_NE (plugin, nullptr) << error;
+    return plugin;
+}
+
+void set (juce::AudioProcessor& plugin, const char* name, float value)
+{
+    auto* parameter = findHostedParameter (plugin, name);
+    ASSERT_NE (parameter, nullptr) << name;
+    parameter->setValueNotifyingHost (value);
+}
+
+/** A host state with every module away from its defaults, saved from program 5, channel B. */
+juce::MemoryBlock sessionState (double rate)
+{
+    juce::MemoryBlock state;
+    auto plugin = load (rate);
+    if (plugin == nullptr)
+        return state;
+    plugin->setCurrentProgram (5);
+    const std::pair<const char*, float> settings[] = {
+        { "inputChannel", 1.0f },
+        { "inputVolume", 0.62f },
+        { "gateOn", 1.0f },
+        { "gateThr", 0.05f },
+        { "oversampling", 2.0f / 3.0f },
+        { "ampType", 0.0f },
+        { "ampChannel", 0.5f },
+        { "ampGain", 0.71f },
+        { "ampLow", 0.4f },
+        { "ampMid", 0.55f },
+        { "ampHigh", 0.6f },
+        { "ampPresence", 0.3f },
+        { "ampMaster", 0.45f },
+        { "ampEQFreqLevel320", 0.7f },
+        { "ampBias", 0.35f },
+        { "ampSag", 0.4f },
+        { "stereoCabIrOn", 1.0f },
+        { "cabTypeA", 0.5f },
+        { "micTypeA", 0.375f },
+        { "micPhaseOnA", 1.0f },
+        { "micAxisA", 0.3f },
+        { "micDistanceA", 0.2f },
+        { "micPanningA", 0.3f },
+        { "cabTypeB", 0.0f },
+        { "micAngledOnB", 1.0f },
+        { "micPanningB", 0.8f },
+        { "micMixAB", 0.4f },
+        { "outputFilterOn", 1.0f },
+        { "outputHighpass", 0.2f },
+        { "outputLowpass", 0.7f },
+        { "outputVolume", 0.55f },
+        { "limiterOn", 1.0f },
+    };
+    for (const auto& [name, value] : settings)
+        set (*plugin, name, value);
+    plugin->getStateInformation (state);
+    return state;
+}
+
+/** Two channels of the riff, the right one quieter and a little later: "Stereo" input. */
+juce::AudioBuffer<float> stereoRiff (double rate)
+{
+    const auto mono = makeDemoGuitar (rate, seconds);
+    juce::AudioBuffer<float> stereo (2, mono.getNumSamples());
+    stereo.copyFrom (0, 0, mono, 0, 0, mono.getNumSamples());
+    stereo.clear (1, 0, stereo.getNumSamples());
+    const int delay = (int) (0.003 * rate);
+    stereo.addFrom (1, delay, mono, 0, 0, mono.getNumSamples() - delay, 0.7f);
+    return stereo;
+}
+
+struct GoldenCase
+{
+    const char* material;
+    double rate;
+};
+
+class GoldenRender : public ::testing::TestWithParam<GoldenCase>
+{
+};
+} // namespace
+
+TEST_P (GoldenRender, RendersTheSameBitsAsBefore)
+{
+    const auto c = GetParam();
+    const bool session = juce::String (c.material) == "session";
+    const auto name = juce::String (c.material) + "-" + juce::String ((int) c.rate);
+
+    auto plugin = load (c.rate);
+    ASSERT_NE (plugin, nullptr);
+    if (session)
+    {
+        const auto state = sessionState (c.rate);
+        ASSERT_GT (state.getSize(), 0u);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+    }
+
+    const auto input = session ? stereoRiff (c.rate) : makeDemoGuitar (c.rate, seconds);
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (*plugin, input.getNumChannels(), c.rate, blockSize, error)) << error;
+    RenderSettings settings;
+    settings.blockSize = blockSize;
+    const auto output = renderOffline (*plugin, input, c.rate, settings).output;
+    ASSERT_GT (output.getMagnitude (0, output.getNumSamples()), 0.01f);
+
+    const auto hash = juce::String::toHexString ((juce::int64) fnv1a (output));
+    if (juce::SystemStats::getEnvironmentVariable ("CELLARO_WRITE_GOLDEN", {}).isNotEmpty())
+    {
+        writeGolden (name, hash);
+        return;
+    }
+    const auto golden = readGolden();
+    const auto expected = golden.find (name);
+    ASSERT_NE (expected, golden.end()) << "no golden hash for " << name << " in " << CELLARO_GOLDEN_FILE;
+    EXPECT_EQ (hash, expected->second) << name << " renders differently";
+}
+
+INSTANTIATE_TEST_SUITE_P (Material, GoldenRender,
+                          ::testing::Values (GoldenCase{ "demo", 44100.0 }, GoldenCase{ "demo", 48000.0 },
+                                             GoldenCase{ "demo", 96000.0 }, GoldenCase{ "session", 44100.0 },
+                                             GoldenCase{ "session", 48000.0 },
+                                             GoldenCase{ "session", 96000.0 }),
+                          [] (const ::testing::TestParamInfo<GoldenCase>& param) {
+                              return std::string (param.param.material) + "_"
+                                     + std::to_string ((int) param.param.rate);
+                          });

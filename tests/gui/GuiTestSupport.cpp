@@ -1,0 +1,116 @@
+#include "tests/gui/GuiTestSupport.h"
+
+#include "tools/desktop/MessagePump.h"
+#include "tools/desktop/ScreenCapture.h"
+#include "tools/desktop/WindowSettle.h"
+
+#include <cstdlib>
+
+namespace guitest
+{
+juce::Image blankImage (int width, int height)
+{
+    return juce::Image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);
+}
+
+juce::Image paintComponent (juce::Component& component, float scale)
+{
+    auto image = blankImage (juce::roundToInt ((float) component.getWidth() * scale),
+                             juce::roundToInt ((float) component.getHeight() * scale));
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    component.paintEntireComponent (g, true);
+    return image;
+}
+
+juce::Image paintWith (int width, int height, const std::function<void (juce::Graphics&)>& draw)
+{
+    auto image = blankImage (width, height);
+    juce::Graphics g (image);
+    draw (g);
+    return image;
+}
+
+int countOpaque (const juce::Image& image, juce::uint8 minimumAlpha)
+{
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > minimumAlpha)
+                ++count;
+    return count;
+}
+
+juce::Rectangle<int> paintedBounds (const juce::Image& image, juce::uint8 minimumAlpha)
+{
+    juce::Rectangle<int> bounds;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > minimumAlpha)
+                bounds =
+                    bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : bounds.getUnion ({ x, y, 1, 1 });
+    return bounds;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+::testing::AssertionResult closeColour (juce::Colour actual, juce::uint32 expectedArgb, int tolerance)
+{
+    const juce::Colour expected (expectedArgb);
+    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+    if (actual.getAlpha() == expected.getAlpha() && near (actual.getRed(), expected.getRed())
+        && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "0x" << actual.toString() << " is not close to 0x" << expected.toString();
+}
+
+juce::uint8 maximumAlpha (const juce::Image& image)
+{
+    juce::uint8 alpha = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            alpha = juce::jmax (alpha, image.getPixelAt (x, y).getAlpha());
+    return alpha;
+}
+
+bool desktopAvailable()
+{
+    if (desktop::hasDisplay())
+        return true;
+    const char* required = std::getenv ("CELLARO_REQUIRE_DESKTOP");
+    if (required != nullptr && juce::String (required) == "1")
+        ADD_FAILURE() << "CELLARO_REQUIRE_DESKTOP=1 but no X display can be opened";
+    return false;
+}
+
+DesktopWindow::DesktopWindow (juce::Component& content, juce::Point<int> position)
+    : frame (std::make_unique<juce::DocumentWindow> ("test", juce::Colours::black, 0, true))
+{
+    frame->setUsingNativeTitleBar (true);
+    frame->setContentNonOwned (&content, true);
+    frame->setTopLeftPosition (position);
+    settled = desktop::showAndSettle (*frame, content);
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    frame->clearContentComponent();
+    frame.reset();
+    desktop::runFor (50);
+}
+
+bool DesktopWindow::isSettled() const
+{
+    return settled && frame->isShowing();
+}
+} // namespace guitest

@@ -1,0 +1,136 @@
+#include "tools/desktop/XInput.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace desktop::xinput
+{
+namespace
+{
+    bool run (juce::StringArray args)
+    {
+        args.insert (0, "xdotool");
+        juce::ChildProcess process;
+        if (!process.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+            return false;
+        process.readAllProcessOutput(); // drained, so that xdotool never blocks on a full pipe
+        return process.waitForProcessToFinish (20000) && process.getExitCode() == 0;
+    }
+
+    /** Where the pointer is now, in screen pixels; nothing when the display cannot be read. */
+    std::optional<juce::Point<int>> pointerPosition()
+    {
+        const std::unique_ptr<Display, int (*) (Display*)> display (XOpenDisplay (nullptr), XCloseDisplay);
+        if (display == nullptr)
+            return std::nullopt;
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer (display.get(), DefaultRootWindow (display.get()), &root, &child, &rootX, &rootY,
+                            &x, &y, &mask))
+            return std::nullopt;
+        return juce::Point<int> (rootX, rootY);
+    }
+
+    /** A move to p from where the pointer will stand by then (by default, where it is now). */
+    void addMove (juce::StringArray& args, juce::Point<int> p, std::optional<juce::Point<int>> from = {})
+    {
+        // xdotool's --sync waits for the pointer to move, which it never does when it already
+        // stands at the target (xdotool then gives up only after about 15 s).
+        if ((from.has_value() ? from : pointerPosition()) == p)
+            args.addArray ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+        else
+            args.addArray ({ "mousemove", "--sync", juce::String (p.x), juce::String (p.y) });
+    }
+
+    juce::StringArray modifierKeys (const juce::String& modifiers)
+    {
+        juce::StringArray keys;
+        keys.addTokens (modifiers, "+", "");
+        keys.removeEmptyStrings();
+        return keys;
+    }
+} // namespace
+
+juce::Point<int> screenPoint (const juce::Component& component, juce::Point<int> local)
+{
+    const auto global = component.localPointToGlobal (local.toFloat());
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical (global).roundToInt();
+}
+
+juce::Point<int> screenCentre (const juce::Component& component)
+{
+    return screenPoint (component, component.getLocalBounds().getCentre());
+}
+
+bool moveTo (juce::Point<int> screen)
+{
+    juce::StringArray args;
+    addMove (args, screen);
+    return run (args);
+}
+
+bool click (juce::Point<int> screen, int button, int clicks, const juce::String& modifiers)
+{
+    juce::StringArray args;
+    addMove (args, screen);
+    const auto keys = modifierKeys (modifiers);
+    for (const auto& key : keys)
+        args.addArray ({ "keydown", key });
+    args.addArray ({ "click", "--repeat", juce::String (juce::jmax (1, clicks)), "--delay", "60",
+                     juce::String (button) });
+    for (const auto& key : keys)
+        args.addArray ({ "keyup", key });
+    return run (args);
+}
+
+bool drag (juce::Point<int> from, juce::Point<int> to, int steps, int button, const juce::String& modifiers)
+{
+    juce::StringArray args;
+    addMove (args, from);
+    const auto keys = modifierKeys (modifiers);
+    for (const auto& key : keys)
+        args.addArray ({ "keydown", key });
+    args.addArray ({ "mousedown", juce::String (button), "sleep", "0.05" });
+    steps = juce::jmax (1, steps);
+    auto previous = from;
+    for (int i = 1; i <= steps; ++i)
+    {
+        const auto p = from + ((to - from).toFloat() * ((float) i / (float) steps)).roundToInt();
+        addMove (args, p, previous);
+        previous = p;
+        args.addArray ({ "sleep", "0.01" });
+    }
+    args.addArray ({ "mouseup", juce::String (button) });
+    for (const auto& key : keys)
+        args.addArray ({ "keyup", key });
+    return run (args);
+}
+
+bool scroll (juce::Point<int> screen, int notches)
+{
+    if (notches == 0)
+        return moveTo (screen);
+    juce::StringArray args;
+    addMove (args, screen);
+    args.addArray (
+        { "click", "--repeat", juce::String (std::abs (notches)), "--delay", "30", notches > 0 ? "4" : "5" });
+    return run (args);
+}
+
+bool pressKeys (const juce::String& keys)
+{
+    juce::StringArray args{ "key", "--delay", "30" };
+    args.addTokens (keys, " ", "");
+    args.removeEmptyStrings();
+    return run (args);
+}
+
+bool typeText (const juce::String& text)
+{
+    return run ({ "type", "--delay", "30", text });
+}
+} // namespace desktop::xinput

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Real pointer and keyboard input through xdotool: the X server delivers the events to the
+// window under the pointer, exactly as it does a user's. Positions are screen pixels; the
+// helpers return false when xdotool fails. Each call returns once the events are sent; run
+// the message loop (MessagePump.h) until the window has handled them.
+namespace desktop::xinput
+{
+/** The screen pixel of a point in a component's own coordinates. */
+juce::Point<int> screenPoint (const juce::Component& component, juce::Point<int> local);
+/** The screen pixel at the centre of a component. */
+juce::Point<int> screenCentre (const juce::Component& component);
+
+bool moveTo (juce::Point<int> screen);
+/** Clicks (clicks 2 is a double click) with a button (1 left, 2 middle, 3 right) while holding
+    the modifier keys given as xdotool names ("shift", "alt", "ctrl"), separated by "+". */
+bool click (juce::Point<int> screen, int button = 1, int clicks = 1, const juce::String& modifiers = {});
+/** Presses at one point, moves to the other in steps, and releases there. */
+bool drag (juce::Point<int> from, juce::Point<int> to, int steps = 12, int button = 1,
+           const juce::String& modifiers = {});
+/** Wheel turns at a point: positive up, negative down. */
+bool scroll (juce::Point<int> screen, int notches);
+/** Keys in xdotool's names ("Return", "ctrl+z"), separated by blanks. */
+bool pressKeys (const juce::String& keys);
+bool typeText (const juce::String& text);
+} // namespace desktop::xinput

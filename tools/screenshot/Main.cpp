@@ -1,0 +1,248 @@
+// Screenshot tool: shows windows on the X display (under Xvfb in the scripts) and writes what
+// the X server shows as PNG files.
+//   icons:  every icon button in every state at 1x and 2x, in a test window of the editor's
+//           library, plus the icons' SVG documents;
+//   controls: every control of the editor's library in its main states at 1x and 2x, over
+//           the generated pictures, in sheets that are editors of their own (so value bubbles
+//           show as in the plug-in);
+//   editor: the built plug-in (VST3 or LV2) hosted through JUCE as a DAW does, its editor
+//           opened in a real top-level window and captured at each requested size.
+#include "gui/icons/IconDocuments.h"
+#include "tools/desktop/MessagePump.h"
+#include "tools/desktop/ScreenCapture.h"
+#include "tools/desktop/WindowSettle.h"
+#include "tools/hosting/EditorWindow.h"
+#include "tools/hosting/PluginLoader.h"
+#include "tools/screenshot/ControlGallery.h"
+#include "tools/screenshot/IconGallery.h"
+
+#include <iostream>
+
+namespace
+{
+void printUsage()
+{
+    std::cout << "usage: screenshot icons --out DIR\n"
+                 "       screenshot controls --out DIR\n"
+                 "       screenshot editor [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
+                 "                         [--sizes 650,975,1300] --out DIR\n";
+}
+
+int fail (const juce::String& message)
+{
+    std::cerr << "screenshot: " << message << std::endl;
+    return 1;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    if (!image.isValid())
+        return false;
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+juce::Rectangle<int> screenArea (const juce::Component& c)
+{
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical (c.getScreenBounds());
+}
+
+/** Keeps the pointer off the windows, so that no button shows a hover state by accident. */
+void parkPointer()
+{
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    juce::Desktop::setMousePosition (screen.getBottomRight() - juce::Point<int> (2, 2));
+}
+
+class ScaledHolder : public juce::Component
+{
+public:
+    ScaledHolder (juce::Component& content, float scale)
+    {
+        addAndMakeVisible (content);
+        content.setTransform (juce::AffineTransform::scale (scale));
+        setSize (juce::roundToInt ((float) content.getWidth() * scale),
+                 juce::roundToInt ((float) content.getHeight() * scale));
+    }
+};
+
+/** Shows a component at a scale in a window of its own, lets prepare() put it into its states
+    once it is on the screen, and returns what the screen shows of it (invalid when the window
+    did not appear). */
+juce::Image captureScaled (juce::Component& content, float scale, const juce::String& title,
+                           const std::function<void()>& prepare)
+{
+    ScaledHolder holder (content, scale);
+    juce::DocumentWindow window (title, juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&holder, true);
+    window.setTopLeftPosition (20, 20);
+    parkPointer();
+    if (!desktop::showAndSettle (window, holder))
+    {
+        std::cerr << "screenshot: the window \"" << title << "\" did not appear at "
+                  << holder.getWidth() << " x " << holder.getHeight() << std::endl;
+        return {};
+    }
+    prepare();
+    desktop::runFor (300);
+    auto shot = desktop::captureScreen (screenArea (holder));
+    window.clearContentComponent();
+    return shot;
+}
+
+int captureIcons (const juce::File& outDir)
+{
+    for (int scale : { 1, 2 })
+    {
+        IconGallery gallery;
+        const auto shot = captureScaled (gallery, (float) scale, "Icons " + juce::String (scale) + "x",
+                                         [&] { gallery.applyStates(); });
+        const auto suffix = "-" + juce::String (scale) + "x.png";
+        if (!writePng (shot, outDir.getChildFile ("icons" + suffix)))
+            return fail ("cannot capture the icon window");
+        for (int row = 0; row < gallery.getNumRows(); ++row)
+        {
+            const auto area = gallery.getRowCellsArea (row) * scale;
+            writePng (shot.getClippedImage (area),
+                      outDir.getChildFile ("icons").getChildFile (gallery.getRowName (row) + suffix));
+        }
+        std::cout << "icons at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight() << "\n";
+    }
+
+    const auto svgDir = outDir.getChildFile ("icons").getChildFile ("svg");
+    svgDir.createDirectory();
+    for (const auto& doc : Torvel::Icons::allDocuments())
+        svgDir.getChildFile (juce::String (doc.identifier) + ".svg").replaceWithText (doc.text);
+    return 0;
+}
+
+int captureControls (const juce::File& outDir)
+{
+    for (int sheet = 0; sheet < ControlGallery::numSheets; ++sheet)
+        for (int scale : { 1, 2 })
+        {
+            ControlGallery gallery (sheet);
+            const auto name = ControlGallery::getSheetName (sheet);
+            const auto shot = captureScaled (gallery, (float) scale, name + " " + juce::String (scale) + "x",
+                                             [&] { gallery.applyStates(); });
+            const auto suffix = "-" + juce::String (scale) + "x.png";
+            if (!writePng (shot, outDir.getChildFile (name + suffix)))
+                return fail ("cannot capture " + name + " (is the screen large enough?)");
+            for (int row = 0; row < gallery.getNumRows(); ++row)
+            {
+                const auto file = gallery.getRowName (row).toLowerCase().replaceCharacter (' ', '-') + suffix;
+                writePng (shot.getClippedImage (gallery.getRowArea (row) * scale),
+                          outDir.getChildFile ("controls").getChildFile (file));
+            }
+            std::cout << name << " at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight()
+                      << "\n";
+        }
+    return 0;
+}
+
+struct EditorOptions
+{
+    juce::String format = "VST3";
+    juce::String pluginPath;
+    juce::String lv2Uri = CELLARO_LV2_URI;
+    juce::Array<int> sizes{ 650, 975, 1300 };
+};
+
+int captureEditor (const EditorOptions& o, const juce::File& outDir)
+{
+    PluginLoader loader;
+    juce::String error;
+    auto plugin = loader.load (o.format, o.pluginPath, o.lv2Uri, 48000.0, 256, error);
+    if (plugin == nullptr)
+        return fail (error);
+
+    EditorWindow window (*plugin);
+    if (!window.isOpen())
+        return fail ("the plug-in opened no editor");
+    parkPointer();
+    if (!desktop::showAndSettle (window, *window.getEditor()))
+        return fail ("the editor window did not appear");
+
+    for (int size : o.sizes)
+    {
+        window.resizeEditor (size, size);
+        desktop::runFor (600);
+        auto* editor = window.getEditor();
+        const auto shot = desktop::captureScreen (screenArea (*editor));
+        const auto file = outDir.getChildFile ("editor-" + juce::String (size) + ".png");
+        if (!writePng (shot, file))
+            return fail ("cannot capture the editor");
+        std::cout << "editor asked for " << size << ": " << editor->getWidth() << " x " << editor->getHeight()
+                  << " -> " << file.getFullPathName() << "\n";
+    }
+    return 0;
+}
+
+int run (const juce::StringArray& args)
+{
+    if (args.isEmpty() || args[0] == "--help" || args[0] == "-h")
+        return printUsage(), args.isEmpty() ? 2 : 0;
+
+    const auto mode = args[0];
+    juce::String outPath;
+    EditorOptions editor;
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const auto arg = args[i];
+        if (i + 1 >= args.size())
+            return fail (arg + " needs a value (see --help)"), 2;
+        const auto value = args[++i];
+        if (arg == "--out")
+            outPath = value;
+        else if (arg == "--format" && (value.equalsIgnoreCase ("vst3") || value.equalsIgnoreCase ("lv2")))
+            editor.format = value.toUpperCase();
+        else if (arg == "--plugin")
+            editor.pluginPath = value;
+        else if (arg == "--lv2-uri")
+            editor.lv2Uri = value;
+        else if (arg == "--sizes")
+        {
+            editor.sizes.clear();
+            for (const auto& s : juce::StringArray::fromTokens (value, ",", ""))
+                if (s.containsOnly ("0123456789") && s.getIntValue() >= 100 && s.getIntValue() <= 4000)
+                    editor.sizes.add (s.getIntValue());
+                else
+                    return fail ("sizes are whole numbers of pixels from 100 to 4000, not " + s), 2;
+        }
+        else
+            return fail ("unknown option " + arg + " " + value + " (see --help)"), 2;
+    }
+    if (outPath.isEmpty())
+        return fail ("--out DIR is required"), 2;
+    if (!desktop::hasDisplay())
+        return fail ("no X display: run it through scripts/with-desktop");
+
+    const auto outDir = juce::File::getCurrentWorkingDirectory().getChildFile (outPath);
+    if (!outDir.createDirectory())
+        return fail ("cannot create " + outDir.getFullPathName());
+
+    if (mode == "icons")
+        return captureIcons (outDir);
+    if (mode == "controls")
+        return captureControls (outDir);
+    if (mode == "editor")
+    {
+        if (editor.pluginPath.isEmpty())
+            editor.pluginPath = editor.format == "VST3" ? CELLARO_DEFAULT_VST3 : CELLARO_DEFAULT_LV2;
+        return captureEditor (editor, outDir);
+    }
+    return fail ("unknown mode " + mode + " (see --help)"), 2;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+    return run (args);
+}
