@@ -1,5 +1,6 @@
 #include "support/ProcessorHarness.h"
 #include "tools/hosting/DemoGuitar.h"
+#include "tools/measure/NeutralKnobs.h"
 #include "tools/measure/ToneAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,13 @@ constexpr int block = 512;
 
 using Knobs = std::vector<std::pair<const char*, float>>;
 
-/** Every amplifier knob at its centre, channel 1, mode and EQ off, sag 0, for one model. */
+/** Every amplifier knob at neutral, for one model. */
 Knobs neutral (int model)
 {
-    return { { "ampType", 0.5f * (float) model },
-             { "ampChannel", 0.0f },
-             { "ampModOn", 0.0f },
-             { "ampGain", 0.5f },
-             { "ampLow", 0.5f },
-             { "ampMid", 0.5f },
-             { "ampHigh", 0.5f },
-             { "ampPresence", 0.5f },
-             { "ampMaster", 0.5f },
-             { "ampEQOn", 0.0f },
-             { "ampBias", 0.5f },
-             { "ampSag", 0.0f } };
+    Knobs k = { { "ampType", 0.5f * (float) model } };
+    for (const auto& n : toneanalysis::neutralKnobs)
+        k.emplace_back (n.id, n.value);
+    return k;
 }
 
 Knobs with (Knobs k, const Knobs& more)

@@ -8,6 +8,7 @@
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
+#include "tools/measure/NeutralKnobs.h"
 #include "tools/measure/ToneAnalysis.h"
 
 #include <cstdio>
@@ -35,22 +36,13 @@ Settings amplifierOnly (int model)
     return { { "ampType", choice (model, 3) }, { "cabOnA", 0.0f }, { "cabOnB", 0.0f } };
 }
 
-/** Every amplifier knob at its centre, channel 1, mode and EQ off, sag 0, cabinet off. */
+/** Every amplifier knob at neutral but the channel, cabinet off. */
 Settings neutral (int model, int channel = 0)
 {
     auto s = amplifierOnly (model);
-    const Settings knobs = { { "ampChannel", choice (channel, 3) },
-                             { "ampModOn", 0.0f },
-                             { "ampGain", 0.5f },
-                             { "ampLow", 0.5f },
-                             { "ampMid", 0.5f },
-                             { "ampHigh", 0.5f },
-                             { "ampPresence", 0.5f },
-                             { "ampMaster", 0.5f },
-                             { "ampEQOn", 0.0f },
-                             { "ampBias", 0.5f },
-                             { "ampSag", 0.0f } };
-    s.insert (s.end(), knobs.begin(), knobs.end());
+    for (const auto& n : toneanalysis::neutralKnobs)
+        s.emplace_back (n.id, n.value);
+    s.emplace_back ("ampChannel", choice (channel, 3)); // the later setting wins
     return s;
 }
 
