@@ -85,7 +85,7 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
     };
     setLookAndFeel (&lookAndFeel->get());
 
-    background.setImage (Pictures::load (ArtworkLayout::background));
+    background.setImage (Pictures::cached (ArtworkLayout::background));
     addAndMakeVisible (background);
     addAndMakeVisible (ampContainer);
     buildAmpControls();
@@ -172,7 +172,7 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     };
 
     ampOnSwitch = std::make_unique<Torvel2StateButton> ("ampOnSwitch_");
-    ampOnSwitch->setImage (Pictures::load (ArtworkLayout::powerSwitch));
+    ampOnSwitch->setImage (Pictures::cached (ArtworkLayout::powerSwitch));
     ampOnSwitch->setToggleState (isOn (processor, HostIndex::ampOn), juce::dontSendNotification);
     ampOnSwitch->onClick = [this]
     { assignBool (processor, HostIndex::ampOn, ampOnSwitch->getToggleState()); };
@@ -195,7 +195,7 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     {
         const auto& spec = toneKnobSpecs[i];
         auto knob = std::make_unique<TorvelKnob10> (spec.name);
-        knob->setImage (Pictures::load (spec.picture), knobFrames);
+        knob->setImage (Pictures::cached (spec.picture), knobFrames);
         knob->setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
         knob->setValue (value (processor, spec.parameter), juce::dontSendNotification);
         auto* raw = knob.get();
@@ -227,7 +227,7 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     {
         const auto& spec = eqSliderSpecs[i];
         auto slider = std::make_unique<TorvelMovingBackgroundVerticalSlider> (spec.name);
-        slider->setBackgroundStrip (Pictures::load (spec.picture), eqFrames);
+        slider->setBackgroundStrip (Pictures::cached (spec.picture), eqFrames);
         slider->setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
         slider->setValue (value (processor, spec.parameter), juce::dontSendNotification);
         auto* raw = slider.get();
@@ -240,7 +240,7 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     auto makeSmallKnob =
         [this] (std::unique_ptr<TorvelKnob> knob, int picture, int parameter, double doubleClick)
     {
-        knob->setImage (Pictures::load (picture), knobFrames);
+        knob->setImage (Pictures::cached (picture), knobFrames);
         knob->setDoubleClickReturnValue (true, doubleClick, juce::ModifierKeys::altModifier);
         knob->setValue (value (processor, parameter), juce::dontSendNotification);
         auto* raw = knob.get();
@@ -277,22 +277,22 @@ void DrivemodellerCellaroAudioProcessorEditor::updateAmpSwitchImages()
 {
     if (isOn (processor, HostIndex::ampOn))
     {
-        ampTypeSwitch->setImage (Pictures::load (ArtworkLayout::typeSwitchOn), switchPositions);
+        ampTypeSwitch->setImage (Pictures::cached (ArtworkLayout::typeSwitchOn), switchPositions);
         // Any other type index leaves the channel switch's picture as it is.
         const int type =
             (int) std::lround (value (processor, HostIndex::ampType) * (float) (numAmpTypes - 1));
         if (type >= 0 && type < numAmpTypes)
-            ampChannelSwitch->setImage (Pictures::load (ArtworkLayout::channelSwitchTypeA + type),
+            ampChannelSwitch->setImage (Pictures::cached (ArtworkLayout::channelSwitchTypeA + type),
                                         switchPositions);
-        ampModOnSwitch->setImage (Pictures::load (ArtworkLayout::modeSwitchOn));
-        ampEQOnSwitch->setImage (Pictures::load (ArtworkLayout::eqSwitchOn));
+        ampModOnSwitch->setImage (Pictures::cached (ArtworkLayout::modeSwitchOn));
+        ampEQOnSwitch->setImage (Pictures::cached (ArtworkLayout::eqSwitchOn));
     }
     else
     {
-        ampTypeSwitch->setImage (Pictures::load (ArtworkLayout::typeSwitchOff), switchPositions);
-        ampChannelSwitch->setImage (Pictures::load (ArtworkLayout::channelSwitchOff), switchPositions);
-        ampModOnSwitch->setImage (Pictures::load (ArtworkLayout::modeSwitchOff));
-        ampEQOnSwitch->setImage (Pictures::load (ArtworkLayout::eqSwitchOff));
+        ampTypeSwitch->setImage (Pictures::cached (ArtworkLayout::typeSwitchOff), switchPositions);
+        ampChannelSwitch->setImage (Pictures::cached (ArtworkLayout::channelSwitchOff), switchPositions);
+        ampModOnSwitch->setImage (Pictures::cached (ArtworkLayout::modeSwitchOff));
+        ampEQOnSwitch->setImage (Pictures::cached (ArtworkLayout::eqSwitchOff));
     }
 }
 

@@ -75,8 +75,10 @@ public:
 
     static constexpr int timerHz = 30;
 
-private:
+    /** The 30 Hz tick: the meter always, everything else when the processor asks for it. */
     void timerCallback() override;
+
+private:
     void buildAmpControls();
     void refreshAmpControls();
     void bindPad (TorvelMicSliderJ5& pad, int axisParameter, int distanceParameter);

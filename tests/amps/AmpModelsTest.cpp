@@ -197,30 +197,30 @@ TEST (MBMVC3Chain, WithTheGainAtZeroTheParallelBranchStillCarriesTheSignal)
 
 //== Character =============================================================================
 
-// Each model's clean channel at its clean setting stays near its small-signal distortion
-// at -20 dBFS, its driven channel distorts well above 10 %, and driving harder compresses.
+// Each model's first channel at half gain stays near its small-signal distortion at
+// -20 dBFS, its third channel at 0.8 distorts above 10 %, and driving harder compresses.
 TEST (AmpModels, EachChannelHasItsOwnCharacter)
 {
     struct Case
     {
         const char* what;
         Tone (*measure) (const Settings&, double, double, double, int);
-        Settings clean, driven;
-        double cleanThdBelow;
     };
     const Case cases[] = {
-        { "A", measureTone<MBMVC1Model>, channelAt (0), channelAt (2, 1.0f), 0.02 },
-        { "B", measureTone<MBMVC2Model>, channelAt (0), channelAt (2, 0.8f), 0.02 },
-        { "C", measureTone<MBMVC3Model>, channelAt (0, 0.0f), channelAt (2, 0.5f), 0.02 },
+        { "A", measureTone<MBMVC1Model> },
+        { "B", measureTone<MBMVC2Model> },
+        { "C", measureTone<MBMVC3Model> },
     };
+    constexpr double f = 220.0; // 22 whole periods in the measured 0.1 s
     for (const auto& c : cases)
     {
-        const auto clean = c.measure (c.clean, -20.0, 480.0, rate48, 0);
-        EXPECT_LT (clean.thd, c.cleanThdBelow) << c.what;
-        const auto quiet = c.measure (c.driven, -40.0, 480.0, rate48, 0);
-        const auto driven = c.measure (c.driven, -20.0, 480.0, rate48, 0);
-        const auto hot = c.measure (c.driven, -6.0, 480.0, rate48, 0);
-        EXPECT_GT (driven.thd, 0.10) << c.what;
+        const auto clean = c.measure (channelAt (0, 0.5f), -20.0, f, rate48, 0);
+        EXPECT_LT (clean.thd, 0.02) << c.what;
+        const auto driven = channelAt (2, 0.8f);
+        const auto quiet = c.measure (driven, -40.0, f, rate48, 0);
+        const auto loud = c.measure (driven, -20.0, f, rate48, 0);
+        const auto hot = c.measure (driven, -6.0, f, rate48, 0);
+        EXPECT_GT (loud.thd, 0.10) << c.what;
         EXPECT_GT (hot.thd, quiet.thd) << c.what;
         EXPECT_GT (quiet.gainDb - hot.gainDb, 2.0) << c.what << ": no compression";
     }

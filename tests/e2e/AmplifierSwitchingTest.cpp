@@ -188,8 +188,10 @@ double amplitudeAt (const juce::AudioBuffer<float>& b, double hz, int start, int
 }
 } // namespace
 
-// The default program (model C, channel 3, cabinet on) turns a DI-level note into a driven,
-// cabinet-voiced amplifier sound: strong harmonics, little left above the speaker's range.
+// The default program (model C, channel 3, cabinet on) turns a mid-register note at the demo
+// guitar's DI level (-10.5 dBFS peaks) into a driven, cabinet-voiced amplifier sound: strong
+// harmonics, little left above the speaker's range. (Its tone stack has the bass at 0, so
+// low notes break up less.)
 TEST (HostedAmplifier, DefaultProgramSoundsLikeADrivenAmplifierWithCabinet)
 {
     PluginLoader loader;
@@ -199,8 +201,8 @@ TEST (HostedAmplifier, DefaultProgramSoundsLikeADrivenAmplifierWithCabinet)
     ASSERT_TRUE (preparePlugin (*plugin, 1, rate, block, error)) << error;
     RenderSettings settings;
     settings.blockSize = block;
-    const double hz = 187.5; // a whole number of periods in the window below
-    const auto out = renderOffline (*plugin, sine (1.0, 0.1f, hz), rate, settings).output;
+    const double hz = 375.0; // a whole number of periods in the window below
+    const auto out = renderOffline (*plugin, sine (1.0, 0.3f, hz), rate, settings).output;
 
     const int start = (int) (0.5 * rate), length = 24000;
     const double fundamental = amplitudeAt (out, hz, start, length);
@@ -210,6 +212,6 @@ TEST (HostedAmplifier, DefaultProgramSoundsLikeADrivenAmplifierWithCabinet)
     ASSERT_GT (fundamental, 1.0e-4);
     EXPECT_GT (std::sqrt (harmonics) / fundamental, 0.1); // driven: above 10 % distortion
 
-    // The speaker's roll-off: far less at the 60th harmonic (11.25 kHz) than in the mids.
-    EXPECT_LT (amplitudeAt (out, hz * 60, start, length), 0.1 * amplitudeAt (out, hz * 8, start, length));
+    // The speaker's roll-off: far less at the 30th harmonic (11.25 kHz) than in the mids.
+    EXPECT_LT (amplitudeAt (out, hz * 30, start, length), 0.1 * amplitudeAt (out, hz * 4, start, length));
 }

@@ -195,10 +195,6 @@ TEST (TubeTables, PowerTablesFallFromCutOffToSaturation)
 {
     const auto& inverter = tables().phaseInverter();
     const auto& power = tables().powerTube();
-    EXPECT_NEAR (inverter.values[0], 410.0, 1.0);
-    EXPECT_NEAR (inverter.values[2048], 8.0, 0.5);
-    EXPECT_NEAR (power.values[0], 448.0, 1.0);
-    EXPECT_NEAR (power.values[2048], 1.8, 0.2);
     EXPECT_EQ (inverter.min, -200.0f);
     EXPECT_EQ (power.max, 500.0f);
     for (int i = 1; i < powerTablePoints; ++i)
@@ -206,10 +202,34 @@ TEST (TubeTables, PowerTablesFallFromCutOffToSaturation)
         ASSERT_LE (inverter.values[i], inverter.values[i - 1]);
         ASSERT_LE (power.values[i], power.values[i - 1]);
     }
-    EXPECT_NEAR (inverter.values[1024], tubemodel::phaseInverterPlate (tubemodel::phaseInverter, 0.0),
-                 1.0e-3);
-    EXPECT_NEAR (power.values[1024 - 105], tubemodel::powerTubePlate (tubemodel::powerTube, -51.26953125),
-                 1.0e-3);
+    for (int i : { 0, 700, 1000, 1024, 1100, 2048 })
+    {
+        const double x = tubemodel::axisValue (phaseInverterMin, phaseInverterMax, powerTablePoints, i);
+        const double grid = tubemodel::axisValue (powerTubeMin, powerTubeMax, powerTablePoints, i);
+        EXPECT_NEAR (inverter.values[i], tubemodel::phaseInverterOutput (tubemodel::phaseInverter, x), 1.0e-3)
+            << i;
+        EXPECT_NEAR (power.values[i], tubemodel::powerTubeOutput (tubemodel::powerTube, grid), 1.0e-5) << i;
+    }
+
+    // The phase inverter swings the output grids symmetrically about zero: the two cells
+    // around the centre, where the power amp's signal stays, read as one straight line of
+    // the fitted gain.
+    for (int i = 0; i < powerTablePoints; ++i)
+        ASSERT_NEAR (inverter.values[i], -inverter.values[powerTablePoints - 1 - i], 1.0e-3) << i;
+    const double cell = 400.0 / (powerTablePoints - 1);
+    EXPECT_NEAR ((inverter.values[1023] - inverter.values[1025]) / (2.0 * cell),
+                 tubemodel::phaseInverterTargetGain, 0.5);
+    EXPECT_GT (inverter.values[0], 500.0);
+
+    // The power tube conducts at the most negative bias the controls reach (-54 V grid
+    // offset, -40 V bias), so no bias setting mutes the pair, and its plate is near the
+    // knee at the hottest (-48 V, +40 V).
+    const auto& p = tubemodel::powerTube;
+    const double atRest = tubemodel::powerTubePlate (p, tubemodel::powerTubeRestGrid);
+    EXPECT_NEAR (atRest, tubemodel::powerTubeRestFraction * p.supply, 1.0e-3);
+    EXPECT_LT (tubemodel::powerTubePlate (p, -94.0), 0.95 * p.supply);
+    EXPECT_LT (tubemodel::powerTubePlate (p, -8.0), 0.3 * p.supply);
+    EXPECT_NEAR (power.values[0], p.turns * p.supply, 0.01 * p.turns * p.supply);
 }
 
 TEST (TubeTables, TransformerCurvesAreOddMonotoneAndSaturating)

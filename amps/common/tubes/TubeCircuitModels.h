@@ -2,6 +2,7 @@
 
 #include "resources/TubeTableLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The tube circuits behind the embedded tube tables, from Koren's phenomenological triode
@@ -18,9 +19,9 @@ struct PentodeConstants
     double mu, ex, kg1, kp, kvb;
 };
 
-// Koren's published fits for a 12AX7 and a 6L6GC.
+// Koren's published fits for a 12AX7 and a 12AT7.
 constexpr TriodeConstants triode12AX7{ 100.0, 1.4, 1060.0, 600.0, 300.0 };
-constexpr PentodeConstants beamTetrode6L6{ 8.7, 1.35, 1460.0, 48.0, 12.0 };
+constexpr TriodeConstants triode12AT7{ 60.0, 1.35, 460.0, 300.0, 300.0 };
 
 /** log(1 + e^z) without overflow. */
 inline double softplus (double z) noexcept
@@ -88,32 +89,37 @@ double solveIncreasing (F&& f, double lo, double hi, double tolerance = 1.0e-11)
 
 //==============================================================================
 // Preamp stage: common-cathode triode with plate resistor to the supply and a cathode
-// resistor bypassed by a capacitor. Input: grid voltage. State: cathode voltage.
+// resistor bypassed by a capacitor, in series with an unbypassed part that sets the stage's
+// gain (local feedback). Input: grid voltage. State: voltage across the bypassed part.
 // Output: plate voltage, operating point included.
 //
-// Per sample the plate is solved against the cathode voltage of the previous sample (the
-// bypass capacitor keeps the cathode nearly still within one sample), and the capacitor
-// is then charged by the cathode current minus the resistor current over one sample
-// period. So the output surface is the same at every rate and the next-state surface is
-// affine in 1 / rate, which two principal components hold exactly.
+// Per sample the plate is solved against the state of the previous sample (the bypass
+// capacitor keeps it nearly still within one sample), and the capacitor is then charged by
+// the cathode current minus its resistor's current over one sample period. So the output
+// surface is the same at every rate and the next-state surface is affine in 1 / rate, which
+// two principal components hold exactly.
 struct PreampStage
 {
-    double supply;           // V, fitted so the mean plate voltage over the grid is the target
-    double plateResistor;    // ohm
-    double cathodeResistor;  // ohm
-    double cathodeCapacitor; // F
-    double targetMeanPlate;  // V, what the supply was fitted for
+    double supply;            // V, fitted so the mean plate voltage over the grid is the target
+    double plateResistor;     // ohm
+    double cathodeResistor;   // ohm, the bypassed part
+    double cathodeCapacitor;  // F
+    double cathodeUnbypassed; // ohm, in series, not bypassed
+    double targetMeanPlate;   // V, what the supply was fitted for
     TriodeConstants tube;
 };
 
-// Supplies fitted by the generator's --fit mode.
+// Chosen so that each model's first channel stays clean at half gain and its third channel
+// breaks up at high gain, with its cathode voltage inside the set's state axis even under
+// full drive. Supplies fitted by the generator's --fit mode.
 constexpr PreampStage preampStages[tubetables::numPreampSets] = {
-    // Fully bypassed gain stage.
-    { 384.7348996739, 100.0e3, 1.5e3, 22.0e-6, 195.5, triode12AX7 },
-    // Bright stage: larger cathode resistor, small bypass capacitor.
-    { 340.0440927898, 100.0e3, 3.3e3, 0.68e-6, 175.3, triode12AX7 },
-    // Partly bypassed stage.
-    { 419.5908617090, 100.0e3, 1.8e3, 1.0e-6, 213.6, triode12AX7 },
+    // High-gain stage: large plate resistor, cold bias, bypassed across the audio band.
+    { 385.6747020233, 220.0e3, 4.7e3, 10.0e-6, 0.0, 195.5, triode12AX7 },
+    // Gain stage with a little local feedback.
+    { 339.2841812086, 120.0e3, 3.3e3, 6.8e-6, 220.0, 175.3, triode12AX7 },
+    // Medium-mu stage with local feedback: six of them in a row, each giving a moderate gain,
+    // so the cascade stays clean at low gain settings and clips softly when driven.
+    { 420.3961424097, 150.0e3, 2.2e3, 3.9e-6, 820.0, 213.6, triode12AT7 },
 };
 
 struct PlateSolution
@@ -126,12 +132,16 @@ inline PlateSolution solvePlate (const PreampStage& s, double grid, double catho
 {
     if (!(s.supply > cathode))
         return { s.supply, 0.0 };
-    const double vgk = grid - cathode;
-    const double plate = solveIncreasing (
-        [&] (double vp)
-        { return vp - s.supply + s.plateResistor * triodePlateCurrent (s.tube, vgk, vp - cathode); },
-        cathode, s.supply);
-    return { plate, (s.supply - plate) / s.plateResistor };
+    // The current through the plate resistor and both cathode resistors.
+    const double most = (s.supply - cathode) / (s.plateResistor + s.cathodeUnbypassed);
+    const double current = solveIncreasing (
+        [&] (double i)
+        {
+            const double k = cathode + s.cathodeUnbypassed * i;
+            return i - triodePlateCurrent (s.tube, grid - k, s.supply - s.plateResistor * i - k);
+        },
+        0.0, most, 1.0e-15);
+    return { s.supply - s.plateResistor * current, current };
 }
 
 /** Cathode voltage one sample period later. */
@@ -140,55 +150,108 @@ inline double nextCathode (const PreampStage& s, double cathode, double current,
     return cathode + (current - cathode / s.cathodeResistor) / (s.cathodeCapacitor * rate);
 }
 
-/** The quiescent point with the grid at 0 V: cathode resistor current = plate current. */
-inline PlateSolution operatingPoint (const PreampStage& s, double& cathode) noexcept
+/** The quiescent point for a steady grid voltage (0 V: the rest point): the bypassed
+    resistor's current equals the plate current. */
+inline PlateSolution operatingPoint (const PreampStage& s, double& cathode, double grid = 0.0) noexcept
 {
     cathode = solveIncreasing (
-        [&] (double vk) { return vk / s.cathodeResistor - solvePlate (s, 0.0, vk).current; }, 0.0, s.supply);
-    return solvePlate (s, 0.0, cathode);
+        [&] (double vk) { return vk / s.cathodeResistor - solvePlate (s, grid, vk).current; }, 0.0, s.supply);
+    return solvePlate (s, grid, cathode);
 }
 
 //==============================================================================
-// Phase inverter: a triode with plate resistor and unbypassed cathode resistor, plate
-// voltage over the grid voltage. Cut off it sits at the supply; driven hard the plate
-// falls to the cathode's voltage (about 8 V).
+// Phase inverter: a long-tailed pair of triodes, each plate through its own resistor to the
+// supply, the cathodes joined on a constant-current tail. The power amp's signal reaches the
+// first grid through the gain ahead of the pair (drive, grid volts per volt of signal); the
+// second grid is the pair's reference. The plates drive the output grids through an
+// interstage transformer that steps the plate-to-plate swing up, centre-tapped at the bias
+// supply; the table is the first output grid's drive over the signal. It falls from
+// +interstage x tail current x plate resistor to the negative of that, odd about zero, where
+// the two triodes share the tail current: the rest point carries no bend.
 struct PhaseInverter
 {
-    double supply, plateResistor, cathodeResistor;
+    double supply;        // V
+    double plateResistor; // ohm, each side
+    double tailCurrent;   // A
+    double interstage;    // output grid volts per volt of plate-to-plate swing
+    double drive;         // grid volts per volt of the power amp's signal
+    double gridLimit;     // V: beyond this differential drive the grids conduct and hold it
     TriodeConstants tube;
 };
-constexpr PhaseInverter phaseInverter{ 410.0, 100.0e3, 1951.5946433030, triode12AX7 };
-constexpr double phaseInverterTargetLow = 8.0; // V at +200 V on the grid
+// The drive is fitted by the generator's --fit mode (phaseInverterTargetGain).
+constexpr PhaseInverter phaseInverter{ 450.0, 100.0e3, 4.0e-3, 2.8, 16.2353269531, 20.0, triode12AX7 };
+// Output grid volts per volt of signal across the table's two cells around the rest point.
+// The power amp's signal stays inside them, where the table reads as a straight line, and
+// drives the output grids over tens of volts, to clipping when the master is up.
+constexpr double phaseInverterTargetGain = 3000.0;
 
-inline double phaseInverterPlate (const PhaseInverter& p, double grid) noexcept
+/** Plate current of a triode whose plate is fed through r from the supply. */
+inline double loadedTriodeCurrent (const TriodeConstants& t, double supply, double r, double grid,
+                                   double cathode) noexcept
 {
-    const double maxCurrent = p.supply / (p.plateResistor + p.cathodeResistor);
-    const double current = solveIncreasing (
-        [&] (double i)
-        {
-            return i
-                   - triodePlateCurrent (p.tube, grid - p.cathodeResistor * i,
-                                         p.supply - (p.plateResistor + p.cathodeResistor) * i);
-        },
-        0.0, maxCurrent, 1.0e-15);
-    return p.supply - p.plateResistor * current;
+    const double most = supply > cathode ? (supply - cathode) / r : 0.0;
+    return solveIncreasing ([&] (double i)
+                            { return i - triodePlateCurrent (t, grid - cathode, supply - r * i - cathode); },
+                            0.0, most, 1.0e-15);
 }
 
-// Power tube on a resistive load line, screen at the supply: plate voltage over the grid
-// voltage, from the supply (cut off) down to about 1.8 V (driven to the knee).
+/** The first plate's voltage for a signal (before the interstage transformer). */
+inline double phaseInverterPlate (const PhaseInverter& p, double signal) noexcept
+{
+    const double d = p.gridLimit * std::tanh (p.drive * signal / p.gridLimit);
+    const double g1 = 0.5 * d, g2 = -0.5 * d;
+    auto current = [&] (double grid, double cathode)
+    { return loadedTriodeCurrent (p.tube, p.supply, p.plateResistor, grid, cathode); };
+    // The cathodes sit where the two plate currents add up to the tail current.
+    const double cathode =
+        solveIncreasing ([&] (double k) { return p.tailCurrent - current (g1, k) - current (g2, k); },
+                         std::min (g1, g2) - 100.0, std::max (g1, g2) + 20.0, 1.0e-12);
+    return p.supply - p.plateResistor * current (g1, cathode);
+}
+
+/** The table value: the first output grid's drive. The plates' voltages add up to twice
+    their rest voltage, so the plate-to-plate swing is twice the first plate's. */
+inline double phaseInverterOutput (const PhaseInverter& p, double signal) noexcept
+{
+    const double rest = p.supply - 0.5 * p.plateResistor * p.tailCurrent;
+    return 2.0 * p.interstage * (phaseInverterPlate (p, signal) - rest);
+}
+
+//==============================================================================
+// Output stage: a push-pull pair of beam tetrodes, screens at the supply, each plate on a
+// resistive load line. The table gives one tube's plate voltage referred to the output
+// transformer's secondary (times the turns ratio), so the pair's difference is the
+// secondary voltage and the turns ratio sets the amplifier's output level.
+//
+// The tube is Koren's beam tetrode with a low screen amplification factor and a soft
+// cut-off: cut off near -90 V at the 450 V screen, so that the bias control's span (40 V
+// either side of the -51 V rest point) runs from a cold, crossover-prone point to a hot one
+// near the knee without muting, and the small-signal gain changes by a few dB only across
+// its middle. The load line puts the plate at 60 % of the supply at rest; the knee then
+// lies some 55 V above the rest point, which the grids reach when the master is up.
 struct PowerTube
 {
     double supply, screen, load;
+    double turns; // secondary over primary
     PentodeConstants tube;
 };
-constexpr PowerTube powerTube{ 448.0, 448.0, 435.4183333302, beamTetrode6L6 };
-constexpr double powerTubeTargetLow = 1.8; // V at +500 V on the grid
+constexpr PentodeConstants lowMuBeamTetrode{ 5.0, 1.35, 5840.0, 20.0, 12.0 };
+// The load is fitted by the generator's --fit mode (powerTubeRestFraction).
+constexpr PowerTube powerTube{ 450.0, 450.0, 2169.9567356825, 0.0207, lowMuBeamTetrode };
+constexpr double powerTubeRestGrid = -51.0;
+constexpr double powerTubeRestFraction = 0.6; // plate voltage at the rest grid / supply
 
 inline double powerTubePlate (const PowerTube& p, double grid) noexcept
 {
     return solveIncreasing (
         [&] (double vp) { return vp - p.supply + p.load * pentodePlateCurrent (p.tube, grid, p.screen, vp); },
         0.0, p.supply);
+}
+
+/** The table value: the plate voltage as seen at the secondary. */
+inline double powerTubeOutput (const PowerTube& p, double grid) noexcept
+{
+    return p.turns * powerTubePlate (p, grid);
 }
 
 /** Grid voltage of point i of an n-point axis from lo to hi. */

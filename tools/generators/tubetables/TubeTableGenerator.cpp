@@ -100,8 +100,15 @@ int writePreampSet (const char* path, int set)
     std::printf ("preamp set %d: output offset %.3f V, state offset %.3f V, packing error %.2e / %.2e V\n",
                  set + 1, (double) output.offsets[0], (double) state.offsets[0], output.maxError,
                  state.maxError);
+    // The rest point must sit well inside the state axis, where the reader has room on both
+    // sides for the cathode to move.
+    double cathode = 0.0;
+    tubemodel::operatingPoint (stage, cathode);
+    const auto& axis = preampStateAxes[set];
+    const double margin = 0.15 * (double) (axis.max - axis.min);
+    const bool restInside = cathode > (double) axis.min + margin && cathode < (double) axis.max - margin;
     if (data.size() != (size_t) preampSetSize || !allFinite (data) || output.maxError > maxPackingError
-        || state.maxError > maxPackingError)
+        || state.maxError > maxPackingError || !restInside)
     {
         std::fprintf (stderr, "preamp set %d failed its checks\n", set + 1);
         return 1;
@@ -114,11 +121,11 @@ std::vector<float> powerTables()
     std::vector<float> data;
     data.reserve ((size_t) powerTablesSize);
     for (int i = 0; i < powerTablePoints; ++i)
-        data.push_back ((float) tubemodel::phaseInverterPlate (
+        data.push_back ((float) tubemodel::phaseInverterOutput (
             tubemodel::phaseInverter,
             tubemodel::axisValue (phaseInverterMin, phaseInverterMax, powerTablePoints, i)));
     for (int i = 0; i < powerTablePoints; ++i)
-        data.push_back ((float) tubemodel::powerTubePlate (
+        data.push_back ((float) tubemodel::powerTubeOutput (
             tubemodel::powerTube, tubemodel::axisValue (powerTubeMin, powerTubeMax, powerTablePoints, i)));
     return data;
 }
@@ -126,11 +133,27 @@ std::vector<float> powerTables()
 int writePowerTables (const char* path)
 {
     const auto data = powerTables();
-    std::printf ("power tables: phase inverter %.2f .. %.2f V, power tube %.2f .. %.2f V\n",
+    std::printf ("power tables: phase inverter %.2f .. %.2f V, power tube %.3f .. %.3f V\n",
                  (double) data.front(), (double) data[(size_t) powerTablePoints - 1],
                  (double) data[(size_t) powerTablePoints], (double) data.back());
     if (data.size() != (size_t) powerTablesSize || !allFinite (data))
         return 1;
+    // Both curves fall monotonically; the phase inverter's is odd about its centre point, so
+    // the two cells the signal lives in read as one straight line.
+    const int last = powerTablePoints - 1;
+    for (int i = 1; i < powerTablePoints; ++i)
+        if (data[(size_t) i] > data[(size_t) i - 1]
+            || data[(size_t) (powerTablePoints + i)] > data[(size_t) (powerTablePoints + i - 1)])
+        {
+            std::fprintf (stderr, "power tables do not fall monotonically\n");
+            return 1;
+        }
+    for (int i = 0; i <= last; ++i)
+        if (std::abs (data[(size_t) i] + data[(size_t) (last - i)]) > 1.0e-3f)
+        {
+            std::fprintf (stderr, "phase inverter table is not odd about its centre\n");
+            return 1;
+        }
     return writeFile (path, data.data(), data.size() * sizeof (float)) ? 0 : 1;
 }
 
@@ -180,28 +203,44 @@ int fit()
         stage.supply = supply;
         double cathode = 0.0;
         const auto rest = tubemodel::operatingPoint (stage, cathode);
-        std::printf ("preamp set %d: supply %.10f V (rest: plate %.3f V, cathode %.4f V, %.4f mA)\n", set + 1,
-                     supply, rest.plate, cathode, rest.current * 1.0e3);
+        // Gain above the bypass capacitor's corner: the state holds still.
+        const double gain = (tubemodel::solvePlate (stage, -0.01, cathode).plate
+                             - tubemodel::solvePlate (stage, 0.01, cathode).plate)
+                            / 0.02;
+        // Gain below the corner: the state follows the grid.
+        auto settled = [&] (double grid)
+        {
+            double k = 0.0;
+            return tubemodel::operatingPoint (stage, k, grid).plate;
+        };
+        const double lowGain = (settled (-0.01) - settled (0.01)) / 0.02;
+        std::printf ("preamp set %d: supply %.10f V (rest: plate %.3f V, cathode %.4f V, %.4f mA; gain %.1f, "
+                     "below the bypass %.1f)\n",
+                     set + 1, supply, rest.plate, cathode, rest.current * 1.0e3, gain, lowGain);
     }
 
+    // The phase inverter's gain over the table's two cells around its rest point.
+    const double cell = (double) (phaseInverterMax - phaseInverterMin) / (double) (powerTablePoints - 1);
     auto inverter = tubemodel::phaseInverter;
-    const double rk = secant (
-        [&] (double r)
+    const double drive = secant (
+        [&] (double k)
         {
-            inverter.cathodeResistor = r;
-            return tubemodel::phaseInverterPlate (inverter, phaseInverterMax);
+            inverter.drive = k;
+            return (tubemodel::phaseInverterOutput (inverter, -cell)
+                    - tubemodel::phaseInverterOutput (inverter, cell))
+                   / (2.0 * cell);
         },
-        tubemodel::phaseInverterTargetLow, 1500.0, 2500.0);
-    std::printf ("phase inverter: cathode resistor %.10f ohm\n", rk);
+        tubemodel::phaseInverterTargetGain, 8.0, 12.0);
+    std::printf ("phase inverter: drive %.10f\n", drive);
 
     auto power = tubemodel::powerTube;
     const double load = secant (
         [&] (double r)
         {
             power.load = r;
-            return tubemodel::powerTubePlate (power, powerTubeMax);
+            return tubemodel::powerTubePlate (power, tubemodel::powerTubeRestGrid) / power.supply;
         },
-        tubemodel::powerTubeTargetLow, 400.0, 900.0);
+        tubemodel::powerTubeRestFraction, 0.5 * power.load, 1.5 * power.load);
     std::printf ("power tube: load %.10f ohm\n", load);
     return 0;
 }

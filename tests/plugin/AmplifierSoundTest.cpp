@@ -1,0 +1,152 @@
+#include "support/ProcessorHarness.h"
+#include "tools/hosting/DemoGuitar.h"
+#include "tools/measure/NeutralKnobs.h"
+#include "tools/measure/ToneAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The amplifier models' sound through the processor as a host drives it (cabinet off; gate,
+// output filter and limiter are off by default): what the power section's bias, sag and
+// master do, and each model's clean and driven channel.
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int block = 512;
+
+using Knobs = std::vector<std::pair<const char*, float>>;
+
+/** Every amplifier knob at neutral, for one model. */
+Knobs neutral (int model)
+{
+    Knobs k = { { "ampType", 0.5f * (float) model } };
+    for (const auto& n : toneanalysis::neutralKnobs)
+        k.emplace_back (n.id, n.value);
+    return k;
+}
+
+Knobs with (Knobs k, const Knobs& more)
+{
+    k.insert (k.end(), more.begin(), more.end());
+    return k;
+}
+
+/** The mono input through a freshly prepared processor with the given knobs; left output. */
+std::vector<float> render (const Knobs& knobs, const std::vector<float>& input)
+{
+    ProcessorHarness h;
+    h.switchCabinetOff();
+    for (const auto& [name, value] : knobs)
+    {
+        const int index = hostIndexOfName (name);
+        EXPECT_GE (index, 0) << name;
+        h.set (index, value);
+    }
+    h.prepare (rate, block);
+
+    std::vector<float> out (input.size());
+    juce::AudioBuffer<float> b (2, block);
+    for (size_t start = 0; start < input.size(); start += block)
+    {
+        const int n = (int) std::min<size_t> (block, input.size() - start);
+        b.setSize (2, n, false, false, true);
+        for (int ch = 0; ch < 2; ++ch)
+            b.copyFrom (ch, 0, input.data() + start, n);
+        h.process (b);
+        std::copy (b.getReadPointer (0), b.getReadPointer (0) + n, out.begin() + (long) start);
+    }
+    return out;
+}
+
+/** A steady tone: 0.5 s to settle, then whole periods analysed. */
+toneanalysis::ToneFigures tone (const Knobs& knobs, double f, double levelDb)
+{
+    const int settle = (int) (0.5 * rate);
+    const int length = toneanalysis::wholePeriodLength (f, rate) * 10;
+    const auto out = render (knobs, toneanalysis::sine (f, levelDb, rate, settle + length));
+    return toneanalysis::analyseTone (out.data() + settle, length, f, rate);
+}
+
+const char* const modelNames[] = { "A", "B", "C" };
+} // namespace
+
+// Bias moves the output pair's operating point: over the middle of its range the level
+// changes by a few dB only, and neither end mutes the amplifier.
+TEST (AmplifierSound, BiasChangesTheLevelByAFewDecibelsAndNeverMutes)
+{
+    for (int model = 0; model < 3; ++model)
+    {
+        double level[5];
+        for (int i = 0; i < 5; ++i)
+            level[i] =
+                tone (with (neutral (model), { { "ampBias", 0.25f * (float) i } }), 440.0, -20.0).rmsDb;
+        EXPECT_LT (std::abs (level[3] - level[1]), 4.0) << modelNames[model];
+        EXPECT_GT (level[0], level[2] - 8.0) << modelNames[model] << ": bias 0";
+        EXPECT_GT (level[4], level[2] - 8.0) << modelNames[model] << ": bias 1";
+    }
+}
+
+// Driven hard, the output pair's bias sets how it clips: cold, one tube cuts off early and
+// the pair sounds thinner; hot, both run near the knee and compress. The distortion moves a
+// lot, the level hardly. (Model B, whose master follows its last preamp tube.)
+TEST (AmplifierSound, BiasChangesTheDistortionOfADrivenPowerSectionNotItsLevel)
+{
+    const auto driven = with (neutral (1), { { "ampChannel", 1.0f }, { "ampMaster", 1.0f } });
+    double lowest = 1.0e9, highest = -1.0e9, least = 1.0e9, most = 0.0;
+    for (float bias : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+    {
+        const auto t = tone (with (driven, { { "ampBias", bias } }), 440.0, -6.0);
+        lowest = std::min (lowest, t.rmsDb);
+        highest = std::max (highest, t.rmsDb);
+        least = std::min (least, t.thdPercent);
+        most = std::max (most, t.thdPercent);
+    }
+    EXPECT_LT (highest - lowest, 3.0);
+    EXPECT_GT (most, 1.3 * least);
+}
+
+// Model B's master follows its last preamp tube, so the preamp distorts the same at any
+// master setting: what the master adds is the power section's. Up full, it clips: more
+// distortion, and a loud input gains less from the master than a quiet one.
+TEST (AmplifierSound, MasterDrivesThePowerTubesIntoClipping)
+{
+    const auto driven = with (neutral (1), { { "ampChannel", 1.0f } });
+    const auto up = with (driven, { { "ampMaster", 1.0f } });
+    const auto quietHalf = tone (driven, 440.0, -20.0), quietFull = tone (up, 440.0, -20.0);
+    const auto loudHalf = tone (driven, 440.0, -6.0), loudFull = tone (up, 440.0, -6.0);
+    EXPECT_GT (loudFull.thdPercent, loudHalf.thdPercent + 5.0);
+    const double quietGain = quietFull.rmsDb - quietHalf.rmsDb, loudGain = loudFull.rmsDb - loudHalf.rmsDb;
+    EXPECT_GT (quietGain - loudGain, 2.5) << quietGain << " " << loudGain;
+}
+
+// Sag shifts both output tubes hotter as the playing gets louder, which lifts the body of
+// each note towards its attack when the master is up.
+TEST (AmplifierSound, SagCompressesTheDemoRiffWithTheMasterUp)
+{
+    const auto riff = makeDemoGuitar (rate, 4.0);
+    const std::vector<float> input (riff.getReadPointer (0), riff.getReadPointer (0) + riff.getNumSamples());
+    const auto loud = with (neutral (2), { { "ampGain", 0.8f }, { "ampMaster", 1.0f } });
+    const auto dry = render (loud, input);
+    const auto sagged = render (with (loud, { { "ampSag", 1.0f } }), input);
+    const auto a = toneanalysis::loudness (dry.data(), (int) dry.size());
+    const auto b = toneanalysis::loudness (sagged.data(), (int) sagged.size());
+    EXPECT_LT (b.crestDb, a.crestDb - 0.5) << a.crestDb << " -> " << b.crestDb;
+}
+
+// Channel 1 at half gain stays clean and channel 3 at 0.8 is a driven channel, in every
+// model, for a 220 Hz tone at -20 dBFS.
+TEST (AmplifierSound, ChannelOneIsCleanAndChannelThreeDriven)
+{
+    for (int model = 0; model < 3; ++model)
+    {
+        const auto clean = tone (neutral (model), 220.0, -20.0);
+        const auto driven =
+            tone (with (neutral (model), { { "ampChannel", 1.0f }, { "ampGain", 0.8f } }), 220.0, -20.0);
+        EXPECT_LT (clean.thdPercent, 2.0) << modelNames[model];
+        EXPECT_GE (driven.thdPercent, 10.0) << modelNames[model];
+    }
+}
