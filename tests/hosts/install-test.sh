@@ -20,8 +20,10 @@ done
 grep -qx "Exec=$home/.local/bin/drivemodeller-cellaro" \
   "$home/.local/share/applications/com.example.torvel.drivemodellercellaro.desktop" \
   || { echo "desktop entry does not start the installed Standalone"; exit 1; }
-LV2_PATH="$home/.lv2" lv2info "$uri" | grep -q "Name: *Drivemodeller Cellaro" \
-  || { echo "installed LV2 not found by URI"; exit 1; }
+# Read the whole description first: grep -q leaving a pipe early would fail the pipeline.
+info=$(LV2_PATH="$home/.lv2" lv2info "$uri" 2>&1) || true
+grep -q "Name: *Drivemodeller Cellaro" <<<"$info" \
+  || { echo "installed LV2 not found by URI"; echo "$info" | head -5; exit 1; }
 
 # Installing again replaces what is there.
 "$root/scripts/install" >/dev/null
