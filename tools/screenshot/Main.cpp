@@ -239,6 +239,8 @@ int captureEditor (const EditorOptions& o, const juce::File& outDir)
         return fail ("the editor window did not appear");
 
     const auto prefix = o.format == "LV2" ? juce::String ("editor-lv2-") : juce::String ("editor-");
+    // The editor shows its microphone pictures once they are decoded, a moment after it opens.
+    desktop::runFor (3000);
     for (int size : o.sizes)
     {
         window->resizeEditor (size, size);
