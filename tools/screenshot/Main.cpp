@@ -5,6 +5,7 @@
 //   controls: every control of the editor's library in its main states at 1x and 2x, over
 //           the generated pictures, in sheets that are editors of their own (so value bubbles
 //           show as in the plug-in);
+//   popups: the bars' toggles with their knob pop-ups open (GATE, FILTER) at 1x and 2x;
 //   editor: the built plug-in (VST3 or LV2) hosted through JUCE as a DAW does, its editor
 //           opened in a real top-level window and captured at each requested size.
 #include "gui/icons/IconDocuments.h"
@@ -15,6 +16,7 @@
 #include "tools/hosting/PluginLoader.h"
 #include "tools/screenshot/ControlGallery.h"
 #include "tools/screenshot/IconGallery.h"
+#include "tools/screenshot/PopupGallery.h"
 
 #include <iostream>
 
@@ -24,6 +26,7 @@ void printUsage()
 {
     std::cout << "usage: screenshot icons --out DIR\n"
                  "       screenshot controls --out DIR\n"
+                 "       screenshot popups --out DIR\n"
                  "       screenshot editor [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
                  "                         [--sizes 650,975,1300] --out DIR\n";
 }
@@ -82,8 +85,8 @@ juce::Image captureScaled (juce::Component& content, float scale, const juce::St
     parkPointer();
     if (!desktop::showAndSettle (window, holder))
     {
-        std::cerr << "screenshot: the window \"" << title << "\" did not appear at "
-                  << holder.getWidth() << " x " << holder.getHeight() << std::endl;
+        std::cerr << "screenshot: the window \"" << title << "\" did not appear at " << holder.getWidth()
+                  << " x " << holder.getHeight() << std::endl;
         return {};
     }
     prepare();
@@ -139,6 +142,21 @@ int captureControls (const juce::File& outDir)
             }
             std::cout << name << " at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight()
                       << "\n";
+        }
+    return 0;
+}
+
+int capturePopups (const juce::File& outDir)
+{
+    for (auto popup : { PopupGallery::gatePopup, PopupGallery::filterPopup })
+        for (int scale : { 1, 2 })
+        {
+            PopupGallery gallery ((float) scale);
+            const auto name = PopupGallery::getPopupName (popup) + "-" + juce::String (scale) + "x";
+            const auto shot = captureScaled (gallery, 1.0f, name, [&] { gallery.openPopup (popup); });
+            if (!writePng (shot, outDir.getChildFile (name + ".png")))
+                return fail ("cannot capture " + name);
+            std::cout << name << ": " << shot.getWidth() << " x " << shot.getHeight() << "\n";
         }
     return 0;
 }
@@ -228,6 +246,8 @@ int run (const juce::StringArray& args)
         return captureIcons (outDir);
     if (mode == "controls")
         return captureControls (outDir);
+    if (mode == "popups")
+        return capturePopups (outDir);
     if (mode == "editor")
     {
         if (editor.pluginPath.isEmpty())
