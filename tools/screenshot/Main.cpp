@@ -5,9 +5,11 @@
 //   controls: every control of the editor's library in its main states at 1x and 2x, over
 //           the generated pictures, in sheets that are editors of their own (so value bubbles
 //           show as in the plug-in);
-//   popups: the bars' toggles with their knob pop-ups open (GATE, FILTER) at 1x and 2x;
+//   popups: the bars' toggles with their knob pop-ups open (GATE, FILTER) at 1x and 2x, and
+//           the overwrite question;
 //   editor: the built plug-in (VST3 or LV2) hosted through JUCE as a DAW does, its editor
 //           opened in a real top-level window and captured at each requested size.
+#include "gui/editor/MessageBoxes.h"
 #include "gui/icons/IconDocuments.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
@@ -146,6 +148,41 @@ int captureControls (const juce::File& outDir)
     return 0;
 }
 
+/** The one question the editor asks, as the system shows it over the editor. */
+int captureOverwriteQuestion (const juce::File& outDir)
+{
+    PopupGallery owner (1.0f);
+    juce::DocumentWindow window ("Overwrite question", juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&owner, true);
+    window.setTopLeftPosition (20, 20);
+    parkPointer();
+    if (!desktop::showAndSettle (window, owner))
+        return fail ("the owner of the question did not appear");
+
+    Torvel::Dialogs::confirmPresetOverwrite ("Warm Lead", &owner, [] {});
+    juce::AlertWindow* box = nullptr;
+    desktop::runUntil (
+        [&]
+        {
+            auto& d = juce::Desktop::getInstance();
+            for (int i = 0; i < d.getNumComponents() && box == nullptr; ++i)
+                box = dynamic_cast<juce::AlertWindow*> (d.getComponent (i));
+            return box != nullptr && box->isShowing();
+        });
+    if (box == nullptr)
+        return fail ("the overwrite question did not appear");
+    desktop::runFor (300);
+    const auto shot = desktop::captureScreen (screenArea (*box));
+    box->exitModalState (0);
+    desktop::runFor (100);
+    window.clearContentComponent();
+    if (!writePng (shot, outDir.getChildFile ("dialog-overwrite-question.png")))
+        return fail ("cannot capture the overwrite question");
+    std::cout << "dialog-overwrite-question: " << shot.getWidth() << " x " << shot.getHeight() << "\n";
+    return 0;
+}
+
 int capturePopups (const juce::File& outDir)
 {
     for (auto popup : { PopupGallery::gatePopup, PopupGallery::filterPopup })
@@ -158,7 +195,7 @@ int capturePopups (const juce::File& outDir)
                 return fail ("cannot capture " + name);
             std::cout << name << ": " << shot.getWidth() << " x " << shot.getHeight() << "\n";
         }
-    return 0;
+    return captureOverwriteQuestion (outDir);
 }
 
 struct EditorOptions
