@@ -393,6 +393,35 @@ TEST (EditorTopBar, ResizeItemsAndTheOversamplingBar)
     EXPECT_EQ (os.getItemText (3), "8x");
 }
 
+TEST (EditorTopBar, CaptionBarsLightForALockedInputAndForOversampling)
+{
+    Instance instance;
+    auto& bar = instance.open().getTopBar();
+    // The caption's bar: 2 pixels at y 20 of the 30-pixel bar, under the caption's middle.
+    auto barPixel = [] (juce::Component& c)
+    {
+        const auto image = c.createComponentSnapshot (c.getLocalBounds());
+        return image.getPixelAt (c.getWidth() / 2, 20);
+    };
+    const auto accent = juce::Colour (0xffed562b);
+    auto& os = bar.getOversamplingMenu();
+    for (int index = 0; index < 4; ++index)
+    {
+        os.setSelectedItemIndex (index, juce::dontSendNotification);
+        EXPECT_EQ (barPixel (os) == accent, index != 0) << index;
+    }
+    auto& input = bar.getInputMenu();
+    const auto name = instance.processor.getParameterPropertyName (HostIndex::inputChannel);
+    for (bool locked : { false, true })
+    {
+        instance.processor.setStaticParameter (name, !locked);
+        input.rebuildItems();
+        input.setSelectedId (Torvel::Drivemodeller::Menu::Input::lockItemId, juce::sendNotificationSync);
+        EXPECT_EQ (input.isLocked(), locked);
+        EXPECT_EQ (barPixel (input) == accent, locked);
+    }
+}
+
 TEST (EditorTopBar, MenuTexts)
 {
     Instance instance;
