@@ -139,6 +139,9 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
 DrivemodellerCellaroAudioProcessorEditor::~DrivemodellerCellaroAudioProcessorEditor()
 {
     stopTimer();
+    // Decodes still queued for this editor's pads need not run.
+    for (auto& wanted : *wantedForDecoder)
+        wanted.store (-1, std::memory_order_release);
     // Menus and boxes opened from this window close with it; their callbacks hold safe pointers.
     dismissOpenMenus();
     cabinetColours.clear();
@@ -303,8 +306,9 @@ void DrivemodellerCellaroAudioProcessorEditor::setMicPadImage (int type, bool an
 void DrivemodellerCellaroAudioProcessorEditor::showPadPicture (bool sideA, int picture)
 {
     const int numFrames = Torvel::MicrophonePadLayout::numFrames;
-    auto& wanted = wantedPadPicture[sideA ? 0 : 1];
-    wanted = picture;
+    const size_t side = sideA ? 0 : 1;
+    wantedPadPicture[side] = picture;
+    (*wantedForDecoder)[side].store (picture, std::memory_order_release);
     if (auto image = Pictures::ifCached (picture); image.isValid())
     {
         (sideA ? *padA : *padB).setImage (image, numFrames);
@@ -313,7 +317,9 @@ void DrivemodellerCellaroAudioProcessorEditor::showPadPicture (bool sideA, int p
     }
     // Until the strip is decoded the pad keeps the picture it had (none at first).
     juce::Component::SafePointer<DrivemodellerCellaroAudioProcessorEditor> safeThis (this);
-    Pictures::decodeInBackground (*pictureDecoder, picture,
+    auto stillWanted = [wanted = wantedForDecoder, side, picture]
+    { return (*wanted)[side].load (std::memory_order_acquire) == picture; };
+    Pictures::decodeInBackground (*pictureDecoder, picture, std::move (stillWanted),
                                   [safeThis, sideA, picture] (const juce::Image& image)
                                   {
                                       if (safeThis == nullptr

@@ -14,6 +14,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -94,6 +95,9 @@ private:
     juce::SharedResourcePointer<Torvel::EditorPictures::DecoderPool> pictureDecoder;
     /** The microphone picture each pad should show (A, B); a late decode of another is dropped. */
     std::array<int, 2> wantedPadPicture{ { -1, -1 } }, padPictureShown{ { -1, -1 } };
+    /** The same wishes for the decoding threads, which may outlive this editor. */
+    std::shared_ptr<std::array<std::atomic<int>, 2>> wantedForDecoder =
+        std::make_shared<std::array<std::atomic<int>, 2>>();
     EditorInterface& processor;
     int defaultWidth = designSize, defaultHeight = designSize;
     juce::ImageComponent background;

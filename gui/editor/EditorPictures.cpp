@@ -33,12 +33,20 @@ juce::Image ifCached (int index)
 
 void decodeInBackground (DecoderPool& decoder, int index, std::function<void (const juce::Image&)> done)
 {
+    decodeInBackground (decoder, index, {}, std::move (done));
+}
+
+void decodeInBackground (DecoderPool& decoder, int index, std::function<bool()> stillWanted,
+                         std::function<void (const juce::Image&)> done)
+{
     const auto blob = Artwork::picture (index);
     if (blob.data == nullptr || blob.size == 0)
         return;
     decoder.pool.addJob (
-        [blob, done = std::move (done)]
+        [blob, stillWanted = std::move (stillWanted), done = std::move (done)]
         {
+            if (stillWanted && !stillWanted())
+                return;
             auto image = juce::ImageFileFormat::loadFrom (blob.data, blob.size);
             juce::MessageManager::callAsync (
                 [blob, image, done]

@@ -28,4 +28,9 @@ struct DecoderPool
     decode: an editor shows itself first and its pads a moment later. The job keeps no
     reference to the caller; `done` must check that its target still exists. */
 void decodeInBackground (DecoderPool& decoder, int index, std::function<void (const juce::Image&)> done);
+
+/** The same, skipped when stillWanted (called on the decoding thread) says, as the job
+    starts, that the picture is no longer needed (the user moved on to another microphone). */
+void decodeInBackground (DecoderPool& decoder, int index, std::function<bool()> stillWanted,
+                         std::function<void (const juce::Image&)> done);
 } // namespace Torvel::EditorPictures
