@@ -104,9 +104,16 @@ void Content::paint (juce::Graphics& g)
     g.setColour (ed::themeAccent);
     g.drawRect (getLocalBounds().toFloat().reduced (scaledValues[frameInset]), scaledValues[frameThickness]);
 
-    g.setFont (fontOf (ed::boldTypeface(), scaledValues[outerMargin]));
-    g.drawFittedText (juce::String (AppInfo::productName).toUpperCase(), layout[productNameArea],
-                      juce::Justification::centred, 1, 1.0f);
+    // The name in capitals on one line, never squashed; where the column is too narrow for it
+    // at the full height, the font shrinks to fit rather than losing letters to an ellipsis.
+    const auto name = juce::String (AppInfo::productName).toUpperCase();
+    auto nameFont = fontOf (ed::boldTypeface(), scaledValues[outerMargin]);
+    const float nameWidth = nameFont.getStringWidthFloat (name);
+    const int columnWidth = layout[productNameArea].getWidth();
+    if (nameWidth > (float) columnWidth && nameWidth > 0.0f)
+        nameFont = nameFont.withHeight (nameFont.getHeight() * (float) columnWidth / nameWidth * 0.98f);
+    g.setFont (nameFont);
+    g.drawFittedText (name, layout[productNameArea], juce::Justification::centred, 1, 1.0f);
 
     drawLabelledValue (g, layout[versionArea], AppInfo::versionLabel, AppInfo::versionString);
 
