@@ -1,0 +1,252 @@
+#include "gui/devices/AudioDeviceSelectorComponent.h"
+
+#include <gtest/gtest.h>
+
+// The device selector over device types of our own (no sound hardware involved): texts, row
+// order, the advanced toggle, a device type without separate inputs and outputs.
+namespace
+{
+using namespace juce;
+
+/** A device that opens and "plays" without a callback thread. */
+class QuietDevice : public AudioIODevice
+{
+public:
+    QuietDevice (const String& name, const String& typeName, bool withControlPanel)
+        : AudioIODevice (name, typeName)
+        , controlPanel (withControlPanel)
+    {
+    }
+    StringArray getOutputChannelNames() override { return { "Out 1", "Out 2" }; }
+    StringArray getInputChannelNames() override { return { "In 1", "In 2" }; }
+    Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
+    Array<int> getAvailableBufferSizes() override { return { 256, 512 }; }
+    int getDefaultBufferSize() override { return 256; }
+    String open (const BigInteger& ins, const BigInteger& outs, double rate, int size) override
+    {
+        inputs = ins;
+        outputs = outs;
+        sampleRate = rate > 0 ? rate : 48000.0;
+        bufferSize = size > 0 ? size : 256;
+        isOpenNow = true;
+        return {};
+    }
+    void close() override { isOpenNow = false; }
+    bool isOpen() override { return isOpenNow; }
+    void start (AudioIODeviceCallback* cb) override
+    {
+        callback = cb;
+        if (callback != nullptr)
+            callback->audioDeviceAboutToStart (this);
+    }
+    void stop() override
+    {
+        if (callback != nullptr)
+            callback->audioDeviceStopped();
+        callback = nullptr;
+    }
+    bool isPlaying() override { return callback != nullptr; }
+    String getLastError() override { return {}; }
+    int getCurrentBufferSizeSamples() override { return bufferSize; }
+    double getCurrentSampleRate() override { return sampleRate; }
+    int getCurrentBitDepth() override { return 32; }
+    BigInteger getActiveOutputChannels() const override { return outputs; }
+    BigInteger getActiveInputChannels() const override { return inputs; }
+    int getOutputLatencyInSamples() override { return 0; }
+    int getInputLatencyInSamples() override { return 0; }
+    bool hasControlPanel() const override { return controlPanel; }
+
+private:
+    bool controlPanel;
+    BigInteger inputs, outputs;
+    double sampleRate = 48000.0;
+    int bufferSize = 256;
+    bool isOpenNow = false;
+    AudioIODeviceCallback* callback = nullptr;
+};
+
+class QuietType : public AudioIODeviceType
+{
+public:
+    QuietType (const String& name, bool separateInputsAndOutputs)
+        : AudioIODeviceType (name)
+        , separate (separateInputsAndOutputs)
+    {
+    }
+    void scanForDevices() override {}
+    StringArray getDeviceNames (bool wantInputNames) const override
+    {
+        return { separate ? (wantInputNames ? "Quiet In" : "Quiet Out") : "Quiet Duplex" };
+    }
+    int getDefaultDeviceIndex (bool) const override { return 0; }
+    // Each list has one device, and an open device is always it.
+    int getIndexOfDevice (AudioIODevice* device, bool) const override { return device == nullptr ? -1 : 0; }
+    bool hasSeparateInputsAndOutputs() const override { return separate; }
+    AudioIODevice* createDevice (const String& outputName, const String& inputName) override
+    {
+        const auto name = outputName.isNotEmpty() ? outputName : inputName;
+        return new QuietDevice (name.isNotEmpty() ? name : getDeviceNames (false)[0], getTypeName(), true);
+    }
+
+private:
+    bool separate;
+};
+
+Component* findByText (Component& root, const String& text)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* label = dynamic_cast<Label*> (child); label != nullptr && label->getText() == text)
+            return label;
+        if (auto* button = dynamic_cast<Button*> (child);
+            button != nullptr && button->getButtonText() == text)
+            return button;
+        if (auto* found = findByText (*child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+template <typename Type>
+Type* findFirst (Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* c = dynamic_cast<Type*> (child))
+            return c;
+        if (auto* found = findFirst<Type> (*child))
+            return found;
+    }
+    return nullptr;
+}
+
+/** The component a label is attached to (labels sit to the left of their control). */
+Component* controlOf (Component& root, const String& labelText)
+{
+    auto* label = dynamic_cast<Label*> (findByText (root, labelText));
+    return label != nullptr ? label->getAttachedComponent() : nullptr;
+}
+
+struct Selector : ::testing::Test
+{
+    void open (bool separate, bool hideAdvanced, bool twoTypes = false)
+    {
+        manager.addAudioDeviceType (
+            std::make_unique<QuietType> (separate ? "Quiet" : "Quiet Duplex", separate));
+        if (twoTypes)
+            manager.addAudioDeviceType (std::make_unique<QuietType> ("Other", true));
+        ASSERT_EQ (manager.initialise (2, 2, nullptr, true), String());
+        selector = std::make_unique<Torvel::AudioDeviceSelectorComponent> (manager, 0, 2, 0, 2, true, true,
+                                                                           true, hideAdvanced);
+        selector->setSize (500, 600);
+    }
+    void TearDown() override
+    {
+        selector.reset();
+        manager.closeAudioDevice();
+    }
+
+    AudioDeviceManager manager;
+    std::unique_ptr<Torvel::AudioDeviceSelectorComponent> selector;
+};
+
+TEST_F (Selector, ListsInputBeforeOutputWithItsOwnTexts)
+{
+    open (true, false, true);
+    auto& s = *selector;
+    for (const char* text :
+         { "Audio device type", "MIDI inputs", "MIDI Output", "Input", "Output", "Input Channels",
+           "Output Channels", "Sample rate", "Audio buffer size", "TEST", "CONTROL PANEL", "RESET DEVICE" })
+        EXPECT_NE (findByText (s, text), nullptr) << text;
+    EXPECT_EQ (findByText (s, "Output:"), nullptr);
+
+    const auto top = [&] (const char* labelText)
+    {
+        auto* c = controlOf (s, labelText);
+        return c != nullptr ? c->getScreenY() : -1;
+    };
+    const auto buttonTop = [&] (const char* text) { return findByText (s, text)->getScreenY(); };
+    EXPECT_LT (top ("Input"), top ("Input Channels"));
+    EXPECT_LT (top ("Input Channels"), top ("Output"));
+    EXPECT_EQ (top ("Output"), buttonTop ("TEST"));
+    EXPECT_LT (top ("Output"), top ("Output Channels"));
+    EXPECT_LT (top ("Output Channels"), top ("Sample rate"));
+    EXPECT_LT (top ("Sample rate"), top ("Audio buffer size"));
+    EXPECT_LT (top ("Audio buffer size"), buttonTop ("CONTROL PANEL"));
+    EXPECT_EQ (buttonTop ("CONTROL PANEL"), buttonTop ("RESET DEVICE"));
+
+    // The meter at the input row's right end is as wide as the test button.
+    auto* meter = findFirst<Torvel::SimpleDeviceManagerInputLevelMeter> (s);
+    ASSERT_NE (meter, nullptr);
+    EXPECT_EQ (meter->getWidth(), findByText (s, "TEST")->getWidth());
+    EXPECT_EQ (meter->getScreenY(), top ("Input"));
+
+    auto* buffers = dynamic_cast<ComboBox*> (controlOf (s, "Audio buffer size"));
+    ASSERT_NE (buffers, nullptr);
+    EXPECT_EQ (buffers->getItemText (0), "256 samples (5.3 ms)");
+    auto* rates = dynamic_cast<ComboBox*> (controlOf (s, "Sample rate"));
+    ASSERT_NE (rates, nullptr);
+    EXPECT_EQ (rates->getItemText (1), "48000 Hz");
+    auto* outputs = dynamic_cast<ComboBox*> (controlOf (s, "Output"));
+    ASSERT_NE (outputs, nullptr);
+    EXPECT_EQ (outputs->getItemText (outputs->getNumItems() - 1), "<< none >>");
+
+    // The panel's buttons draw with the panel's own look-and-feel; the toggle is absent here.
+    EXPECT_NE (dynamic_cast<Torvel::AudioDeviceSettingsPanel::TextButtonLookAndFeel*> (
+                   &findByText (s, "TEST")->getLookAndFeel()),
+               nullptr);
+}
+
+TEST_F (Selector, AdvancedToggleHidesTheAdvancedRowsUntilClicked)
+{
+    open (true, true);
+    auto* toggle = dynamic_cast<TextButton*> (findByText (*selector, "Show advanced settings..."));
+    ASSERT_NE (toggle, nullptr);
+    for (const char* hidden : { "Sample rate", "Audio buffer size" })
+        EXPECT_FALSE (controlOf (*selector, hidden)->isVisible()) << hidden;
+    EXPECT_FALSE (findByText (*selector, "CONTROL PANEL")->isVisible());
+    EXPECT_FALSE (findByText (*selector, "RESET DEVICE")->isVisible());
+    const int foldedHeight = selector->getHeight();
+
+    toggle->setToggleState (true, dontSendNotification);
+    toggle->onClick();
+    EXPECT_EQ (toggle->getButtonText(), "Hide advanced settings...");
+    EXPECT_TRUE (controlOf (*selector, "Sample rate")->isVisible());
+    EXPECT_TRUE (findByText (*selector, "RESET DEVICE")->isVisible());
+    selector->resized();
+    EXPECT_GT (selector->getHeight(), foldedHeight);
+
+    toggle->setToggleState (false, dontSendNotification);
+    toggle->onClick();
+    EXPECT_EQ (toggle->getButtonText(), "Show advanced settings...");
+    EXPECT_FALSE (controlOf (*selector, "Sample rate")->isVisible());
+}
+
+TEST_F (Selector, ADeviceTypeWithoutSeparateInputsShowsOneDeviceList)
+{
+    open (false, false);
+    EXPECT_NE (findByText (*selector, "Device"), nullptr);
+    EXPECT_EQ (findByText (*selector, "Input"), nullptr);
+    EXPECT_EQ (findByText (*selector, "Output"), nullptr);
+    EXPECT_EQ (findFirst<Torvel::SimpleDeviceManagerInputLevelMeter> (*selector), nullptr);
+    EXPECT_EQ (findByText (*selector, "Audio device type"), nullptr); // a single type
+}
+
+TEST_F (Selector, APanelOutsideASelectorDoesNotLayItselfOut)
+{
+    manager.addAudioDeviceType (std::make_unique<QuietType> ("Quiet", true));
+    ASSERT_EQ (manager.initialise (2, 2, nullptr, true), String());
+    Torvel::AudioDeviceSetupDetails details;
+    details.manager = &manager;
+    details.maxNumInputChannels = 2;
+    details.maxNumOutputChannels = 2;
+    Torvel::AudioDeviceSettingsPanel panel (*manager.getAvailableDeviceTypes()[0], details, false);
+    panel.setSize (400, 10);
+    panel.updateAllControls();
+    for (auto* child : panel.getChildren())
+    {
+        if (dynamic_cast<Label*> (child) == nullptr)
+            EXPECT_TRUE (child->getBounds().isEmpty());
+    }
+}
+} // namespace
