@@ -245,8 +245,8 @@ TEST_F (Selector, APanelOutsideASelectorDoesNotLayItselfOut)
     panel.updateAllControls();
     for (auto* child : panel.getChildren())
     {
-        if (dynamic_cast<Label*> (child) == nullptr)
-            EXPECT_TRUE (child->getBounds().isEmpty());
+        const bool isLabel = dynamic_cast<Label*> (child) != nullptr;
+        EXPECT_TRUE (isLabel || child->getBounds().isEmpty());
     }
 }
 } // namespace
