@@ -39,6 +39,9 @@ Content::Content (juce::Component* editorToShowFor, float editorScale)
     credits->setFont (juce::Font (ed::regularTypeface()));
     addAndMakeVisible (*credits);
 
+    // Opaque, black like the window: the animations' repaints then stop at the content and the
+    // window beneath is never painted again.
+    setOpaque (true);
     setSize ((int) (baseValues[contentWidth] * scale), (int) (baseValues[contentHeight] * scale));
 }
 
@@ -101,6 +104,7 @@ void Content::resized()
 
 void Content::paint (juce::Graphics& g)
 {
+    g.fillAll (ed::themeBlack);
     g.setColour (ed::themeAccent);
     g.drawRect (getLocalBounds().toFloat().reduced (scaledValues[frameInset]), scaledValues[frameThickness]);
 

@@ -54,6 +54,7 @@ void Strip::timerCallback()
         return;
 
     const int last = numFrames - 1;
+    const int shownFrame = currentFrame;
     if (!playingBack)
     {
         ++currentFrame;
@@ -78,6 +79,8 @@ void Strip::timerCallback()
             }
         }
     }
-    repaint();
+    // While the last frame is held nothing changes on the screen: no repaint then.
+    if (currentFrame != shownFrame)
+        repaint();
 }
 } // namespace Torvel::Animation

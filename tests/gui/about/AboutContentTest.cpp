@@ -70,7 +70,7 @@ TEST (AboutContent, PaintsTheFrameInTheAccentColour)
     const auto image = guitest::paintComponent (content);
     // The frame: 4 pixels wide, 10 in from the edge.
     EXPECT_TRUE (guitest::closeColour (image.getPixelAt (12, 175), 0xffed562b));
-    EXPECT_EQ (image.getPixelAt (5, 175).getAlpha(), 0);
+    EXPECT_TRUE (guitest::closeColour (image.getPixelAt (5, 175), 0xff000000));
 }
 
 TEST (AboutContent, StoppingTheAnimationsStopsBothTimers)
