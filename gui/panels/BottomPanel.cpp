@@ -2,6 +2,8 @@
 
 #include "gui/about/AboutDialogWindow.h"
 #include "gui/common/EditorConstants.h"
+#include "gui/controls/KnobTexts.h"
+#include "gui/lookandfeel/CaptionStyle.h"
 #include "plugin/EditorInterface.h"
 
 namespace Torvel::Panel
@@ -23,9 +25,15 @@ namespace
 //== The OUT/CLIP label ====================================================================
 void Bottom::Label::LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
 {
+    // The caption style, with the bar as wide as the text less a pixel at each end.
     const auto* owner = dynamic_cast<const Bottom::Label*> (&label);
-    drawCaption (g, label.getWidth(), label.getHeight(), label.getText(),
-                 owner != nullptr && owner->clipping);
+    const auto font = getDefaultFont();
+    const auto bounds = label.getLocalBounds();
+    const int inset = (juce::jmax (0, bounds.getWidth()) - font.getStringWidth (label.getText())) / 2 + 1;
+    CaptionStyle::drawBar (g, bounds, owner != nullptr && owner->clipping, inset);
+    g.setColour (ed::textGrey);
+    g.setFont (font);
+    CaptionStyle::drawText (g, bounds, label.getText());
 }
 
 Bottom::Label::Label()
@@ -43,7 +51,10 @@ Bottom::Label::~Label()
 Bottom::Bottom (EditorInterface& p, juce::Component* editorComponent)
     : processor (p)
     , editor (editorComponent)
-    , filterKnobs (createOutputFilterKnobsStandIn (p))
+    , access{ [&p] (const juce::String& name) { return p.getParameterValue (p.findParameter (name)); },
+              [&p] (const juce::String& name, float value)
+              { p.setParameterValue (p.findParameter (name), value); } }
+    , filterKnobs (Torvel::Control::createOutputFilterKnobs (access))
 {
     setComponentID (ed::bottomPanelName);
 
@@ -68,7 +79,7 @@ Bottom::Bottom (EditorInterface& p, juce::Component* editorComponent)
     impulseList = makeImpulseListPlaceholder();
     addAndMakeVisible (*impulseList);
 
-    filterToggle = std::make_unique<ToggleStandIn> (&filterKnobs, true);
+    filterToggle = std::make_unique<Torvel::Control::Toggle> (&filterKnobs);
     filterToggle->getButton().setButtonText (ed::filterCaption);
     filterToggle->getButton().setToggleState (parameter (HostIndex::outputFilterOn) >= 0.5f,
                                               juce::dontSendNotification);
@@ -80,7 +91,7 @@ Bottom::Bottom (EditorInterface& p, juce::Component* editorComponent)
     filterToggle->updateKnobsButton();
     addAndMakeVisible (*filterToggle);
 
-    limiterToggle = std::make_unique<ToggleStandIn> (nullptr, false);
+    limiterToggle = std::make_unique<Torvel::Control::Toggle>();
     limiterToggle->getButton().setButtonText (ed::limiterCaption);
     limiterToggle->getButton().setToggleState (parameter (HostIndex::limiterOn) >= 0.5f,
                                                juce::dontSendNotification);
@@ -94,7 +105,7 @@ Bottom::Bottom (EditorInterface& p, juce::Component* editorComponent)
     outputKnob->setPopupDisplayEnabled (true, true, nullptr, 2000);
     outputKnob->onValueChange = [this]
     { setParameter (HostIndex::outputVolume, (float) outputKnob->getValue()); };
-    outputKnob->textFromValueFunction = [] (double v) { return levelText (v); };
+    outputKnob->textFromValueFunction = [] (double v) { return Torvel::Control::levelToText (v); };
     addAndMakeVisible (*outputKnob);
 
     outLabel = std::make_unique<Label>();
@@ -161,11 +172,7 @@ void Bottom::refreshFromProcessor()
 {
     auto& filterButton = filterToggle->getButton();
     filterButton.setToggleState (parameter (HostIndex::outputFilterOn) >= 0.5f, juce::dontSendNotification);
-    if (filterKnobs.knobs.size() == 2)
-    {
-        filterKnobs.knobs[0]->setValue (parameter (HostIndex::outputHighpass), juce::dontSendNotification);
-        filterKnobs.knobs[1]->setValue (parameter (HostIndex::outputLowpass), juce::dontSendNotification);
-    }
+    filterKnobs.refresh (access);
     filterToggle->updateKnobsButton();
 
     limiterToggle->getButton().setToggleState (parameter (HostIndex::limiterOn) >= 0.5f,

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "gui/controls/Knob.h"
+#include "gui/controls/KnobSet.h"
+#include "gui/controls/Toggle.h"
 #include "gui/icons/IconButtons.h"
 #include "gui/lookandfeel/LookAndFeel.h"
-#include "gui/panels/ToggleStandIn.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,11 +61,11 @@ public:
     juce::Button& getLogoButton() noexcept { return *logoButton; }
     juce::Button& getResampleButton() noexcept { return *resampleButton; }
     juce::Component& getImpulseList() noexcept { return *impulseList; }
-    ToggleStandIn& getFilterToggle() noexcept { return *filterToggle; }
-    ToggleStandIn& getLimiterToggle() noexcept { return *limiterToggle; }
+    Torvel::Control::Toggle& getFilterToggle() noexcept { return *filterToggle; }
+    Torvel::Control::Toggle& getLimiterToggle() noexcept { return *limiterToggle; }
     Torvel::Knob& getOutputKnob() noexcept { return *outputKnob; }
     Label& getOutLabel() noexcept { return *outLabel; }
-    KnobSetStandIn& getFilterKnobs() noexcept { return filterKnobs; }
+    Torvel::Control::KnobSet& getFilterKnobs() noexcept { return filterKnobs; }
 
     static constexpr int designWidth = 650;
     static constexpr int designHeight = 30;
@@ -76,12 +77,13 @@ private:
 
     EditorInterface& processor;
     juce::Component::SafePointer<juce::Component> editor;
-    KnobSetStandIn filterKnobs;
+    Torvel::Control::ParameterAccess access;
+    Torvel::Control::KnobSet filterKnobs;
     std::unique_ptr<Torvel::Button::Logo> logoButton;
     std::unique_ptr<Torvel::Button::Resample> resampleButton;
     std::unique_ptr<juce::Component> impulseList;
-    std::unique_ptr<ToggleStandIn> filterToggle;
-    std::unique_ptr<ToggleStandIn> limiterToggle;
+    std::unique_ptr<Torvel::Control::Toggle> filterToggle;
+    std::unique_ptr<Torvel::Control::Toggle> limiterToggle;
     std::unique_ptr<Torvel::Knob> outputKnob;
     std::unique_ptr<Label> outLabel;
 };
