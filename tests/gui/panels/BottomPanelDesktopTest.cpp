@@ -141,6 +141,25 @@ TEST_F (BottomPanelDesktop, AboutBoxClosesOnEscape)
     ASSERT_TRUE (desktop::runUntil ([&] { return about == nullptr; }));
 }
 
+TEST_F (BottomPanelDesktop, AboutBoxClosesWhenAnotherWindowTakesTheFocus)
+{
+    juce::Component::SafePointer<juce::Component> about (clickLogo());
+    ASSERT_NE (about, nullptr);
+    ASSERT_TRUE (desktop::runUntil ([&] { return about != nullptr && about->hasKeyboardFocus (true); }));
+
+    // The window manager gives the focus to the editor's window, as a click on another
+    // application would.
+    auto* peer = window->window().getPeer();
+    ASSERT_NE (peer, nullptr);
+    juce::ChildProcess activate;
+    ASSERT_TRUE (
+        activate.start (juce::StringArray{ "xdotool", "windowactivate",
+                                           juce::String ((juce::pointer_sized_int) peer->getNativeHandle()) },
+                        0));
+    activate.waitForProcessToFinish (20000);
+    ASSERT_TRUE (desktop::runUntil ([&] { return about == nullptr; }));
+}
+
 TEST_F (BottomPanelDesktop, AboutBoxGoesAtOnceWithItsEditor)
 {
     juce::Component::SafePointer<juce::Component> about (clickLogo());
