@@ -33,8 +33,28 @@ namespace
         textLayout.draw (g, textBounds.toFloat());
     }
 
+    /** A list row: a tick box left of the tick position (the row height), then the text. */
+    void drawTickRow (Graphics& g, ListBox& list, const String& text, bool enabled, int width, int height)
+    {
+        const auto x = list.getRowHeight();
+        const auto tickW = (float) height * 0.75f;
+
+        list.getLookAndFeel().drawTickBox (g, list, (float) x - tickW, ((float) height - tickW) * 0.5f, tickW,
+                                           tickW, enabled, true, true, false);
+
+        drawTextLayout (g, list, text, { x + 5, 0, width - x - 5, height }, enabled);
+    }
+
+    /** The message an empty list shows in its upper half. */
+    void drawNoItemsMessage (Graphics& g, const ListBox& list, const String& message)
+    {
+        g.setColour (Colours::grey);
+        g.setFont (0.5f * (float) list.getRowHeight());
+        g.drawText (message, 0, 0, list.getWidth(), list.getHeight() / 2, Justification::centred, true);
+    }
+
     /** Rows of a list: the row height times the rows, at least two, at most what fits the
-        maximum height, plus the outline. */
+            maximum height, plus the outline. */
     int bestListHeight (const ListBox& list, int numRows, int maxHeight)
     {
         return list.getRowHeight() * jlimit (2, jmax (2, maxHeight / list.getRowHeight()), numRows)
@@ -107,13 +127,7 @@ public:
             auto item = items[row];
             bool enabled = deviceManager.isMidiInputDeviceEnabled (item.identifier);
 
-            auto x = getTickX();
-            auto tickW = (float) height * 0.75f;
-
-            getLookAndFeel().drawTickBox (g, *this, (float) x - tickW, ((float) height - tickW) * 0.5f, tickW,
-                                          tickW, enabled, true, true, false);
-
-            drawTextLayout (g, *this, item.name, { x + 5, 0, width - x - 5, height }, enabled);
+            drawTickRow (g, *this, item.name, enabled, width, height);
         }
     }
 
@@ -133,11 +147,7 @@ public:
         ListBox::paint (g);
 
         if (items.isEmpty())
-        {
-            g.setColour (Colours::grey);
-            g.setFont (0.5f * (float) getRowHeight());
-            g.drawText (noItemsMessage, 0, 0, getWidth(), getHeight() / 2, Justification::centred, true);
-        }
+            drawNoItemsMessage (g, *this, noItemsMessage);
     }
 
     int getBestHeight (int preferredHeight)
@@ -247,13 +257,7 @@ public:
                     enabled = config.outputChannels[row];
             }
 
-            auto x = getTickX();
-            auto tickW = (float) height * 0.75f;
-
-            getLookAndFeel().drawTickBox (g, *this, (float) x - tickW, ((float) height - tickW) * 0.5f, tickW,
-                                          tickW, enabled, true, true, false);
-
-            drawTextLayout (g, *this, item, { x + 5, 0, width - x - 5, height }, enabled);
+            drawTickRow (g, *this, item, enabled, width, height);
         }
     }
 
@@ -273,11 +277,7 @@ public:
         ListBox::paint (g);
 
         if (items.isEmpty())
-        {
-            g.setColour (Colours::grey);
-            g.setFont (0.5f * (float) getRowHeight());
-            g.drawText (noItemsMessage, 0, 0, getWidth(), getHeight() / 2, Justification::centred, true);
-        }
+            drawNoItemsMessage (g, *this, noItemsMessage);
     }
 
     int getBestHeight (int maxHeight) { return bestListHeight (*this, getNumRows(), maxHeight); }
