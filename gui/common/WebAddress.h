@@ -8,9 +8,9 @@ namespace Torvel
     blanks or control characters. */
 bool isOpenableWebAddress (const juce::String& address);
 
-/** Opens a web address in the user's browser. Only addresses that pass isOpenableWebAddress
-    are opened. On Linux the address goes to xdg-open as one argument, with no shell in
-    between (JUCE's own launcher builds a shell command line from it); elsewhere the system's
-    launcher takes it directly. False when nothing was started. */
+/** Opens a web address in the user's browser through the system opener (on Linux xdg-open
+    with the address as its one argument: no shell reads it, unlike JUCE's own launcher, which
+    builds a shell command line). Only addresses that pass isOpenableWebAddress are opened.
+    False when nothing was started. */
 bool openWebAddress (const juce::String& address);
 } // namespace Torvel

@@ -1,0 +1,14 @@
+#include "gui/editor/EditorPictures.h"
+
+#include "resources/Artwork.h"
+
+namespace Torvel::EditorPictures
+{
+juce::Image cached (int index)
+{
+    const auto blob = Artwork::picture (index);
+    if (blob.data == nullptr || blob.size == 0)
+        return {};
+    return juce::ImageCache::getFromMemory (blob.data, (int) blob.size);
+}
+} // namespace Torvel::EditorPictures
