@@ -62,6 +62,10 @@ struct Selector : ::testing::Test
     {
         selector.reset();
         manager.closeAudioDevice();
+        // Nothing is left on the desktop (an error box, a window).
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            ADD_FAILURE() << "left on the desktop: "
+                          << juce::Desktop::getInstance().getComponent (i)->getName();
     }
 
     AudioDeviceManager manager;
