@@ -115,8 +115,7 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
 
     topBar = std::make_unique<Torvel::Drivemodeller::Panel::Top> (processor, *this);
     addAndMakeVisible (*topBar);
-    bottomBar = std::make_unique<Torvel::StandIn::Panel> ("");
-    bottomBar->setComponentID ("BOTTOM");
+    bottomBar = std::make_unique<Torvel::Panel::Bottom> (processor, this);
     addAndMakeVisible (*bottomBar);
     cabinetSection = std::make_unique<Torvel::StandIn::Panel> ("CABINET");
     cabinetSection->setComponentID ("CABINET");
@@ -509,9 +508,7 @@ void DrivemodellerCellaroAudioProcessorEditor::timerCallback()
     ++fullRefreshCount;
 
     if (ChangeFlags::take (flags.impulsePathChanged) && !impulsePathGuard)
-    {
-        // The impulse list arrives with the bottom bar.
-    }
+        bottomBar->showImpulsePath (processor.getImpulsePath());
     impulsePathGuard = false;
 
     if (ChangeFlags::take (flags.micAChanged) && !micAImageGuard)

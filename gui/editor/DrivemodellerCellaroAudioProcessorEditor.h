@@ -9,6 +9,7 @@
 #include "gui/editor/SharedLookAndFeel.h"
 #include "gui/editor/StandIns.h"
 #include "gui/editor/TopPanel.h"
+#include "gui/panels/BottomPanel.h"
 #include "plugin/EditorInterface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -120,7 +121,7 @@ private:
     bool micAImageGuard = false, micBImageGuard = false, impulsePathGuard = false;
 
     std::unique_ptr<Torvel::Drivemodeller::Panel::Top> topBar;
-    std::unique_ptr<Torvel::StandIn::Panel> bottomBar;
+    std::unique_ptr<Torvel::Panel::Bottom> bottomBar;
     std::unique_ptr<Torvel::StandIn::Panel> cabinetSection;
     std::map<int, juce::Colour> cabinetColours;
     int fullRefreshCount = 0;

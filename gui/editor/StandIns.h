@@ -5,8 +5,8 @@
 #include <functional>
 
 // Placeholders of the right size for the parts of the window that are still being built: the
-// preset box, the cabinet section and the bottom bar. Each
-// offers the calls the editor and the top bar make, so the real one replaces it in place.
+// preset box and the cabinet section. Each offers the calls the editor and the top bar make,
+// so the real one replaces it in place.
 namespace Torvel::StandIn
 {
 /** A dark box with a caption, standing where a panel will be. */

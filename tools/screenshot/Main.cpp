@@ -5,14 +5,20 @@
 //   controls: every control of the editor's library in its main states at 1x and 2x, over
 //           the generated pictures, in sheets that are editors of their own (so value bubbles
 //           show as in the plug-in);
+//   panels: the editor's bottom bar (filter on, output clipping) at 1x and 2x over a stand-in
+//           processor, and the About box at 1x and 2x opened over a stand-in editor;
 //   popups: the bars' toggles with their knob pop-ups open (GATE, FILTER) at 1x and 2x, and
 //           the overwrite question;
 //   editor: the built plug-in (VST3 or LV2) hosted through JUCE as a DAW does, its editor
 //           opened in a real top-level window and captured at each requested size.
+#include "gui/about/AboutDialogWindow.h"
 #include "gui/editor/MessageBoxes.h"
 #include "gui/icons/IconDocuments.h"
+#include "gui/panels/BottomPanel.h"
+#include "tools/desktop/FakeEditorInterface.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
+#include "tools/desktop/StandaloneEditor.h"
 #include "tools/desktop/WindowSettle.h"
 #include "tools/desktop/XInput.h"
 #include "tools/hosting/EditorWindow.h"
@@ -29,6 +35,7 @@ void printUsage()
 {
     std::cout << "usage: screenshot icons --out DIR\n"
                  "       screenshot controls --out DIR\n"
+                 "       screenshot panels --out DIR\n"
                  "       screenshot popups --out DIR\n"
                  "       screenshot editor [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
                  "                         [--sizes 650,975,1300] [--menus yes|no] --out DIR\n";
@@ -146,6 +153,62 @@ int captureControls (const juce::File& outDir)
             std::cout << name << " at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight()
                       << "\n";
         }
+    return 0;
+}
+
+int capturePanels (const juce::File& outDir)
+{
+    for (int scale : { 1, 2 })
+    {
+        desktop::FakeEditorInterface processor;
+        processor.values[HostIndex::outputFilterOn] = 1.0f;
+        processor.values[HostIndex::outputVolume] = 0.8f;
+        processor.values[HostIndex::autoIrResampleOn] = 1.0f;
+        processor.clip = 1.0f;
+        Torvel::Panel::Bottom bar (processor, nullptr);
+        bar.setSize (Torvel::Panel::Bottom::designWidth, Torvel::Panel::Bottom::designHeight);
+        const auto shot = captureScaled (bar, (float) scale, "Bottom bar",
+                                         [&]
+                                         {
+                                             bar.showImpulsePath ("/tmp/room.wav");
+                                             bar.refreshFromProcessor();
+                                         });
+        const auto file = outDir.getChildFile ("bottom-bar-clip-" + juce::String (scale) + "x.png");
+        if (!writePng (shot, file))
+            return fail ("cannot capture the bottom bar");
+        std::cout << "bottom bar at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight()
+                  << "\n";
+    }
+
+    for (int scale : { 1, 2 })
+    {
+        struct Backdrop : desktop::StandaloneEditor
+        {
+            void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202020)); }
+        } editor;
+        editor.setSize (650 * scale, 650 * scale);
+        juce::DocumentWindow window ("Editor", juce::Colours::black, 0, true);
+        window.setUsingNativeTitleBar (true);
+        window.setContentNonOwned (&editor, true);
+        window.setTopLeftPosition (400, 300);
+        parkPointer();
+        if (!desktop::showAndSettle (window, editor))
+            return fail ("the editor window did not appear");
+        juce::Component::SafePointer<juce::Component> about (
+            Torvel::About::showAboutDialog (&editor, (float) scale));
+        // Let the logo play its opening and the credits scroll a little.
+        desktop::runFor (1800);
+        if (about == nullptr)
+            return fail ("the About box did not open");
+        const auto shot = desktop::captureScreen (screenArea (*about));
+        const auto file = outDir.getChildFile ("about-" + juce::String (scale) + "x.png");
+        delete about.getComponent();
+        window.clearContentComponent();
+        if (!writePng (shot, file))
+            return fail ("cannot capture the About box");
+        std::cout << "About box at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight()
+                  << "\n";
+    }
     return 0;
 }
 
@@ -380,6 +443,8 @@ int run (const juce::StringArray& args)
         return captureIcons (outDir);
     if (mode == "controls")
         return captureControls (outDir);
+    if (mode == "panels")
+        return capturePanels (outDir);
     if (mode == "popups")
         return capturePopups (outDir);
     if (mode == "editor")
