@@ -78,6 +78,11 @@ void Cabinet::updateSliderLabels (int index)
 
 void Cabinet::resized()
 {
+    // A fade ends by setting the bounds it started with: one started before this layout (the
+    // owner primes the side while building it) is finished now, so it cannot undo the layout.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    if (animator.isAnimating (&content))
+        animator.cancelAnimation (&content, true);
     content.setBounds (getLocalBounds());
 
     auto area = getLocalBounds();

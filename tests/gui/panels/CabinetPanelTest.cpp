@@ -1,6 +1,6 @@
 #include "gui/panels/CabinetPanel.h"
 #include "tests/gui/controls/ControlTestSupport.h"
-#include "tests/gui/panels/FakeProcessor.h"
+#include "tools/desktop/FakeEditorInterface.h"
 #include "tools/desktop/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ protected:
     }
     bool contentShown() { return panel->getContent().isVisible(); }
 
-    paneltest::FakeProcessor p;
+    desktop::FakeEditorInterface p;
     std::unique_ptr<Cab> panel;
     VisibilityCounter contentChanges;
     std::vector<std::tuple<int, bool, bool>> pads;
@@ -210,6 +210,9 @@ TEST_F (CabinetPanel, AnOffSideIsFadedAndDisabledWithItsOnOffButtonUsable)
     auto& sideB = panel->getSide (1);
     waitForFade (sideB.getContent());
     EXPECT_NEAR (sideB.getContent().getAlpha(), 0.3f, 0.01f);
+    EXPECT_TRUE (sideB.getContent().isVisible());
+    EXPECT_EQ (sideB.getContent().getBounds(), juce::Rectangle<int> (0, 0, 274, 90));
+    EXPECT_TRUE (panel->getSide (0).getContent().isVisible());
     EXPECT_FALSE (sideB.getContent().isEnabled());
     EXPECT_TRUE (sideB.getButton (0)->isEnabled());
     EXPECT_EQ (sideB.getButton (0)->getAlpha(), 1.0f);
@@ -220,7 +223,22 @@ TEST_F (CabinetPanel, AnOffSideIsFadedAndDisabledWithItsOnOffButtonUsable)
     EXPECT_EQ (p.values[HostIndex::cabOnB], 1.0f);
     waitForFade (sideB.getContent());
     EXPECT_FLOAT_EQ (sideB.getContent().getAlpha(), 1.0f);
+    EXPECT_TRUE (sideB.getContent().isVisible());
     EXPECT_TRUE (sideB.getContent().isEnabled());
+}
+
+TEST_F (CabinetPanel, ASideFadedBeforeTheLayoutKeepsItsLayout)
+{
+    // The constructor primes side B (off) with the opposite state while nothing has a size yet;
+    // that fade must not end by shrinking the side's content back to nothing.
+    p.set (HostIndex::cabOnB, 0.0f);
+    build();
+    desktop::runFor (Cab::fadeOutMs + 100);
+    panel->refreshFromProcessor();
+    waitForFade (panel->getSide (1).getContent());
+    EXPECT_EQ (panel->getSide (1).getContent().getBounds(), juce::Rectangle<int> (0, 0, 274, 90));
+    EXPECT_TRUE (panel->getSide (1).getContent().isVisible());
+    EXPECT_NEAR (panel->getSide (1).getContent().getAlpha(), 0.3f, 0.01f);
 }
 
 TEST_F (CabinetPanel, MicrophoneAndAngledChangesAskForThePadPicture)

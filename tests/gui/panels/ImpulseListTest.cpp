@@ -2,7 +2,7 @@
 #include "gui/common/FileMenu.h"
 #include "gui/panels/ImpulseFileLoader.h"
 #include "gui/panels/ImpulseFileProbe.h"
-#include "tests/gui/panels/FakeProcessor.h"
+#include "tools/desktop/FakeEditorInterface.h"
 #include "tools/desktop/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -189,7 +189,7 @@ protected:
     }
 
     TempFolder t;
-    paneltest::FakeProcessor p;
+    desktop::FakeEditorInterface p;
     Torvel::ImpulseFileLoader loader{ p };
     juce::Array<int> refusals;
     juce::StringArray shown;
@@ -236,7 +236,7 @@ TEST_F (ImpulseLoading, ARefusedFileShowsTheFormatMessageAndChangesNothing)
 
 TEST (ImpulseMessages, TheDefaultRefusalShowsAMessageBox)
 {
-    paneltest::FakeProcessor p;
+    desktop::FakeEditorInterface p;
     Torvel::ImpulseFileLoader loader{ p };
     EXPECT_EQ (loader.load (juce::String::repeatedString ("x", 300)), Torvel::ImpulseFileLoader::pathTooLong);
     ASSERT_TRUE (desktop::runUntil (
@@ -286,7 +286,7 @@ protected:
 
     TempFolder t;
     juce::Array<juce::File> files;
-    paneltest::FakeProcessor p;
+    desktop::FakeEditorInterface p;
     juce::Component bar;
     juce::Component resample;
     std::unique_ptr<Torvel::List::Impulse> list;

@@ -1,38 +1,41 @@
 #pragma once
 
+#include "plugin/ChoiceLists.h"
 #include "plugin/EditorInterface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <iterator>
 #include <map>
 #include <memory>
 
-// The processor as the editor's panels see it, with values held in plain arrays: choice
-// parameters are real JUCE objects (their choices fill the lists), every write is logged.
-namespace paneltest
+// The processor as the editor's panels see it, for tests and tools that show panels without
+// the signal chain: values are held in plain arrays, the cabinet and microphone choices are
+// real JUCE parameter objects with the product's texts, and every write is logged.
+namespace desktop
 {
-class FakeProcessor : public EditorInterface
+class FakeEditorInterface : public EditorInterface
 {
 public:
-    FakeProcessor()
+    FakeEditorInterface()
     {
         values.fill (0.0f);
         for (int index : { HostIndex::cabTypeA, HostIndex::cabTypeB })
-            choices[index] = std::make_unique<juce::AudioParameterChoice> (
+            choiceParameters[index] = std::make_unique<juce::AudioParameterChoice> (
                 juce::ParameterID ("cab" + juce::String (index), 1), "cab",
-                juce::StringArray ("Cab 1", "Cab 2", "Cab 3", "Cab 4", "Cab 5"), 0);
+                juce::StringArray (choices::cabType, (int) std::size (choices::cabType)), 0);
         for (int index : { HostIndex::micTypeA, HostIndex::micTypeB })
-            choices[index] = std::make_unique<juce::AudioParameterChoice> (
+            choiceParameters[index] = std::make_unique<juce::AudioParameterChoice> (
                 juce::ParameterID ("mic" + juce::String (index), 1), "mic",
-                juce::StringArray ("M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"), 0);
+                juce::StringArray (choices::micType, (int) std::size (choices::micType)), 0);
     }
 
     /** Sets a value without logging it (as the host or a preset would). */
     void set (int index, float v)
     {
         values[(size_t) index] = v;
-        if (auto& c = choices[index])
+        if (auto& c = choiceParameters[index])
             c->setValueNotifyingHost (v);
     }
 
@@ -47,8 +50,8 @@ public:
     float getStoredParameterValue (int index) const override { return values[(size_t) index]; }
     juce::AudioParameterChoice* getChoiceParameter (int index) const override
     {
-        const auto found = choices.find (index);
-        return found != choices.end() ? found->second.get() : nullptr;
+        const auto found = choiceParameters.find (index);
+        return found != choiceParameters.end() ? found->second.get() : nullptr;
     }
     bool isStaticParameter (const juce::String&) const override { return false; }
     void setStaticParameter (const juce::String&, bool) override {}
@@ -80,11 +83,11 @@ public:
     bool isPresetModified (const juce::XmlElement*) const override { return false; }
 
     std::array<float, numHostParameters> values{};
-    std::map<int, std::unique_ptr<juce::AudioParameterChoice>> choices;
+    std::map<int, std::unique_ptr<juce::AudioParameterChoice>> choiceParameters;
     juce::Array<int> writes;
     juce::String impulsePath, lastImpulsePath, loadProblem;
     int impulsePathWrites = 0;
     bool cabinetView = true;
     ChangeFlags flags;
 };
-} // namespace paneltest
+} // namespace desktop
