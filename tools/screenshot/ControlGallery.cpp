@@ -686,8 +686,8 @@ void ControlGallery::buildCabinetSheet()
                 panel.refreshFromProcessor(); // the editor's first refresh
                 if (hovered)
                     panel.mouseEnterParent (juce::MouseEvent (
-                        juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &panel,
-                        &panel, juce::Time(), {}, juce::Time(), 1, false));
+                        juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                        0.0f, &panel, &panel, juce::Time(), {}, juce::Time(), 1, false));
                 auto& animator = juce::Desktop::getInstance().getAnimator();
                 animator.cancelAllAnimations (true);
             });

@@ -87,7 +87,7 @@ private:
     juce::Image background;
     std::unique_ptr<juce::LookAndFeel> lookAndFeel;
     std::vector<std::unique_ptr<Backdrop>> holders;
-    std::vector<std::unique_ptr<juce::AudioParameterChoice>> parameters; // behind the cabinet lists
+    std::vector<std::unique_ptr<juce::AudioParameterChoice>> parameters;   // behind the cabinet lists
     std::vector<std::unique_ptr<desktop::FakeEditorInterface>> processors; // behind the panels
     std::vector<std::unique_ptr<juce::Component>> owned; // the controls, children of the holders
     juce::File impulseFolder;
