@@ -46,9 +46,9 @@ public:
     juce::Button& getButton (int index) noexcept { return *buttons[index]; }
     bool isTemporarilyShown() const noexcept { return temporarilyShown; }
 
-    static constexpr int fadeInMs = 150;
-    static constexpr int fadeOutMs = 300;
-    static constexpr int stereoFadeMs = 150;
+    static constexpr int fadeInMs = Torvel::Control::Cabinet::fadeInMs;
+    static constexpr int fadeOutMs = Torvel::Control::Cabinet::fadeOutMs;
+    static constexpr int stereoFadeMs = fadeInMs;
     static constexpr int middleWidth = 40;
     static constexpr int buttonRowHeight = 30;
     static constexpr int buttonSize = 26;

@@ -15,12 +15,6 @@ namespace
 {
 namespace xinput = desktop::xinput;
 
-struct VisibilityCounter : juce::ComponentListener
-{
-    void componentVisibilityChanged (juce::Component&) override { ++changes; }
-    int changes = 0;
-};
-
 class CabinetSectionDesktop : public ::testing::Test
 {
 protected:
@@ -57,7 +51,7 @@ protected:
     controltest::TestEditor editor{ 680, 200 };
     std::unique_ptr<Torvel::Panel::Cabinet> panel;
     std::unique_ptr<guitest::DesktopWindow> window;
-    VisibilityCounter changes;
+    controltest::VisibilityCounter changes;
 };
 
 TEST_F (CabinetSectionDesktop, HoveringShowsTheHiddenSectionWithoutFlickerAndLeavingHidesIt)

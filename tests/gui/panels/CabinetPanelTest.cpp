@@ -15,13 +15,6 @@ namespace
 {
 using Cab = Torvel::Panel::Cabinet;
 
-/** Counts how often a component is shown or hidden. */
-struct VisibilityCounter : juce::ComponentListener
-{
-    void componentVisibilityChanged (juce::Component&) override { ++changes; }
-    int changes = 0;
-};
-
 class CabinetPanel : public ::testing::Test
 {
 protected:
@@ -72,7 +65,7 @@ protected:
 
     desktop::FakeEditorInterface p;
     std::unique_ptr<Cab> panel;
-    VisibilityCounter contentChanges;
+    controltest::VisibilityCounter contentChanges;
     std::vector<std::tuple<int, bool, bool>> pads;
 };
 
