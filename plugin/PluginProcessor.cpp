@@ -45,6 +45,8 @@ bool DrivemodellerCellaroAudioProcessor::isBusesLayoutSupported (const BusesLayo
 
 juce::AudioProcessorEditor* DrivemodellerCellaroAudioProcessor::createEditor()
 {
+    if (editorFactory != nullptr)
+        return editorFactory (*this);
     return new juce::GenericAudioProcessorEditor (*this);
 }
 

@@ -45,6 +45,10 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
+    /** Makes the editor window. The core has no editor of its own: the plug-in's entry point
+        installs one; without it the framework's generic editor stands in. */
+    using EditorFactory = juce::AudioProcessorEditor* (*) (DrivemodellerCellaroAudioProcessor&);
+    void setEditorFactory (EditorFactory factory) noexcept { editorFactory = factory; }
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
     int getNumPrograms() override { return numPrograms; }
@@ -146,6 +150,7 @@ private:
     PatchDocuments documents{ store };
     std::unique_ptr<SignalChain> chain; // held apart so that this header stays light
     ChangeFlags flags;
+    EditorFactory editorFactory = nullptr;
     std::unique_ptr<juce::XmlElement> lastState;
     juce::String lastImpulsePath;
 

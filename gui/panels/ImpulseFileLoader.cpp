@@ -1,7 +1,7 @@
 #include "gui/panels/ImpulseFileLoader.h"
 
+#include "gui/editor/MessageBoxes.h"
 #include "gui/panels/ImpulseFileProbe.h"
-#include "gui/panels/ImpulseMessages.h"
 
 namespace Torvel
 {
@@ -17,9 +17,9 @@ ImpulseFileLoader::Result ImpulseFileLoader::load (const juce::String& path)
         if (showRefusal)
             showRefusal (why);
         else if (why == pathTooLong)
-            showImpulsePathTooLongMessage (warningOwner.getComponent());
+            Torvel::Dialogs::showImpulsePathTooLongMessage (warningOwner.getComponent());
         else
-            showImpulseFormatMessage (warningOwner.getComponent());
+            Torvel::Dialogs::showImpulseFormatMessage (warningOwner.getComponent());
         return why;
     };
 

@@ -11,6 +11,7 @@
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
 #include "tools/desktop/WindowSettle.h"
+#include "tools/desktop/XInput.h"
 #include "tools/hosting/EditorWindow.h"
 #include "tools/hosting/PluginLoader.h"
 #include "tools/screenshot/ControlGallery.h"
@@ -25,7 +26,7 @@ void printUsage()
     std::cout << "usage: screenshot icons --out DIR\n"
                  "       screenshot controls --out DIR\n"
                  "       screenshot editor [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
-                 "                         [--sizes 650,975,1300] --out DIR\n";
+                 "                         [--sizes 650,975,1300] [--menus yes|no] --out DIR\n";
 }
 
 int fail (const juce::String& message)
@@ -82,8 +83,8 @@ juce::Image captureScaled (juce::Component& content, float scale, const juce::St
     parkPointer();
     if (!desktop::showAndSettle (window, holder))
     {
-        std::cerr << "screenshot: the window \"" << title << "\" did not appear at "
-                  << holder.getWidth() << " x " << holder.getHeight() << std::endl;
+        std::cerr << "screenshot: the window \"" << title << "\" did not appear at " << holder.getWidth()
+                  << " x " << holder.getHeight() << std::endl;
         return {};
     }
     prepare();
@@ -149,7 +150,78 @@ struct EditorOptions
     juce::String pluginPath;
     juce::String lv2Uri = CELLARO_LV2_URI;
     juce::Array<int> sizes{ 650, 975, 1300 };
+    bool menus = true;
 };
+
+/** A point of the editor's 650 x 650 design area on the screen, at the editor's current size. */
+juce::Point<int> designPoint (const juce::Component& editor, int x, int y)
+{
+    const float s = (float) editor.getWidth() / 650.0f;
+    return desktop::xinput::screenPoint (editor,
+                                         juce::Point<float> ((float) x * s, (float) y * s).roundToInt());
+}
+
+/** The screen under the editor and room to its right, where menus and call-out boxes open. */
+juce::Image captureAround (const juce::Component& editor)
+{
+    desktop::runFor (500);
+    return desktop::captureScreen (screenArea (editor).withWidth (editor.getWidth() + 260));
+}
+
+bool captureMenu (const juce::Component& editor, juce::Point<int> designClick, const juce::File& file)
+{
+    if (!desktop::xinput::click (designPoint (editor, designClick.x, designClick.y)))
+        return false;
+    const bool written = writePng (captureAround (editor), file);
+    desktop::xinput::pressKeys ("Escape");
+    desktop::runFor (300);
+    std::cout << "menu -> " << file.getFullPathName() << "\n";
+    return written;
+}
+
+// Where the top bar's controls sit in the design area (the bar's layout, left to right).
+constexpr juce::Point<int> inputMenuPoint{ 32, 15 };
+constexpr juce::Point<int> mainMenuPoint{ 182, 15 };
+constexpr juce::Point<int> gatePoint{ 566, 15 };
+constexpr juce::Point<int> gateKebabPoint{ 534, 15 };
+constexpr juce::Point<int> oversamplingPoint{ 603, 15 };
+
+/** The main menu, the input menu free and locked (choosing its last item, the lock, by
+    keyboard), the oversampling menu and the GATE call-out box, on the editor at 650. */
+int captureMenus (EditorWindow& window, const juce::File& outDir)
+{
+    window.resizeEditor (650, 650);
+    desktop::runFor (600);
+    const auto& editor = *window.getEditor();
+    if (!captureMenu (editor, mainMenuPoint, outDir.getChildFile ("editor-main-menu.png"))
+        || !captureMenu (editor, oversamplingPoint, outDir.getChildFile ("editor-oversampling-menu.png")))
+        return fail ("cannot capture the menus");
+
+    for (const char* state : { "a", "b" })
+    {
+        desktop::xinput::click (designPoint (editor, inputMenuPoint.x, inputMenuPoint.y));
+        writePng (captureAround (editor),
+                  outDir.getChildFile (juce::String ("editor-input-menu-") + state + ".png"));
+        desktop::xinput::pressKeys ("Up Return"); // the last item: Lock, or Unlock
+        desktop::runFor (400);
+        parkPointer();
+        desktop::runFor (300);
+        writePng (
+            desktop::captureScreen (screenArea (editor).withHeight (juce::jmax (1, editor.getHeight() / 20))),
+            outDir.getChildFile (juce::String ("editor-top-bar-after-lock-") + state + ".png"));
+    }
+
+    desktop::xinput::click (designPoint (editor, gatePoint.x, gatePoint.y));
+    desktop::runFor (400);
+    desktop::xinput::click (designPoint (editor, gateKebabPoint.x, gateKebabPoint.y));
+    if (!writePng (captureAround (editor), outDir.getChildFile ("editor-gate-callout.png")))
+        return fail ("cannot capture the GATE call-out box");
+    desktop::xinput::pressKeys ("Escape");
+    desktop::xinput::click (designPoint (editor, 400, 500));
+    desktop::runFor (300);
+    std::cout << "menus, input lock and the GATE call-out -> " << outDir.getFullPathName() << "\n";
+    return 0;
+}
 
 int captureEditor (const EditorOptions& o, const juce::File& outDir)
 {
@@ -159,26 +231,47 @@ int captureEditor (const EditorOptions& o, const juce::File& outDir)
     if (plugin == nullptr)
         return fail (error);
 
-    EditorWindow window (*plugin);
-    if (!window.isOpen())
+    auto window = std::make_unique<EditorWindow> (*plugin);
+    if (!window->isOpen())
         return fail ("the plug-in opened no editor");
     parkPointer();
-    if (!desktop::showAndSettle (window, *window.getEditor()))
+    if (!desktop::showAndSettle (*window, *window->getEditor()))
         return fail ("the editor window did not appear");
 
+    const auto prefix = o.format == "LV2" ? juce::String ("editor-lv2-") : juce::String ("editor-");
     for (int size : o.sizes)
     {
-        window.resizeEditor (size, size);
+        window->resizeEditor (size, size);
         desktop::runFor (600);
-        auto* editor = window.getEditor();
+        auto* editor = window->getEditor();
         const auto shot = desktop::captureScreen (screenArea (*editor));
-        const auto file = outDir.getChildFile ("editor-" + juce::String (size) + ".png");
+        const auto file = outDir.getChildFile (prefix + juce::String (size) + ".png");
         if (!writePng (shot, file))
             return fail ("cannot capture the editor");
         std::cout << "editor asked for " << size << ": " << editor->getWidth() << " x " << editor->getHeight()
                   << " -> " << file.getFullPathName() << "\n";
+
+        // The plug-in keeps the scale: a new editor opens at the size the last one had, and so
+        // does the editor of a second instance restored from this one's state.
+        window.reset();
+        window = std::make_unique<EditorWindow> (*plugin);
+        if (!window->isOpen() || !desktop::showAndSettle (*window, *window->getEditor()))
+            return fail ("the editor did not open again");
+        juce::MemoryBlock state;
+        plugin->getStateInformation (state);
+        auto restored = loader.load (o.format, o.pluginPath, o.lv2Uri, 48000.0, 256, error);
+        int restoredSide = -1;
+        if (restored != nullptr)
+        {
+            restored->setStateInformation (state.getData(), (int) state.getSize());
+            std::unique_ptr<juce::AudioProcessorEditor> second (restored->createEditorIfNeeded());
+            restoredSide = second != nullptr ? second->getWidth() : -1;
+        }
+        std::cout << "  reopened at " << window->getEditor()->getWidth() << " x "
+                  << window->getEditor()->getHeight() << ", a restored instance opens at " << restoredSide
+                  << "\n";
     }
-    return 0;
+    return o.menus ? captureMenus (*window, outDir) : 0;
 }
 
 int run (const juce::StringArray& args)
@@ -201,6 +294,8 @@ int run (const juce::StringArray& args)
             editor.format = value.toUpperCase();
         else if (arg == "--plugin")
             editor.pluginPath = value;
+        else if (arg == "--menus")
+            editor.menus = value != "0" && value != "no";
         else if (arg == "--lv2-uri")
             editor.lv2Uri = value;
         else if (arg == "--sizes")

@@ -80,6 +80,14 @@ TEST (ImpulseChooserDesktop, ChoosingAFileLoadsItAndListsItsFolderInNaturalOrder
     {
         guitest::DesktopWindow window (editor);
         ASSERT_TRUE (window.isSettled());
+        auto& box = list.getComboBox();
+        EXPECT_EQ (box.getTextWhenNothingSelected(), "Impulse Response");
+        // Under the pointer the empty list invites a click.
+        ASSERT_TRUE (xinput::moveTo (xinput::screenPoint (list, { 110, 15 })));
+        ASSERT_TRUE (desktop::runUntil ([&] {
+            box.repaint();
+            return box.getTextWhenNothingSelected() == "Load Impulse Response";
+        }));
         ASSERT_TRUE (xinput::click (xinput::screenPoint (list, { 110, 15 })));
         ASSERT_TRUE (desktop::runUntil ([] { return openChooserDialog() != nullptr; }));
         auto* dialog = openChooserDialog();
@@ -99,7 +107,6 @@ TEST (ImpulseChooserDesktop, ChoosingAFileLoadsItAndListsItsFolderInNaturalOrder
 
         EXPECT_EQ (p.lastImpulsePath, chosen.getFullPathName());
         EXPECT_TRUE (list.isImpulseLoaded());
-        auto& box = list.getComboBox();
         ASSERT_EQ (box.getNumItems(), 3);
         EXPECT_EQ (box.getItemText (0), "Booth");
         EXPECT_EQ (box.getItemText (1), "Hall 9");

@@ -1,0 +1,17 @@
+#include "gui/editor/DrivemodellerCellaroAudioProcessorEditor.h"
+#include "plugin/PluginProcessor.h"
+
+namespace
+{
+juce::AudioProcessorEditor* createCellaroEditor (DrivemodellerCellaroAudioProcessor& processor)
+{
+    return new DrivemodellerCellaroAudioProcessorEditor (processor, processor);
+}
+} // namespace
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    auto* processor = new DrivemodellerCellaroAudioProcessor();
+    processor->setEditorFactory (&createCellaroEditor);
+    return processor;
+}

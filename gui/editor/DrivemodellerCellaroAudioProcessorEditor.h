@@ -1,0 +1,114 @@
+#pragma once
+
+#include "gui/controls/Torvel2StateButton.h"
+#include "gui/controls/TorvelKnobFamily.h"
+#include "gui/controls/TorvelMicSliderJ5.h"
+#include "gui/controls/TorvelMovingBackgroundVerticalSlider.h"
+#include "gui/controls/TorvelVerticalSwitchJ5.h"
+#include "gui/editor/SharedLookAndFeel.h"
+#include "gui/editor/StandIns.h"
+#include "gui/editor/TopPanel.h"
+#include "plugin/EditorInterface.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <map>
+#include <memory>
+
+/** The plug-in's editor window: background, amplifier section, the two microphone pads and the
+    panels, laid out in a 650 x 650 design area and scaled as a whole with the window, which is
+    square and 650 to 1300 pixels wide. A 30 Hz timer keeps every control in step with the
+    processor through its change flags. */
+class DrivemodellerCellaroAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    DrivemodellerCellaroAudioProcessorEditor (juce::AudioProcessor& host, EditorInterface& processor);
+    ~DrivemodellerCellaroAudioProcessorEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    /** Pad A's (sideA) or pad B's microphone picture, handle and drag area for a microphone type
+        1..9, straight or angled; any other type changes nothing. */
+    void setMicPadImage (int microphoneType, bool angled, bool sideA);
+    /** The type, channel, modifier and EQ switches' pictures for the amp's on state and type. */
+    void updateAmpSwitchImages();
+    void updatePadVisibility();
+    void setPadAVisible (bool visible);
+    void setPadBVisible (bool visible);
+    void applyCabinetColours();
+    void refreshCabinetSection();
+    void skipNextImpulseRefresh() noexcept { impulsePathGuard = true; }
+    void clearRefreshGuards() noexcept;
+    float getScale() const noexcept;
+
+    //== Window size ===========================================================================
+    static constexpr int designSize = 650;
+    static constexpr int minimumSize = 650;
+    static constexpr int maximumSize = 1300;
+
+    /** The side of the square window the editor opens with, from the default size and the
+        saved scale: default × scale (truncated) when the scale is above 1, else the default;
+        always within 650..1300, whatever the inputs hold (NaN, infinities, huge numbers). */
+    static int initialSide (int defaultWidth, int defaultHeight, float savedScale) noexcept;
+    /** A size within 650..1300. */
+    static int limitSide (double side) noexcept;
+
+    void setWindowSize (int side);
+    void setCurrentSizeAsDefault();
+    juce::Point<int> getDefaultSize() const noexcept { return { defaultWidth, defaultHeight }; }
+    void setDefaultSize (int width, int height) noexcept;
+
+    //== Requests from the panels ==============================================================
+    /** Opens a document, folder or web address; tells the user when nothing could start it. */
+    void openWithSystem (const juce::String& target);
+    void savePresetRequested (bool asNewFile);
+
+    //== For tests and tools ===================================================================
+    /** An amplifier control or pad by its component name. */
+    juce::Component* findControl (const juce::String& name) const;
+    TorvelMicSliderJ5& getPad (bool sideA) noexcept { return sideA ? *padA : *padB; }
+    Torvel::Drivemodeller::Panel::Top& getTopBar() noexcept { return *topBar; }
+    juce::Component& getAmpContainer() noexcept { return ampContainer; }
+    int getFullRefreshCount() const noexcept { return fullRefreshCount; }
+
+    static constexpr int timerHz = 30;
+
+private:
+    void timerCallback() override;
+    void buildAmpControls();
+    void refreshAmpControls();
+    void bindPad (TorvelMicSliderJ5& pad, int axisParameter, int distanceParameter);
+    void dismissOpenMenus();
+
+    juce::SharedResourcePointer<Torvel::SharedLookAndFeel> lookAndFeel;
+    EditorInterface& processor;
+    int defaultWidth = designSize, defaultHeight = designSize;
+    juce::ImageComponent background;
+    bool firstLayout = true;
+    juce::ImageComponent ampContainer{ "ampContainer_" };
+
+    std::unique_ptr<Torvel2StateButton> ampOnSwitch;
+    std::unique_ptr<TorvelVerticalSwitchJ5> ampTypeSwitch, ampChannelSwitch;
+    std::unique_ptr<Torvel2StateButton> ampModOnSwitch;
+    std::array<std::unique_ptr<TorvelKnob>, 6> toneKnobs; // gain, low, mid, high, presence, master
+    std::unique_ptr<Torvel2StateButton> ampEQOnSwitch;
+    std::array<std::unique_ptr<TorvelMovingBackgroundVerticalSlider>, 5> eqSliders;
+    std::unique_ptr<TorvelKnob> biasKnob, sagKnob;
+    /** The 18 controls in the order of construction (the order of their layout table). */
+    std::array<juce::Component*, 18> ampControls{};
+
+    std::unique_ptr<TorvelMicSliderJ5> padA, padB;
+
+    bool padAVisibilityGuard = false, padBVisibilityGuard = false;
+    bool micAImageGuard = false, micBImageGuard = false, impulsePathGuard = false;
+
+    std::unique_ptr<Torvel::Drivemodeller::Panel::Top> topBar;
+    std::unique_ptr<Torvel::StandIn::Panel> bottomBar;
+    std::unique_ptr<Torvel::StandIn::Panel> cabinetSection;
+    std::map<int, juce::Colour> cabinetColours;
+    int fullRefreshCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrivemodellerCellaroAudioProcessorEditor)
+};

@@ -1,6 +1,0 @@
-#include "plugin/PluginProcessor.h"
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new DrivemodellerCellaroAudioProcessor();
-}

@@ -1,0 +1,186 @@
+#include "tests/editor/EditorTestSupport.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tools/desktop/MessagePump.h"
+#include "tools/desktop/XInput.h"
+
+#include <gtest/gtest.h>
+
+// The editor in a real window, driven by real pointer input from the X server (xdotool), as a
+// guitarist drives it: every amplifier control and both pads change their parameters.
+namespace
+{
+namespace xinput = desktop::xinput;
+using editortest::Instance;
+
+class EditorDesktop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_DESKTOP();
+        auto& editor = instance.open();
+        window = std::make_unique<guitest::DesktopWindow> (editor);
+        ASSERT_TRUE (window->isSettled());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        xinput::moveTo ({ 2000, 1500 });
+    }
+
+    DrivemodellerCellaroAudioProcessorEditor& editor() { return *instance.editor; }
+    juce::Component& control (const char* name)
+    {
+        auto* c = editor().findControl (name);
+        if (c == nullptr)
+            ADD_FAILURE() << name;
+        return *c;
+    }
+
+    void hostSetsAndWait (int parameter, float value)
+    {
+        instance.hostSets (parameter, value);
+        const int before = editor().getFullRefreshCount();
+        ASSERT_TRUE (desktop::runUntil ([&] { return editor().getFullRefreshCount() > before; }, 5000));
+    }
+
+    /** Runs the loop until the parameter left the value it had (or the time is up). */
+    bool waitForChange (int parameter, float from)
+    {
+        return desktop::runUntil ([&] { return instance.valueOf (parameter) != from; }, 5000);
+    }
+
+    Instance instance;
+    std::unique_ptr<guitest::DesktopWindow> window;
+};
+
+struct Continuous
+{
+    const char* control;
+    int parameter;
+    float doubleClickValue;
+};
+
+constexpr Continuous continuous[] = {
+    { "ampGainKnob_", HostIndex::ampGain, 0.5f },
+    { "ampLowKnob_", HostIndex::ampLow, 0.5f },
+    { "ampMidKnob_", HostIndex::ampMid, 0.5f },
+    { "ampHighKnob_", HostIndex::ampHigh, 0.5f },
+    { "ampPresenceKnob_", HostIndex::ampPresence, 0.5f },
+    { "ampMasterKnob_", HostIndex::ampMaster, 0.5f },
+    { "ampEQFreqLevel80Slider_", HostIndex::ampEQFreqLevel80, 0.5f },
+    { "ampEQFreqLevel240Slider_", HostIndex::ampEQFreqLevel320, 0.5f },
+    { "ampEQFreqLevel750Slider_", HostIndex::ampEQFreqLevel750, 0.5f },
+    { "ampEQFreqLevel2200Slider_", HostIndex::ampEQFreqLevel2200, 0.5f },
+    { "ampEQFreqLevel6600Slider_", HostIndex::ampEQFreqLevel6600, 0.5f },
+    { "ampBiasKnob_", HostIndex::ampBias, 0.5f },
+    { "ampSagKnob_", HostIndex::ampSag, 0.0f },
+};
+
+TEST_F (EditorDesktop, KnobsAndSlidersFollowADragUpAndReturnOnADoubleClick)
+{
+    for (const auto& c : continuous)
+    {
+        hostSetsAndWait (c.parameter, 0.2f);
+        auto& slider = dynamic_cast<juce::Slider&> (control (c.control));
+        const auto centre = xinput::screenCentre (slider);
+        ASSERT_TRUE (xinput::drag (centre, centre - juce::Point<int> (0, 30)));
+        ASSERT_TRUE (waitForChange (c.parameter, 0.2f)) << c.control;
+        desktop::runFor (100);
+        EXPECT_GT (instance.valueOf (c.parameter), 0.2f) << c.control;
+        EXPECT_FLOAT_EQ (instance.valueOf (c.parameter), (float) slider.getValue()) << c.control;
+
+        // The processor's answer refreshes the control without sending the value back.
+        const int writes = instance.log.count (c.parameter);
+        desktop::runFor (150);
+        EXPECT_EQ (instance.log.count (c.parameter), writes) << c.control;
+
+        hostSetsAndWait (c.parameter, 0.9f);
+        ASSERT_TRUE (xinput::click (xinput::screenCentre (slider), 1, 2));
+        ASSERT_TRUE (waitForChange (c.parameter, 0.9f)) << c.control;
+        desktop::runFor (100);
+        EXPECT_NEAR (instance.valueOf (c.parameter), c.doubleClickValue, 1.0e-6f) << c.control;
+    }
+}
+
+TEST_F (EditorDesktop, ButtonsToggleTheirParametersOnAClick)
+{
+    for (const auto& [name, parameter] : { std::pair{ "ampModOnSwitch_", (int) HostIndex::ampModOn },
+                                           std::pair{ "ampEQOnSwitch_", (int) HostIndex::ampEQOn },
+                                           std::pair{ "ampOnSwitch_", (int) HostIndex::ampOn } })
+    {
+        hostSetsAndWait (parameter, 0.0f);
+        ASSERT_TRUE (xinput::click (xinput::screenCentre (control (name))));
+        ASSERT_TRUE (waitForChange (parameter, 0.0f)) << name;
+        EXPECT_FLOAT_EQ (instance.valueOf (parameter), 1.0f) << name;
+        desktop::runFor (100);
+        ASSERT_TRUE (xinput::click (xinput::screenCentre (control (name))));
+        ASSERT_TRUE (waitForChange (parameter, 1.0f)) << name;
+        EXPECT_FLOAT_EQ (instance.valueOf (parameter), 0.0f) << name;
+        desktop::runFor (100);
+    }
+}
+
+TEST_F (EditorDesktop, SwitchesTakeThePositionUnderThePointer)
+{
+    hostSetsAndWait (HostIndex::ampOn, 1.0f);
+    for (const auto& [name, parameter] : { std::pair{ "ampTypeSwitch_", (int) HostIndex::ampType },
+                                           std::pair{ "ampChannelSwitch_", (int) HostIndex::ampChannel } })
+    {
+        auto& sw = dynamic_cast<TorvelVerticalSwitchJ5&> (control (name));
+        float seen[2] = {};
+        const int ends[2] = { 2, sw.getHeight() - 3 };
+        for (int i = 0; i < 2; ++i)
+        {
+            hostSetsAndWait (parameter, 0.5f);
+            ASSERT_TRUE (xinput::click (xinput::screenPoint (sw, { sw.getWidth() / 2, ends[i] })));
+            ASSERT_TRUE (waitForChange (parameter, 0.5f)) << name << " end " << i;
+            seen[i] = instance.valueOf (parameter);
+            EXPECT_FLOAT_EQ (seen[i], (float) sw.getPosition() / 2.0f) << name;
+        }
+        EXPECT_NE (seen[0], seen[1]) << name;
+    }
+}
+
+TEST_F (EditorDesktop, PadADragToTheRightLowersItsAxisAndPadBRaisesIt)
+{
+    for (const auto& [sideA, axis, distance] :
+         { std::tuple{ true, (int) HostIndex::micAxisA, (int) HostIndex::micDistanceA },
+           std::tuple{ false, (int) HostIndex::micAxisB, (int) HostIndex::micDistanceB } })
+    {
+        instance.hostSets (HostIndex::cabOnA, 1.0f);
+        instance.hostSets (HostIndex::cabOnB, 1.0f);
+        instance.hostSets (distance, 0.5f);
+        hostSetsAndWait (axis, 0.5f);
+        auto& pad = editor().getPad (sideA);
+        ASSERT_TRUE (pad.isVisible());
+        // The pad places its handle when it paints; ask for the place it has now.
+        pad.updateHandlePosition();
+        const auto handle = pad.getHandleArea().withPosition (pad.getHandlePosition());
+        const auto start = xinput::screenPoint (pad, handle.getCentre());
+        ASSERT_TRUE (xinput::drag (start, start + juce::Point<int> (40, 0)));
+        ASSERT_TRUE (waitForChange (axis, 0.5f)) << (sideA ? "A" : "B");
+        desktop::runFor (100);
+        if (sideA)
+            EXPECT_LT (instance.valueOf (axis), 0.5f);
+        else
+            EXPECT_GT (instance.valueOf (axis), 0.5f);
+        // A sideways drag leaves the distance alone (inside the dead band).
+        EXPECT_NEAR (instance.valueOf (distance), 0.5f, 0.0011f);
+    }
+}
+
+TEST_F (EditorDesktop, ClosingTheEditorWithTheMainMenuOpenIsSafe)
+{
+    auto& hamburger = editor().getTopBar().getMainMenu().getButton();
+    ASSERT_TRUE (xinput::click (xinput::screenCentre (hamburger)));
+    const bool opened = desktop::runUntil (
+        [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 5000);
+    EXPECT_TRUE (opened);
+    window.reset();
+    instance.editor.reset();
+    desktop::runFor (300);
+    SUCCEED();
+}
+} // namespace

@@ -1,0 +1,238 @@
+#include "gui/editor/MessageBoxes.h"
+#include "gui/lookandfeel/LookAndFeel.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tests/gui/controls/ControlTestSupport.h"
+#include "tools/desktop/MessagePump.h"
+#include "tools/desktop/XInput.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+// The editor's message boxes as the system shows them, answered with real clicks and keys.
+namespace
+{
+namespace xinput = desktop::xinput;
+using namespace Torvel::Dialogs;
+
+/** The message boxes on the screen, oldest first. */
+juce::Array<juce::AlertWindow*> openBoxes()
+{
+    juce::Array<juce::AlertWindow*> boxes;
+    auto& d = juce::Desktop::getInstance();
+    for (int i = 0; i < d.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::AlertWindow*> (d.getComponent (i));
+            box != nullptr && box->isShowing())
+            boxes.add (box);
+    return boxes;
+}
+
+/** The box's buttons from left to right. */
+juce::Array<juce::Button*> buttonsOf (juce::AlertWindow& box)
+{
+    juce::Array<juce::Button*> buttons;
+    for (auto* child : box.getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*> (child))
+            buttons.add (b);
+    std::sort (buttons.begin(), buttons.end(), [] (auto* a, auto* b) { return a->getX() < b->getX(); });
+    return buttons;
+}
+
+/** The message a box shows (it tells it to accessibility clients after its title). */
+juce::String messageOf (juce::AlertWindow& box)
+{
+    return box.getDescription().fromFirstOccurrenceOf (box.getName() + ". ", false, false);
+}
+
+juce::Point<int> screenCentreOf (juce::Component& c)
+{
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical (c.getScreenBounds().getCentre());
+}
+
+class MessageBoxesDesktop : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_DESKTOP();
+        owner = std::make_unique<controltest::TestEditor> (300, 200);
+        owner->setLookAndFeel (&lookAndFeel);
+        window = std::make_unique<guitest::DesktopWindow> (*owner);
+        ASSERT_TRUE (window->isSettled());
+    }
+    void TearDown() override
+    {
+        // Whatever a failed test left open goes with Escape.
+        for (int i = 0; i < 4 && !openBoxes().isEmpty(); ++i)
+        {
+            openBoxes().getLast()->exitModalState (0);
+            desktop::runFor (100);
+        }
+        window.reset();
+        if (owner != nullptr)
+            owner->setLookAndFeel (nullptr);
+        owner.reset();
+        desktop::runFor (100);
+    }
+    /** Waits for the given number of boxes and returns the newest. */
+    juce::AlertWindow* waitForBoxes (int count)
+    {
+        if (!desktop::runUntil ([&] { return openBoxes().size() == count; }))
+            return nullptr;
+        desktop::runFor (200); // mapped and focused by the window manager
+        return openBoxes().getLast();
+    }
+
+    Torvel::LookAndFeel lookAndFeel;
+    std::unique_ptr<controltest::TestEditor> owner;
+    std::unique_ptr<guitest::DesktopWindow> window;
+};
+
+// "YES" and only "YES" is a yes: the second button and Escape are a no.
+TEST_F (MessageBoxesDesktop, YesNoBoxAnswersYesForTheYesButtonAlone)
+{
+    enum class Way
+    {
+        yesButton,
+        noButton,
+        escape,
+        returnKey
+    };
+    const struct
+    {
+        Way way;
+        bool expected;
+    } cases[] = { { Way::yesButton, true },
+                  { Way::noButton, false },
+                  { Way::escape, false },
+                  { Way::returnKey, true } };
+    for (const auto& c : cases)
+    {
+        std::optional<bool> answer;
+        showYesNoBox ("Question", "Go on?", owner.get(), [&] (bool yes) { answer = yes; });
+        auto* box = waitForBoxes (1);
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), "Question");
+        EXPECT_EQ (messageOf (*box), "Go on?");
+        const auto buttons = buttonsOf (*box);
+        ASSERT_EQ (buttons.size(), 2);
+        EXPECT_EQ (buttons[0]->getButtonText(), "YES");
+        EXPECT_EQ (buttons[1]->getButtonText(), "NO");
+        EXPECT_FALSE (answer.has_value()); // asynchronous
+
+        switch (c.way)
+        {
+            case Way::yesButton:
+                ASSERT_TRUE (xinput::click (screenCentreOf (*buttons[0])));
+                break;
+            case Way::noButton:
+                ASSERT_TRUE (xinput::click (screenCentreOf (*buttons[1])));
+                break;
+            case Way::escape:
+                ASSERT_TRUE (xinput::pressKeys ("Escape"));
+                break;
+            case Way::returnKey:
+                ASSERT_TRUE (xinput::pressKeys ("Return"));
+                break;
+        }
+        ASSERT_TRUE (desktop::runUntil ([&] { return answer.has_value(); })) << (int) c.way;
+        EXPECT_EQ (*answer, c.expected) << (int) c.way;
+        ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().isEmpty(); }));
+    }
+}
+
+// The overwrite question saves on "YES" only; its title holds the preset's name.
+TEST_F (MessageBoxesDesktop, OverwriteQuestionSavesOnYesOnly)
+{
+    for (int button : { 1, 0 })
+    {
+        int saves = 0;
+        confirmPresetOverwrite ("Warm Lead", owner.get(), [&] { ++saves; });
+        auto* box = waitForBoxes (1);
+        ASSERT_NE (box, nullptr);
+        EXPECT_EQ (box->getName(), "Warm Lead is already exist.");
+        EXPECT_EQ (messageOf (*box), "Are you sure you want to overwrite this preset?");
+        ASSERT_TRUE (xinput::click (screenCentreOf (*buttonsOf (*box)[button])));
+        ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().isEmpty(); }));
+        desktop::runFor (100);
+        EXPECT_EQ (saves, button == 0 ? 1 : 0);
+    }
+}
+
+// Every message with its exact title and text and one "OK"; two problems in a row show two boxes.
+TEST_F (MessageBoxesDesktop, MessagesShowTheirTextsAndStackUp)
+{
+    int closed = 0;
+    showNewerPresetMessage ("Clean Chorus.tvdcp", [&] (int) { ++closed; });
+    showManualNotFoundMessage (owner.get());
+    showImpulsePathTooLongMessage (owner.get());
+    showImpulseFormatMessage (owner.get());
+    ASSERT_NE (waitForBoxes (4), nullptr);
+
+    const struct
+    {
+        juce::String title, message;
+    } expected[] = {
+        { "Clean Chorus.tvdcp", newerPresetText() },
+        { "Drivemodeller Cellaro", "User Manual not found" },
+        { "Impulse Response file name or location is too long",
+          "Please choose another location with shorter name or location." },
+        { "Impulse Response file format not recognised", "Please choose another file." },
+    };
+    juce::StringArray seen;
+    for (auto* box : openBoxes())
+    {
+        seen.add (box->getName());
+        const auto buttons = buttonsOf (*box);
+        ASSERT_EQ (buttons.size(), 1);
+        EXPECT_EQ (buttons[0]->getButtonText(), "OK");
+        bool known = false;
+        for (const auto& e : expected)
+        {
+            if (e.title == box->getName())
+            {
+                known = true;
+                EXPECT_EQ (messageOf (*box), e.message) << e.title;
+            }
+        }
+        EXPECT_TRUE (known) << box->getName();
+    }
+    EXPECT_EQ (seen.size(), 4);
+
+    // Closed one by one with their own buttons.
+    for (int left = 4; left > 0; --left)
+    {
+        auto* box = openBoxes().getLast();
+        ASSERT_TRUE (xinput::click (screenCentreOf (*buttonsOf (*box)[0])));
+        ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().size() == left - 1; })) << left;
+        desktop::runFor (100);
+    }
+    EXPECT_EQ (closed, 1);
+}
+
+// The owner goes while its question is open: answering it later runs nothing and breaks nothing.
+TEST_F (MessageBoxesDesktop, AnswerAfterTheOwnerIsGoneDoesNothing)
+{
+    int saves = 0;
+    confirmPresetOverwrite ("Gone", owner.get(), [&] { ++saves; });
+    int messageCallbacks = 0;
+    showMessageBox ("Title", "Text", owner.get(), [&] (int) { ++messageCallbacks; });
+    ASSERT_NE (waitForBoxes (2), nullptr);
+
+    window.reset();
+    owner->setLookAndFeel (nullptr);
+    owner.reset();
+    desktop::runFor (200);
+
+    for (int left = 2; left > 0; --left)
+    {
+        auto* box = openBoxes().getLast();
+        ASSERT_NE (box, nullptr);
+        ASSERT_TRUE (xinput::click (screenCentreOf (*buttonsOf (*box)[0])));
+        ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().size() == left - 1; }));
+    }
+    desktop::runFor (100);
+    EXPECT_EQ (saves, 0);
+    EXPECT_EQ (messageCallbacks, 0);
+}
+} // namespace
