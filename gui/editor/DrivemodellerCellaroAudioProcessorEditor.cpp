@@ -118,8 +118,9 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
     bottomBar = std::make_unique<Torvel::StandIn::Panel> ("");
     bottomBar->setComponentID ("BOTTOM");
     addAndMakeVisible (*bottomBar);
-    cabinetSection = std::make_unique<Torvel::StandIn::Panel> ("CABINET");
-    cabinetSection->setComponentID ("CABINET");
+    cabinetSection = std::make_unique<Torvel::Panel::Cabinet> (processor);
+    cabinetSection->onMicPadImage = [this] (int type, bool angled, bool sideA)
+    { setMicPadImage (type, angled, sideA); };
     addAndMakeVisible (*cabinetSection);
 
     setResizable (true, true);

@@ -8,6 +8,7 @@
 #include "gui/editor/SharedLookAndFeel.h"
 #include "gui/editor/StandIns.h"
 #include "gui/editor/TopPanel.h"
+#include "gui/panels/CabinetPanel.h"
 #include "plugin/EditorInterface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -106,7 +107,7 @@ private:
 
     std::unique_ptr<Torvel::Drivemodeller::Panel::Top> topBar;
     std::unique_ptr<Torvel::StandIn::Panel> bottomBar;
-    std::unique_ptr<Torvel::StandIn::Panel> cabinetSection;
+    std::unique_ptr<Torvel::Panel::Cabinet> cabinetSection;
     std::map<int, juce::Colour> cabinetColours;
     int fullRefreshCount = 0;
 
