@@ -21,6 +21,7 @@
 #include "plugin/ChoiceLists.h"
 #include "resources/Artwork.h"
 #include "tools/desktop/FakeEditorInterface.h"
+#include "tools/desktop/TinyWav.h"
 
 namespace
 {
@@ -698,21 +699,8 @@ void ControlGallery::buildCabinetSheet()
     impulseFolder.createDirectory();
     for (auto name : { "Room 1.wav", "Room 2.wav", "Room 10.wav", "Plate.wav" })
     {
-        juce::MemoryOutputStream wav;
-        wav.write ("RIFF", 4);
-        wav.writeInt (36 + 4);
-        wav.write ("WAVEfmt ", 8);
-        wav.writeInt (16);
-        wav.writeShort (1);
-        wav.writeShort (1);
-        wav.writeInt (48000);
-        wav.writeInt (96000);
-        wav.writeShort (2);
-        wav.writeShort (16);
-        wav.write ("data", 4);
-        wav.writeInt (4);
-        wav.writeInt (0x4000);
-        impulseFolder.getChildFile (name).replaceWithData (wav.getData(), wav.getDataSize());
+        const auto wav = desktop::tinyWav();
+        impulseFolder.getChildFile (name).replaceWithData (wav.getData(), wav.getSize());
     }
 
     auto& lists = addRow ("Impulse list");

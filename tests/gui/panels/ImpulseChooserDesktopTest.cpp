@@ -4,6 +4,7 @@
 #include "tests/gui/controls/ControlTestSupport.h"
 #include "tools/desktop/FakeEditorInterface.h"
 #include "tools/desktop/MessagePump.h"
+#include "tools/desktop/TinyWav.h"
 #include "tools/desktop/XInput.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +16,6 @@
 namespace
 {
 namespace xinput = desktop::xinput;
-
-juce::MemoryBlock tinyWav()
-{
-    juce::MemoryOutputStream out;
-    out.write ("RIFF", 4);
-    out.writeInt (36 + 16);
-    out.write ("WAVEfmt ", 8);
-    out.writeInt (16);
-    out.writeShort (1);
-    out.writeShort (1);
-    out.writeInt (48000);
-    out.writeInt (96000);
-    out.writeShort (2);
-    out.writeShort (16);
-    out.write ("data", 4);
-    out.writeInt (16);
-    out.writeRepeatedByte (0, 16);
-    return out.getMemoryBlock();
-}
 
 juce::FileChooserDialogBox* openChooserDialog()
 {
@@ -64,7 +46,8 @@ TEST (ImpulseChooserDesktop, ChoosingAFileLoadsItAndListsItsFolderInNaturalOrder
     const auto folder = juce::File::createTempFile ("chooser-impulses");
     folder.createDirectory();
     for (auto name : { "Hall 10.wav", "Hall 9.wav", "Booth.wav" })
-        folder.getChildFile (name).replaceWithData (tinyWav().getData(), tinyWav().getSize());
+        folder.getChildFile (name).replaceWithData (desktop::tinyWav().getData(),
+                                                    desktop::tinyWav().getSize());
     const auto chosen = folder.getChildFile ("Hall 9.wav");
 
     desktop::FakeEditorInterface p;
@@ -84,10 +67,12 @@ TEST (ImpulseChooserDesktop, ChoosingAFileLoadsItAndListsItsFolderInNaturalOrder
         EXPECT_EQ (box.getTextWhenNothingSelected(), "Impulse Response");
         // Under the pointer the empty list invites a click.
         ASSERT_TRUE (xinput::moveTo (xinput::screenPoint (list, { 110, 15 })));
-        ASSERT_TRUE (desktop::runUntil ([&] {
-            box.repaint();
-            return box.getTextWhenNothingSelected() == "Load Impulse Response";
-        }));
+        ASSERT_TRUE (desktop::runUntil (
+            [&]
+            {
+                box.repaint();
+                return box.getTextWhenNothingSelected() == "Load Impulse Response";
+            }));
         ASSERT_TRUE (xinput::click (xinput::screenPoint (list, { 110, 15 })));
         ASSERT_TRUE (desktop::runUntil ([] { return openChooserDialog() != nullptr; }));
         auto* dialog = openChooserDialog();

@@ -4,6 +4,7 @@
 #include "gui/panels/ImpulseFileProbe.h"
 #include "tools/desktop/FakeEditorInterface.h"
 #include "tools/desktop/MessagePump.h"
+#include "tools/desktop/TinyWav.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +16,6 @@
 // temporary folder.
 namespace
 {
-/** A 16-bit mono WAV of a few samples at 48 kHz. */
-juce::MemoryBlock tinyWav (int frames = 8)
-{
-    juce::MemoryOutputStream out;
-    const int dataBytes = frames * 2;
-    out.write ("RIFF", 4);
-    out.writeInt (36 + dataBytes);
-    out.write ("WAVEfmt ", 8);
-    out.writeInt (16);
-    out.writeShort (1);
-    out.writeShort (1);
-    out.writeInt (48000);
-    out.writeInt (96000);
-    out.writeShort (2);
-    out.writeShort (16);
-    out.write ("data", 4);
-    out.writeInt (dataBytes);
-    for (int i = 0; i < frames; ++i)
-        out.writeShort ((short) (i == 0 ? 20000 : 0));
-    return out.getMemoryBlock();
-}
 
 struct TempFolder
 {
@@ -44,7 +24,7 @@ struct TempFolder
     juce::File wav (const juce::String& name) const
     {
         auto f = folder.getChildFile (name);
-        f.replaceWithData (tinyWav().getData(), tinyWav().getSize());
+        f.replaceWithData (desktop::tinyWav().getData(), desktop::tinyWav().getSize());
         return f;
     }
     juce::File folder = juce::File::createTempFile ("impulses");
@@ -160,7 +140,7 @@ TEST (ImpulseFileProbe, OnlyReadableWavFilesPassAndSpecialFilesDoNotBlock)
 
     // The headers must lie in the bounded read: a data chunk behind a huge chunk is not reached.
     juce::MemoryOutputStream out;
-    const auto wav = tinyWav();
+    const auto wav = desktop::tinyWav();
     out.write (wav.getData(), 36); // RIFF header and format chunk
     out.write ("junk", 4);
     out.writeInt ((int) P::maxHeaderBytes);
