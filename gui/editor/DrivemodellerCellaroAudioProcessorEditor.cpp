@@ -85,7 +85,7 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
     };
     setLookAndFeel (&lookAndFeel->get());
 
-    background.setImage (Pictures::load (ArtworkLayout::background));
+    background.setImage (Pictures::cached (ArtworkLayout::background));
     addAndMakeVisible (background);
     addAndMakeVisible (ampContainer);
     buildAmpControls();
@@ -173,7 +173,7 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     };
 
     ampOnSwitch = std::make_unique<Torvel2StateButton> ("ampOnSwitch_");
-    ampOnSwitch->setImage (Pictures::load (ArtworkLayout::powerSwitch));
+    ampOnSwitch->setImage (Pictures::cached (ArtworkLayout::powerSwitch));
     ampOnSwitch->setToggleState (isOn (processor, HostIndex::ampOn), juce::dontSendNotification);
     ampOnSwitch->onClick = [this]
     { assignBool (processor, HostIndex::ampOn, ampOnSwitch->getToggleState()); };
@@ -195,15 +195,10 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     for (size_t i = 0; i < toneKnobs.size(); ++i)
     {
         const auto& spec = toneKnobSpecs[i];
-        auto knob = std::make_unique<TorvelKnob10> (spec.name);
-        knob->setImage (Pictures::load (spec.picture), knobFrames);
-        knob->setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
-        knob->setValue (value (processor, spec.parameter), juce::dontSendNotification);
-        auto* raw = knob.get();
-        knob->onValueChange = [this, raw, parameter = spec.parameter]
-        { assign (processor, parameter, (float) raw->getValue()); };
-        toneKnobs[i] = std::move (knob);
-        place (*raw);
+        toneKnobs[i] = std::make_unique<TorvelKnob10> (spec.name);
+        toneKnobs[i]->setImage (Pictures::cached (spec.picture), knobFrames);
+        bindSlider (*toneKnobs[i], spec.parameter, 0.5);
+        place (*toneKnobs[i]);
     }
 
     ampEQOnSwitch = std::make_unique<Torvel2StateButton> ("ampEQOnSwitch_");
@@ -227,37 +222,31 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     for (size_t i = 0; i < eqSliders.size(); ++i)
     {
         const auto& spec = eqSliderSpecs[i];
-        auto slider = std::make_unique<TorvelMovingBackgroundVerticalSlider> (spec.name);
-        slider->setBackgroundStrip (Pictures::load (spec.picture), eqFrames);
-        slider->setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
-        slider->setValue (value (processor, spec.parameter), juce::dontSendNotification);
-        auto* raw = slider.get();
-        slider->onValueChange = [this, raw, parameter = spec.parameter]
-        { assign (processor, parameter, (float) raw->getValue()); };
-        eqSliders[i] = std::move (slider);
-        place (*raw);
+        eqSliders[i] = std::make_unique<TorvelMovingBackgroundVerticalSlider> (spec.name);
+        eqSliders[i]->setBackgroundStrip (Pictures::cached (spec.picture), eqFrames);
+        bindSlider (*eqSliders[i], spec.parameter, 0.5);
+        place (*eqSliders[i]);
     }
 
-    auto makeSmallKnob =
-        [this] (std::unique_ptr<TorvelKnob> knob, int picture, int parameter, double doubleClick)
-    {
-        knob->setImage (Pictures::load (picture), knobFrames);
-        knob->setDoubleClickReturnValue (true, doubleClick, juce::ModifierKeys::altModifier);
-        knob->setValue (value (processor, parameter), juce::dontSendNotification);
-        auto* raw = knob.get();
-        knob->onValueChange = [this, raw, parameter]
-        { assign (processor, parameter, (float) raw->getValue()); };
-        return knob;
-    };
-    biasKnob = makeSmallKnob (std::make_unique<TorvelKnobPlusMin10> ("ampBiasKnob_"), ArtworkLayout::biasKnob,
-                              HostIndex::ampBias, 0.5);
+    biasKnob = std::make_unique<TorvelKnobPlusMin10> ("ampBiasKnob_");
+    biasKnob->setImage (Pictures::cached (ArtworkLayout::biasKnob), knobFrames);
+    bindSlider (*biasKnob, HostIndex::ampBias, 0.5);
     place (*biasKnob);
-    sagKnob = makeSmallKnob (std::make_unique<TorvelKnob10> ("ampSagKnob_"), ArtworkLayout::sagKnob,
-                             HostIndex::ampSag, 0.0);
+    sagKnob = std::make_unique<TorvelKnob10> ("ampSagKnob_");
+    sagKnob->setImage (Pictures::cached (ArtworkLayout::sagKnob), knobFrames);
+    bindSlider (*sagKnob, HostIndex::ampSag, 0.0);
     place (*sagKnob);
     jassert (next == ampControls.size());
 }
 
+void DrivemodellerCellaroAudioProcessorEditor::bindSlider (juce::Slider& slider, int parameter,
+                                                           double doubleClick)
+{
+    slider.setDoubleClickReturnValue (true, doubleClick, juce::ModifierKeys::altModifier);
+    slider.setValue (value (processor, parameter), juce::dontSendNotification);
+    slider.onValueChange = [this, &slider, parameter]
+    { assign (processor, parameter, (float) slider.getValue()); };
+}
 void DrivemodellerCellaroAudioProcessorEditor::bindPad (TorvelMicSliderJ5& pad, int axisParameter,
                                                         int distanceParameter)
 {
@@ -278,22 +267,22 @@ void DrivemodellerCellaroAudioProcessorEditor::updateAmpSwitchImages()
 {
     if (isOn (processor, HostIndex::ampOn))
     {
-        ampTypeSwitch->setImage (Pictures::load (ArtworkLayout::typeSwitchOn), switchPositions);
+        ampTypeSwitch->setImage (Pictures::cached (ArtworkLayout::typeSwitchOn), switchPositions);
         // Any other type index leaves the channel switch's picture as it is.
         const int type =
             (int) std::lround (value (processor, HostIndex::ampType) * (float) (numAmpTypes - 1));
         if (type >= 0 && type < numAmpTypes)
-            ampChannelSwitch->setImage (Pictures::load (ArtworkLayout::channelSwitchTypeA + type),
+            ampChannelSwitch->setImage (Pictures::cached (ArtworkLayout::channelSwitchTypeA + type),
                                         switchPositions);
-        ampModOnSwitch->setImage (Pictures::load (ArtworkLayout::modeSwitchOn));
-        ampEQOnSwitch->setImage (Pictures::load (ArtworkLayout::eqSwitchOn));
+        ampModOnSwitch->setImage (Pictures::cached (ArtworkLayout::modeSwitchOn));
+        ampEQOnSwitch->setImage (Pictures::cached (ArtworkLayout::eqSwitchOn));
     }
     else
     {
-        ampTypeSwitch->setImage (Pictures::load (ArtworkLayout::typeSwitchOff), switchPositions);
-        ampChannelSwitch->setImage (Pictures::load (ArtworkLayout::channelSwitchOff), switchPositions);
-        ampModOnSwitch->setImage (Pictures::load (ArtworkLayout::modeSwitchOff));
-        ampEQOnSwitch->setImage (Pictures::load (ArtworkLayout::eqSwitchOff));
+        ampTypeSwitch->setImage (Pictures::cached (ArtworkLayout::typeSwitchOff), switchPositions);
+        ampChannelSwitch->setImage (Pictures::cached (ArtworkLayout::channelSwitchOff), switchPositions);
+        ampModOnSwitch->setImage (Pictures::cached (ArtworkLayout::modeSwitchOff));
+        ampEQOnSwitch->setImage (Pictures::cached (ArtworkLayout::eqSwitchOff));
     }
 }
 
@@ -305,11 +294,41 @@ void DrivemodellerCellaroAudioProcessorEditor::setMicPadImage (int type, bool an
     const auto& mic = Layout::microphones[(size_t) (type - 1)];
     auto& pad = sideA ? *padA : *padB;
     pad.setBounds (sideA ? Layout::padAX : Layout::padBX, Layout::padY, Layout::padWidth, Layout::padHeight);
-    pad.setImage (Pictures::cached ((sideA ? mic.pictureA : mic.pictureB).pick (angled)), Layout::numFrames);
+    showPadPicture (sideA, (sideA ? mic.pictureA : mic.pictureB).pick (angled));
     pad.setHandleSize (mic.handleWidth.pick (angled), mic.handleHeight.pick (angled));
     pad.setDragArea ((sideA ? mic.dragXA : mic.dragXB).pick (angled), mic.dragY.pick (angled), mic.dragWidth,
                      mic.dragHeight.pick (angled));
     pad.setImageOffset (0, mic.offset.pick (angled));
+}
+
+void DrivemodellerCellaroAudioProcessorEditor::showPadPicture (bool sideA, int picture)
+{
+    const int numFrames = Torvel::MicrophonePadLayout::numFrames;
+    auto& wanted = wantedPadPicture[sideA ? 0 : 1];
+    wanted = picture;
+    if (auto image = Pictures::ifCached (picture); image.isValid())
+    {
+        (sideA ? *padA : *padB).setImage (image, numFrames);
+        padPictureShown[sideA ? 0 : 1] = picture;
+        return;
+    }
+    // Until the strip is decoded the pad keeps the picture it had (none at first).
+    juce::Component::SafePointer<DrivemodellerCellaroAudioProcessorEditor> safeThis (this);
+    Pictures::decodeInBackground (*pictureDecoder, picture,
+                                  [safeThis, sideA, picture] (const juce::Image& image)
+                                  {
+                                      if (safeThis == nullptr
+                                          || safeThis->wantedPadPicture[sideA ? 0 : 1] != picture)
+                                          return;
+                                      (sideA ? *safeThis->padA : *safeThis->padB)
+                                          .setImage (image, Torvel::MicrophonePadLayout::numFrames);
+                                      safeThis->padPictureShown[sideA ? 0 : 1] = picture;
+                                  });
+}
+
+bool DrivemodellerCellaroAudioProcessorEditor::arePadPicturesShown() const noexcept
+{
+    return padPictureShown == wantedPadPicture;
 }
 
 void DrivemodellerCellaroAudioProcessorEditor::updatePadVisibility()

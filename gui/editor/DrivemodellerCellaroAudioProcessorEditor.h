@@ -5,6 +5,7 @@
 #include "gui/controls/TorvelMicSliderJ5.h"
 #include "gui/controls/TorvelMovingBackgroundVerticalSlider.h"
 #include "gui/controls/TorvelVerticalSwitchJ5.h"
+#include "gui/editor/EditorPictures.h"
 #include "gui/editor/SharedLookAndFeel.h"
 #include "gui/editor/StandIns.h"
 #include "gui/editor/TopPanel.h"
@@ -70,20 +71,30 @@ public:
     /** An amplifier control or pad by its component name. */
     juce::Component* findControl (const juce::String& name) const;
     TorvelMicSliderJ5& getPad (bool sideA) noexcept { return sideA ? *padA : *padB; }
+    /** True once both pads show the pictures they should (they are decoded in the background). */
+    bool arePadPicturesShown() const noexcept;
     Torvel::Drivemodeller::Panel::Top& getTopBar() noexcept { return *topBar; }
     juce::Component& getAmpContainer() noexcept { return ampContainer; }
     int getFullRefreshCount() const noexcept { return fullRefreshCount; }
 
     static constexpr int timerHz = 30;
 
-private:
+    /** The 30 Hz tick: the meter always, everything else when the processor asks for it. */
     void timerCallback() override;
+
+private:
     void buildAmpControls();
     void refreshAmpControls();
+    /** Double click (or Alt-click) value, current value and the callback that writes it. */
+    void bindSlider (juce::Slider& slider, int parameter, double doubleClick);
     void bindPad (TorvelMicSliderJ5& pad, int axisParameter, int distanceParameter);
     void dismissOpenMenus();
+    void showPadPicture (bool sideA, int picture);
 
     juce::SharedResourcePointer<Torvel::SharedLookAndFeel> lookAndFeel;
+    juce::SharedResourcePointer<Torvel::EditorPictures::DecoderPool> pictureDecoder;
+    /** The microphone picture each pad should show (A, B); a late decode of another is dropped. */
+    std::array<int, 2> wantedPadPicture{ { -1, -1 } }, padPictureShown{ { -1, -1 } };
     EditorInterface& processor;
     int defaultWidth = designSize, defaultHeight = designSize;
     juce::ImageComponent background;

@@ -228,6 +228,8 @@ TEST_F (EditorSync, PadsMirrorTheAxisOfSideAAndIgnoreMovesInsideTheDeadBand)
 
 TEST_F (EditorSync, MicrophoneChangesSetThePadPicturesAndCabinetSwitchesShowThePads)
 {
+    // The microphone strips are decoded in the background: the pads show them a moment later.
+    EXPECT_TRUE (desktop::runUntil ([&] { return editor().arePadPicturesShown(); }, 20000));
     auto& padA = editor().getPad (true);
     for (int type = 1; type <= 9; ++type)
         for (bool angled : { false, true })
@@ -236,6 +238,8 @@ TEST_F (EditorSync, MicrophoneChangesSetThePadPicturesAndCabinetSwitchesShowTheP
             EXPECT_EQ (padA.getBounds(), juce::Rectangle<int> (0, 752, 650, 490));
             EXPECT_FALSE (padA.getHandleArea().isEmpty()) << type << angled;
         }
+    EXPECT_TRUE (desktop::runUntil ([&] { return editor().arePadPicturesShown(); }, 20000));
+    EXPECT_GT (padA.getFrameIndex() + 1, 0);
     const auto before = padA.getHandleArea();
     editor().setMicPadImage (0, false, true);
     editor().setMicPadImage (10, true, true);

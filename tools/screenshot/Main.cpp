@@ -5,8 +5,11 @@
 //   controls: every control of the editor's library in its main states at 1x and 2x, over
 //           the generated pictures, in sheets that are editors of their own (so value bubbles
 //           show as in the plug-in);
+//   popups: the bars' toggles with their knob pop-ups open (GATE, FILTER) at 1x and 2x, and
+//           the overwrite question;
 //   editor: the built plug-in (VST3 or LV2) hosted through JUCE as a DAW does, its editor
 //           opened in a real top-level window and captured at each requested size.
+#include "gui/editor/MessageBoxes.h"
 #include "gui/icons/IconDocuments.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
@@ -16,6 +19,7 @@
 #include "tools/hosting/PluginLoader.h"
 #include "tools/screenshot/ControlGallery.h"
 #include "tools/screenshot/IconGallery.h"
+#include "tools/screenshot/PopupGallery.h"
 
 #include <iostream>
 
@@ -25,6 +29,7 @@ void printUsage()
 {
     std::cout << "usage: screenshot icons --out DIR\n"
                  "       screenshot controls --out DIR\n"
+                 "       screenshot popups --out DIR\n"
                  "       screenshot editor [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
                  "                         [--sizes 650,975,1300] [--menus yes|no]\n"
                  "                         [--cabinet yes|no] --out DIR\n";
@@ -143,6 +148,56 @@ int captureControls (const juce::File& outDir)
                       << "\n";
         }
     return 0;
+}
+
+/** The one question the editor asks, as the system shows it over the editor. */
+int captureOverwriteQuestion (const juce::File& outDir)
+{
+    PopupGallery owner (1.0f);
+    juce::DocumentWindow window ("Overwrite question", juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&owner, true);
+    window.setTopLeftPosition (20, 20);
+    parkPointer();
+    if (!desktop::showAndSettle (window, owner))
+        return fail ("the owner of the question did not appear");
+
+    Torvel::Dialogs::confirmPresetOverwrite ("Warm Lead", &owner, [] {});
+    juce::AlertWindow* box = nullptr;
+    desktop::runUntil (
+        [&]
+        {
+            auto& d = juce::Desktop::getInstance();
+            for (int i = 0; i < d.getNumComponents() && box == nullptr; ++i)
+                box = dynamic_cast<juce::AlertWindow*> (d.getComponent (i));
+            return box != nullptr && box->isShowing();
+        });
+    if (box == nullptr)
+        return fail ("the overwrite question did not appear");
+    desktop::runFor (300);
+    const auto shot = desktop::captureScreen (screenArea (*box));
+    box->exitModalState (0);
+    desktop::runFor (100);
+    window.clearContentComponent();
+    if (!writePng (shot, outDir.getChildFile ("dialog-overwrite-question.png")))
+        return fail ("cannot capture the overwrite question");
+    std::cout << "dialog-overwrite-question: " << shot.getWidth() << " x " << shot.getHeight() << "\n";
+    return 0;
+}
+
+int capturePopups (const juce::File& outDir)
+{
+    for (auto popup : { PopupGallery::gatePopup, PopupGallery::filterPopup })
+        for (int scale : { 1, 2 })
+        {
+            PopupGallery gallery ((float) scale);
+            const auto name = PopupGallery::getPopupName (popup) + "-" + juce::String (scale) + "x";
+            const auto shot = captureScaled (gallery, 1.0f, name, [&] { gallery.openPopup (popup); });
+            if (!writePng (shot, outDir.getChildFile (name + ".png")))
+                return fail ("cannot capture " + name);
+            std::cout << name << ": " << shot.getWidth() << " x " << shot.getHeight() << "\n";
+        }
+    return captureOverwriteQuestion (outDir);
 }
 
 struct EditorOptions
@@ -284,6 +339,8 @@ int captureEditor (const EditorOptions& o, const juce::File& outDir)
         return fail ("the editor window did not appear");
 
     const auto prefix = o.format == "LV2" ? juce::String ("editor-lv2-") : juce::String ("editor-");
+    // The editor shows its microphone pictures once they are decoded, a moment after it opens.
+    desktop::runFor (3000);
     for (int size : o.sizes)
     {
         window->resizeEditor (size, size);
@@ -372,6 +429,8 @@ int run (const juce::StringArray& args)
         return captureIcons (outDir);
     if (mode == "controls")
         return captureControls (outDir);
+    if (mode == "popups")
+        return capturePopups (outDir);
     if (mode == "editor")
     {
         if (editor.pluginPath.isEmpty())
