@@ -116,9 +116,25 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
     topBar = std::make_unique<Torvel::Drivemodeller::Panel::Top> (processor, *this);
     addAndMakeVisible (*topBar);
     bottomBar = std::make_unique<Torvel::Panel::Bottom> (processor, this);
+    impulseLoader = std::make_unique<Torvel::ImpulseFileLoader> (processor);
+    impulseLoader->warningOwner = this;
+    impulseLoader->showImpulsePath = [this] (const juce::String& path) { showImpulsePath (path); };
+    impulseLoader->markImpulsePathRefreshed = [this] { skipNextImpulseRefresh(); };
+    {
+        auto list = std::make_unique<Torvel::List::Impulse> (processor);
+        list->onLoadFile = [this] (const juce::String& path) { loadImpulseResponseFile (path); };
+        list->onUnloaded = [this]
+        {
+            bottomBar->showImpulsePath ({});
+            skipNextImpulseRefresh();
+        };
+        impulseList = list.get();
+        bottomBar->setImpulseList (std::move (list));
+    }
     addAndMakeVisible (*bottomBar);
-    cabinetSection = std::make_unique<Torvel::StandIn::Panel> ("CABINET");
-    cabinetSection->setComponentID ("CABINET");
+    cabinetSection = std::make_unique<Torvel::Panel::Cabinet> (processor);
+    cabinetSection->onMicPadImage = [this] (int type, bool angled, bool sideA)
+    { setMicPadImage (type, angled, sideA); };
     addAndMakeVisible (*cabinetSection);
 
     setResizable (true, true);
@@ -144,7 +160,9 @@ DrivemodellerCellaroAudioProcessorEditor::~DrivemodellerCellaroAudioProcessorEdi
     // Menus and boxes opened from this window close with it; their callbacks hold safe pointers.
     dismissOpenMenus();
     cabinetColours.clear();
+    impulseList = nullptr;
     bottomBar.reset();
+    impulseLoader.reset();
     cabinetSection.reset();
     topBar.reset();
     padB.reset();
@@ -365,6 +383,18 @@ void DrivemodellerCellaroAudioProcessorEditor::refreshCabinetSection()
     clearRefreshGuards();
 }
 
+void DrivemodellerCellaroAudioProcessorEditor::showImpulsePath (const juce::String& path)
+{
+    bottomBar->showImpulsePath (path);
+    impulseList->showImpulsePath (path);
+}
+
+Torvel::ImpulseFileLoader::Result
+DrivemodellerCellaroAudioProcessorEditor::loadImpulseResponseFile (const juce::String& path)
+{
+    return impulseLoader->load (path);
+}
+
 void DrivemodellerCellaroAudioProcessorEditor::clearRefreshGuards() noexcept
 {
     padAVisibilityGuard = padBVisibilityGuard = false;
@@ -508,7 +538,7 @@ void DrivemodellerCellaroAudioProcessorEditor::timerCallback()
     ++fullRefreshCount;
 
     if (ChangeFlags::take (flags.impulsePathChanged) && !impulsePathGuard)
-        bottomBar->showImpulsePath (processor.getImpulsePath());
+        showImpulsePath (processor.getImpulsePath());
     impulsePathGuard = false;
 
     if (ChangeFlags::take (flags.micAChanged) && !micAImageGuard)

@@ -7,9 +7,11 @@
 #include "gui/controls/TorvelVerticalSwitchJ5.h"
 #include "gui/editor/EditorPictures.h"
 #include "gui/editor/SharedLookAndFeel.h"
-#include "gui/editor/StandIns.h"
 #include "gui/editor/TopPanel.h"
 #include "gui/panels/BottomPanel.h"
+#include "gui/panels/CabinetPanel.h"
+#include "gui/panels/ImpulseFileLoader.h"
+#include "gui/panels/ImpulseList.h"
 #include "plugin/EditorInterface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -67,6 +69,8 @@ public:
     /** Opens a document, folder or web address; tells the user when nothing could start it. */
     void openWithSystem (const juce::String& target);
     void savePresetRequested (bool asNewFile);
+    /** Loads an impulse-response file the user chose (refusals warn and change nothing). */
+    Torvel::ImpulseFileLoader::Result loadImpulseResponseFile (const juce::String& path);
 
     //== For tests and tools ===================================================================
     /** An amplifier control or pad by its component name. */
@@ -75,6 +79,8 @@ public:
     /** True once both pads show the pictures they should (they are decoded in the background). */
     bool arePadPicturesShown() const noexcept;
     Torvel::Drivemodeller::Panel::Top& getTopBar() noexcept { return *topBar; }
+    Torvel::Panel::Bottom& getBottomBar() noexcept { return *bottomBar; }
+    Torvel::List::Impulse& getImpulseList() noexcept { return *impulseList; }
     juce::Component& getAmpContainer() noexcept { return ampContainer; }
     int getFullRefreshCount() const noexcept { return fullRefreshCount; }
 
@@ -91,6 +97,7 @@ private:
     void bindPad (TorvelMicSliderJ5& pad, int axisParameter, int distanceParameter);
     void dismissOpenMenus();
     void showPadPicture (bool sideA, int picture);
+    void showImpulsePath (const juce::String& path);
 
     juce::SharedResourcePointer<Torvel::SharedLookAndFeel> lookAndFeel;
     juce::SharedResourcePointer<Torvel::EditorPictures::DecoderPool> pictureDecoder;
@@ -122,7 +129,10 @@ private:
 
     std::unique_ptr<Torvel::Drivemodeller::Panel::Top> topBar;
     std::unique_ptr<Torvel::Panel::Bottom> bottomBar;
-    std::unique_ptr<Torvel::StandIn::Panel> cabinetSection;
+    std::unique_ptr<Torvel::Panel::Cabinet> cabinetSection;
+    /** Owned by the bottom bar. */
+    Torvel::List::Impulse* impulseList = nullptr;
+    std::unique_ptr<Torvel::ImpulseFileLoader> impulseLoader;
     std::map<int, juce::Colour> cabinetColours;
     int fullRefreshCount = 0;
 

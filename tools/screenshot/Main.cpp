@@ -38,7 +38,8 @@ void printUsage()
                  "       screenshot panels --out DIR\n"
                  "       screenshot popups --out DIR\n"
                  "       screenshot editor [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
-                 "                         [--sizes 650,975,1300] [--menus yes|no] --out DIR\n";
+                 "                         [--sizes 650,975,1300] [--menus yes|no]\n"
+                 "                         [--cabinet yes|no] --out DIR\n";
 }
 
 int fail (const juce::String& message)
@@ -269,6 +270,7 @@ struct EditorOptions
     juce::String lv2Uri = CELLARO_LV2_URI;
     juce::Array<int> sizes{ 650, 975, 1300 };
     bool menus = true;
+    bool cabinet = true;
 };
 
 /** A point of the editor's 650 x 650 design area on the screen, at the editor's current size. */
@@ -341,6 +343,49 @@ int captureMenus (EditorWindow& window, const juce::File& outDir)
     return 0;
 }
 
+// Where the cabinet section's eye and channel buttons sit in the design area.
+constexpr juce::Point<int> cabinetEyePoint{ 325, 330 };
+constexpr juce::Point<int> cabinetChannelPoint{ 325, 360 };
+constexpr juce::Point<int> cabinetMiddlePoint{ 200, 345 };
+
+/** The cabinet section in its states, toggled with real clicks, on the editor at each size:
+    stereo, hidden (eye off), hidden but hovered; the section is left as it was. */
+int captureCabinetStates (EditorWindow& window, const juce::Array<int>& sizes, const juce::File& outDir)
+{
+    const auto shoot = [&] (const juce::Component& editor, int size, const char* state)
+    {
+        desktop::runFor (600);
+        const auto file =
+            outDir.getChildFile ("editor-" + juce::String (size) + "-cabinet-" + state + ".png");
+        std::cout << "cabinet " << state << " at " << size << " -> " << file.getFullPathName() << "\n";
+        return writePng (desktop::captureScreen (screenArea (editor)), file);
+    };
+    const auto click = [] (const juce::Component& editor, juce::Point<int> at)
+    {
+        desktop::xinput::click (designPoint (editor, at.x, at.y));
+        desktop::runFor (200);
+        parkPointer();
+    };
+
+    for (int size : sizes)
+    {
+        window.resizeEditor (size, size);
+        desktop::runFor (600);
+        const auto& editor = *window.getEditor();
+        click (editor, cabinetChannelPoint);
+        bool ok = shoot (editor, size, "stereo");
+        click (editor, cabinetChannelPoint);
+        click (editor, cabinetEyePoint);
+        ok = ok && shoot (editor, size, "hidden");
+        desktop::xinput::moveTo (designPoint (editor, cabinetMiddlePoint.x, cabinetMiddlePoint.y));
+        ok = ok && shoot (editor, size, "hidden-hovered");
+        click (editor, cabinetEyePoint);
+        if (!ok)
+            return fail ("cannot capture the cabinet section");
+    }
+    return 0;
+}
+
 int captureEditor (const EditorOptions& o, const juce::File& outDir)
 {
     PluginLoader loader;
@@ -391,6 +436,8 @@ int captureEditor (const EditorOptions& o, const juce::File& outDir)
                   << window->getEditor()->getHeight() << ", a restored instance opens at " << restoredSide
                   << "\n";
     }
+    if (o.cabinet && o.format == "VST3" && captureCabinetStates (*window, o.sizes, outDir) != 0)
+        return 1;
     return o.menus ? captureMenus (*window, outDir) : 0;
 }
 
@@ -416,6 +463,8 @@ int run (const juce::StringArray& args)
             editor.pluginPath = value;
         else if (arg == "--menus")
             editor.menus = value != "0" && value != "no";
+        else if (arg == "--cabinet")
+            editor.cabinet = value != "0" && value != "no";
         else if (arg == "--lv2-uri")
             editor.lv2Uri = value;
         else if (arg == "--sizes")
