@@ -8,7 +8,9 @@ struct TempFolder
 {
     TempFolder()
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("cellaro-test-", "", false))
+                      .getNonexistentChildFile ("cellaro-test-"
+                                                    + juce::String::toHexString (juce::Random().nextInt64()),
+                                                "", false))
     {
         folder.createDirectory();
     }
