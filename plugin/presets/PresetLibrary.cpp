@@ -46,6 +46,15 @@ int PresetLibrary::indexOfPreset (const juce::String& storedPath) const
     return find (defaultPresetFile);
 }
 
+PresetLibrary::ArrowState PresetLibrary::arrowState (int selectedIndex, int count) noexcept
+{
+    const bool first = selectedIndex == 0;
+    const bool last = selectedIndex == count - 1;
+    if (first || !last)
+        return { !first, true };
+    return { true, false };
+}
+
 juce::String PresetLibrary::presetName (const juce::String& storedPath) const
 {
     const int index = indexOfPreset (storedPath);

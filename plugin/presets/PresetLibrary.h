@@ -46,6 +46,15 @@ public:
     int indexOfPreset (const juce::String& storedPath) const;
     int indexOfCurrentPreset() const { return indexOfPreset (processor.getPresetPath()); }
 
+    /** Which arrows beside the box are enabled for a selected index (-1 for none) in a list
+        of count items. At the first item only Next; at the last (when it is not also the
+        first) only Prev; elsewhere both. A step outside the list selects nothing. */
+    struct ArrowState
+    {
+        bool previousEnabled, nextEnabled;
+    };
+    static ArrowState arrowState (int selectedIndex, int count) noexcept;
+
     /** The name the box shows for a path: the listed file's name without extension, or "". */
     juce::String presetName (const juce::String& storedPath) const;
 

@@ -308,3 +308,23 @@ TEST_F (PresetFiles, SaveAsFolderIsCreatedWhenMissing)
     EXPECT_TRUE (library.prepareSaveAsFolder().wasOk());
     EXPECT_TRUE (folder.isDirectory());
 }
+
+TEST (PresetArrows, FollowTheSelectedIndex)
+{
+    struct Case
+    {
+        int selected, count;
+        bool previous, next;
+    };
+    const Case cases[] = {
+        { 0, 5, false, true }, { 2, 5, true, true },
+        { 4, 5, true, false }, { 0, 1, false, true }, // one item: the step past it selects nothing
+        { -1, 5, true, true },                        // nothing selected
+    };
+    for (const auto& c : cases)
+    {
+        const auto state = PresetLibrary::arrowState (c.selected, c.count);
+        EXPECT_EQ (state.previousEnabled, c.previous) << c.selected << " of " << c.count;
+        EXPECT_EQ (state.nextEnabled, c.next) << c.selected << " of " << c.count;
+    }
+}
