@@ -2,9 +2,10 @@
 
 #include "gui/common/ComboLayout.h"
 #include "gui/common/EditorConstants.h"
-#include "gui/common/FileMenu.h"
 #include "gui/icons/IconButtons.h"
+#include "gui/presets/FileMenu.h"
 #include "plugin/AppInfo.h"
+#include "plugin/presets/FolderScanner.h"
 
 namespace Torvel::List
 {
@@ -123,11 +124,7 @@ void Impulse::showImpulsePath (const juce::String& path)
     comboBox.setTooltip ({});
     // A path from a project or preset may be anything: only an absolute one names a folder.
     const bool absolute = juce::File::isAbsolutePath (path);
-    if (absolute)
-        fillFileMenu (comboBox, impulseFiles, juce::File (path).getParentDirectory(), impulseFileExtension,
-                      false);
-    else
-        fillFileMenu (comboBox, impulseFiles, {}, impulseFileExtension, false);
+    listFolder (absolute ? juce::File (path).getParentDirectory() : juce::File());
 
     int index = absolute ? impulseFiles.indexOf (juce::File (path)) : -1;
     shownFileMissing = !absolute || (index < 0 && !juce::File (path).existsAsFile());
@@ -140,9 +137,19 @@ void Impulse::showImpulsePath (const juce::String& path)
         index = impulseFiles.size() - 1;
     }
     comboBox.setSelectedItemIndex (index, juce::dontSendNotification);
-    updateFileListArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
+    FileMenu::updateArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
     setImpulseLoaded (true);
     updateLoadProblem();
+}
+
+void Impulse::listFolder (const juce::File& folder)
+{
+    FileMenuTree tree;
+    if (folder != juce::File())
+        FolderScanner (FolderScanner::Limits{ 0, maxListedEntries })
+            .scan (folder, impulseFileExtension, false, tree);
+    FileMenu::fillFileMenu (comboBox, tree);
+    impulseFiles = juce::Array<juce::File> (tree.files.data(), (int) tree.files.size());
 }
 
 void Impulse::updateLoadProblem()
@@ -203,7 +210,7 @@ void Impulse::comboChanged()
                           : juce::String();
     if (onLoadFile)
         onLoadFile (path);
-    updateFileListArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
+    FileMenu::updateArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
 }
 
 void Impulse::loadButtonClicked()

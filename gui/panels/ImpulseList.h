@@ -64,6 +64,8 @@ public:
     static constexpr const char* resampleButtonId = "RESAMPLE";
     static constexpr const char* notLoadedMark = " (not loaded)";
     static constexpr int problemCheckHz = 4;
+    /** Entries of a folder looked at when listing it: a huge folder cannot stall the editor. */
+    static constexpr int maxListedEntries = 1000;
     static constexpr int loadButtonInset = 4;
     static constexpr int loadButtonMaxWidth = 30;
 
@@ -81,6 +83,8 @@ private:
     };
 
     void pressed();
+    /** The folder's impulse files (not its sub-folders) into the box and impulseFiles. */
+    void listFolder (const juce::File& folder);
     void openChooser();
     void comboChanged();
     void loadButtonClicked();

@@ -1,7 +1,8 @@
 #include "gui/panels/ImpulseList.h"
-#include "gui/common/FileMenu.h"
 #include "gui/panels/ImpulseFileLoader.h"
 #include "gui/panels/ImpulseFileProbe.h"
+#include "gui/presets/FileMenu.h"
+#include "plugin/presets/FolderScanner.h"
 #include "tools/desktop/FakeEditorInterface.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/TinyWav.h"
@@ -45,29 +46,14 @@ juce::StringArray itemTexts (juce::ComboBox& box)
     return texts;
 }
 
-TEST (NaturalFileOrder, DigitRunsByValueLettersWithoutCase)
+// The impulse list's folder listing: the shared folder scanner and file menu.
+juce::Array<juce::File> listInto (juce::ComboBox& box, const juce::File& folder, bool recurse,
+                                  FolderScanner::Limits limits = {})
 {
-    struct Case
-    {
-        const char *first, *second;
-        bool before;
-    };
-    const Case cases[] = {
-        { "cab 2.wav", "cab 10.wav", true },
-        { "cab 10.wav", "cab 2.wav", false },
-        { "a.wav", "B.wav", true },
-        { "B.wav", "a.wav", false },
-        { "x1.wav", "x01.wav", false },
-        { "x01.wav", "x1.wav", true },
-        { "room.wav", "room 1.wav", false },
-        { "same.wav", "same.wav", false },
-        { "v9z", "v10a", true },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ (Torvel::naturalFileOrder (juce::File ("/f/" + juce::String (c.first)),
-                                             juce::File ("/f/" + juce::String (c.second))),
-                   c.before)
-            << c.first << " / " << c.second;
+    FileMenuTree tree;
+    FolderScanner (limits).scan (folder, "wav", recurse, tree);
+    FileMenu::fillFileMenu (box, tree);
+    return juce::Array<juce::File> (tree.files.data(), (int) tree.files.size());
 }
 
 TEST (FileMenu, ListsTheFolderWavFilesInNaturalOrderWithoutHiddenOnesOrSubFolders)
@@ -80,14 +66,13 @@ TEST (FileMenu, ListsTheFolderWavFilesInNaturalOrderWithoutHiddenOnesOrSubFolder
 
     juce::ComboBox box;
     box.addItem ("stale", 7);
-    juce::Array<juce::File> files{ juce::File ("/stale.wav") };
-    Torvel::fillFileMenu (box, files, t.folder, "wav", false);
+    auto files = listInto (box, t.folder, false);
     EXPECT_EQ (itemTexts (box), juce::StringArray ("Ir 1#1", "ir 2#2", "ir 10#3"));
     ASSERT_EQ (files.size(), 3);
     EXPECT_EQ (files[2], t.folder.getChildFile ("ir 10.wav"));
 
     // With recursion the sub-folder's files come first, as a submenu.
-    Torvel::fillFileMenu (box, files, t.folder, "wav", true);
+    files = listInto (box, t.folder, true);
     EXPECT_EQ (files.size(), 4);
     EXPECT_EQ (files[0].getFileName(), "deep.wav");
 }
@@ -95,13 +80,21 @@ TEST (FileMenu, ListsTheFolderWavFilesInNaturalOrderWithoutHiddenOnesOrSubFolder
 TEST (FileMenu, AHugeFolderIsListedOnlyUpToTheLimit)
 {
     TempFolder t;
-    for (int i = 0; i < Torvel::maxFilesPerFolder + 5; ++i)
+    const int limit = Torvel::List::Impulse::maxListedEntries;
+    for (int i = 0; i < limit + 5; ++i)
         t.folder.getChildFile ("f" + juce::String (i) + ".wav").create();
     juce::ComboBox box;
-    juce::Array<juce::File> files;
-    Torvel::fillFileMenu (box, files, t.folder, "wav", false);
-    EXPECT_EQ (files.size(), Torvel::maxFilesPerFolder);
-    EXPECT_EQ (box.getNumItems(), Torvel::maxFilesPerFolder);
+    const auto files = listInto (box, t.folder, false, { 0, limit });
+    EXPECT_EQ (files.size(), limit);
+    EXPECT_EQ (box.getNumItems(), limit);
+
+    // The list itself stops there too, and still shows a file left out of the listing.
+    desktop::FakeEditorInterface p;
+    Torvel::List::Impulse list (p);
+    const auto last = t.folder.getChildFile ("f" + juce::String (limit + 4) + ".wav").getFullPathName();
+    list.showImpulsePath (last);
+    EXPECT_LE (list.getImpulseFiles().size(), limit + 1);
+    EXPECT_EQ (list.getComboBox().getText(), "f" + juce::String (limit + 4));
 }
 
 TEST (FileListArrows, FollowTheSelectedIndex)
@@ -115,7 +108,7 @@ TEST (FileListArrows, FollowTheSelectedIndex)
     for (const auto& c : { Case{ 0, 3, false, true }, Case{ 1, 3, true, true }, Case{ 2, 3, true, false },
                            Case{ 0, 1, false, true }, Case{ -1, 3, true, true } })
     {
-        Torvel::updateFileListArrows (prev, next, c.selected, c.count);
+        FileMenu::updateArrows (prev, next, c.selected, c.count);
         EXPECT_EQ (prev.isEnabled(), c.prevOn) << c.selected << " of " << c.count;
         EXPECT_EQ (next.isEnabled(), c.nextOn) << c.selected << " of " << c.count;
     }
