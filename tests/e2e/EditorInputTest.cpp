@@ -14,8 +14,9 @@ class HostedEditorDesktop : public ::testing::TestWithParam<const char*>
 {
 };
 
-// Until the plug-in has its own editor, hosts show JUCE's generic one: a row of 40 pixels per
-// parameter (name, control, value), "onBypass" first and "inputVolume" third.
+// The plug-in's own editor at 650 x 650 (its design size): the top bar's input knob spans
+// x 64..94 and the bypass button x 618..648, both on the bar's row (y 0..30). The knob turns
+// with vertical drags, down to lower it.
 TEST_P (HostedEditorDesktop, ClicksAndDragsChangeParameters)
 {
     REQUIRE_DESKTOP();
@@ -24,12 +25,12 @@ TEST_P (HostedEditorDesktop, ClicksAndDragsChangeParameters)
 
     const float volume = hosted.parameter ("inputVolume");
     ASSERT_NEAR (volume, 0.5f, 1.0e-4f);
-    ASSERT_TRUE (xinput::drag (hosted.screenPoint ({ 200, 100 }), hosted.screenPoint ({ 480, 100 })));
-    EXPECT_TRUE (hosted.waitForParameter ("inputVolume", [] (float v) { return v > 0.75f; }))
+    ASSERT_TRUE (xinput::drag (hosted.screenPoint ({ 79, 15 }), hosted.screenPoint ({ 79, 215 })));
+    EXPECT_TRUE (hosted.waitForParameter ("inputVolume", [] (float v) { return v < 0.25f; }))
         << hosted.parameter ("inputVolume");
 
     ASSERT_NEAR (hosted.parameter ("onBypass"), 1.0f, 1.0e-4f);
-    ASSERT_TRUE (xinput::click (hosted.screenPoint ({ 140, 20 })));
+    ASSERT_TRUE (xinput::click (hosted.screenPoint ({ 633, 15 })));
     EXPECT_TRUE (hosted.waitForParameter ("onBypass", [] (float v) { return v < 0.5f; }));
 }
 
