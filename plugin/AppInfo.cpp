@@ -26,63 +26,9 @@ juce::File commonDataRoot()
 
 namespace AppInfo
 {
-juce::String makerLegalName()
-{
-    return juce::String ("The ") + makerName + " Audio Company";
-}
-
-juce::String copyrightLine()
-{
-    return juce::String (juce::CharPointer_UTF8 ("Copyright \xc2\xa9 "))
-           + juce::String (juce::Time::getCurrentTime().getYear()) + " " + makerLegalName()
-           + ". All rights reserved.";
-}
-
-juce::String trademarkLine()
-{
-    return juce::String (makerName) + " and " + productName + " are trademarks of " + makerLegalName() + ".";
-}
-
-juce::String fftCreditLine()
-{
-    return "FFT by FFTW, Matteo Frigo and Steven G. Johnson.";
-}
-
 juce::String impulseFilePattern()
 {
     return juce::String (wildcardPrefix) + impulseFileExtension;
-}
-
-const juce::StringArray& formatCredits()
-{
-    static const juce::StringArray credits{ "",
-                                            "VST by Steinberg Media Technologies, GmbH.",
-                                            "VST3 by Steinberg Media Technologies, GmbH.",
-                                            "AU by Apple Computer, Inc.",
-                                            "AUv3 by Apple Computer, Inc.",
-                                            "RTAS by Avid Technology, Inc.",
-                                            "AAX by Avid Technology, Inc." };
-    return credits;
-}
-
-const juce::StringArray& formatNames()
-{
-    static const juce::StringArray names{ "",     "VST2.4", "VST3",       "AU",   "AUv3",
-                                          "RTAS", "AAX",    "Standalone", "Unity" };
-    return names;
-}
-
-juce::String makerSiteAddress()
-{
-    return "https://www.example.com/torvel/";
-}
-juce::String productPageAddress()
-{
-    return makerSiteAddress() + "products/" + productFileName;
-}
-juce::String shopAddress()
-{
-    return makerSiteAddress() + "shop";
 }
 
 Folders folders()

@@ -18,17 +18,66 @@ inline constexpr const char* impulseFileExtension = "wav";
 inline constexpr const char* manualFileSuffix = " Manual.pdf";
 inline constexpr const char* settingsFileExtension = ".settings";
 
-juce::String makerLegalName();
-juce::String copyrightLine();
-juce::String trademarkLine();
-juce::String fftCreditLine();
 juce::String impulseFilePattern();
-const juce::StringArray& formatCredits();
-const juce::StringArray& formatNames();
 
-juce::String makerSiteAddress();
-juce::String productPageAddress();
-juce::String shopAddress();
+// The texts below are defined here, not in the core, so that the editor's library (which links
+// JUCE alone) shows the same identity texts as the processor.
+inline juce::String makerLegalName()
+{
+    return juce::String ("The ") + makerName + " Audio Company";
+}
+
+/** The dated legal-notice line, with the year at the time of the call. */
+inline juce::String copyrightLine()
+{
+    return juce::String (juce::CharPointer_UTF8 ("Copyright \xc2\xa9 "))
+           + juce::String (juce::Time::getCurrentTime().getYear()) + " " + makerLegalName()
+           + ". All rights reserved.";
+}
+
+inline juce::String trademarkLine()
+{
+    return juce::String (makerName) + " and " + productName + " are trademarks of " + makerLegalName() + ".";
+}
+
+inline juce::String fftCreditLine()
+{
+    return "FFT by FFTW, Matteo Frigo and Steven G. Johnson.";
+}
+
+inline const juce::StringArray& formatCredits()
+{
+    static const juce::StringArray credits{ "",
+                                            "VST by Steinberg Media Technologies, GmbH.",
+                                            "VST3 by Steinberg Media Technologies, GmbH.",
+                                            "AU by Apple Computer, Inc.",
+                                            "AUv3 by Apple Computer, Inc.",
+                                            "RTAS by Avid Technology, Inc.",
+                                            "AAX by Avid Technology, Inc." };
+    return credits;
+}
+
+inline const juce::StringArray& formatNames()
+{
+    static const juce::StringArray names{ "",     "VST2.4", "VST3",       "AU",   "AUv3",
+                                          "RTAS", "AAX",    "Standalone", "Unity" };
+    return names;
+}
+
+inline juce::String makerSiteAddress()
+{
+    return "https://www.example.com/torvel/";
+}
+
+inline juce::String productPageAddress()
+{
+    return makerSiteAddress() + "products/" + productFileName;
+}
+
+inline juce::String shopAddress()
+{
+    return makerSiteAddress() + "shop";
+}
 
 struct Folders
 {

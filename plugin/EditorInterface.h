@@ -7,6 +7,11 @@
 
 #include <memory>
 
+namespace juce
+{
+class AudioParameterChoice;
+}
+
 // The processor as the editor sees it: everything the editor and its panels read and write,
 // and nothing of how the processor works inside. GUI code includes this header (and
 // ParameterIndex.h for the host indices), never the signal chain, the program store or the
@@ -41,6 +46,9 @@ public:
     virtual void setParameterValue (int index, float normalisedValue) = 0;
     /** The value stored in the current program's active channel. */
     virtual float getStoredParameterValue (int index) const = 0;
+    /** The parameter object of a choice parameter (its choices fill the editor's lists); null
+        for any other index. */
+    virtual juce::AudioParameterChoice* getChoiceParameter (int index) const = 0;
 
     //== Locks: a locked parameter keeps its value through preset loads and A/B switches ====
     virtual bool isStaticParameter (const juce::String& parameterName) const = 0;
@@ -54,6 +62,9 @@ public:
     /** Where the editor's impulse file chooser starts; the processor only keeps it. */
     virtual juce::String getLastImpulsePath() const = 0;
     virtual void setLastImpulsePath (const juce::String& path) = 0;
+    /** Why the impulse at the current path does not play (the file is missing or unreadable),
+        in a few words; "" while it plays, while it is loading and when no path is set. */
+    virtual juce::String getImpulseLoadProblem() const = 0;
 
     //== What the editor polls ==============================================================
     virtual ChangeFlags& getChangeFlags() noexcept = 0;

@@ -26,6 +26,8 @@ public:
     bool isOn (int index) const noexcept { return value (index) >= 0.5f; }
     /** The choice index of a choice parameter; 0 for the others. */
     int choice (int index) const noexcept;
+    /** The choice parameter at index; null for the others. */
+    juce::AudioParameterChoice* choiceParameter (int index) const noexcept { return choices[(size_t) index]; }
     juce::RangedAudioParameter& parameter (int index) const noexcept { return *parameters[(size_t) index]; }
 
 private:

@@ -88,6 +88,13 @@ float DrivemodellerCellaroAudioProcessor::getParameterValue (int index) const
     return parameters.value (index);
 }
 
+juce::AudioParameterChoice* DrivemodellerCellaroAudioProcessor::getChoiceParameter (int index) const
+{
+    if (index < 0 || index >= numHostParameters)
+        return nullptr;
+    return parameters.choiceParameter (index);
+}
+
 float DrivemodellerCellaroAudioProcessor::getNormalisedDefault (int index) const
 {
     if (index < 0 || index >= numHostParameters)
@@ -199,6 +206,18 @@ void DrivemodellerCellaroAudioProcessor::setTextParameter (int index, juce::Stri
     if (index == 0)
         chain->setImpulsePath (text);
     textParameterChanged (index);
+}
+
+juce::String DrivemodellerCellaroAudioProcessor::getImpulseLoadProblem() const
+{
+    if (!chain->irLoader.hasLoadFailed())
+        return {};
+    const auto status = chain->irLoader.getLastLoadStatus();
+    if (status == WavFileReader::Status::notFound)
+        return "file not found";
+    if (status == WavFileReader::Status::cannotOpen)
+        return "file cannot be read";
+    return juce::String ("not a usable WAV file: ") + WavFileReader::describe (status);
 }
 
 void DrivemodellerCellaroAudioProcessor::textParameterChanged (int index)

@@ -110,6 +110,8 @@ public:
     void setImpulsePath (const juce::String& path) override { setTextParameter (0, path); }
     juce::String getLastImpulsePath() const override { return lastImpulsePath; }
     void setLastImpulsePath (const juce::String& path) override { lastImpulsePath = path; }
+    juce::String getImpulseLoadProblem() const override;
+    juce::AudioParameterChoice* getChoiceParameter (int index) const override;
     ChangeFlags& getChangeFlags() noexcept override { return flags; }
     float getInputMeterLevel() const noexcept override;
     float getClipIndicator() const noexcept override;

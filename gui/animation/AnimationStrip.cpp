@@ -1,5 +1,7 @@
 #include "gui/animation/AnimationStrip.h"
 
+#include "gui/common/WebAddress.h"
+
 namespace Torvel::Animation
 {
 Strip::Strip (const juce::Image& picture, int heightOfFrame)
@@ -34,7 +36,7 @@ void Strip::setUrlFromChars (const char* address)
 void Strip::mouseDown (const juce::MouseEvent&)
 {
     if (url.isNotEmpty())
-        juce::URL (url).launchInDefaultBrowser();
+        Torvel::openWebAddress (url);
 }
 
 void Strip::paint (juce::Graphics& g)
@@ -52,6 +54,7 @@ void Strip::timerCallback()
         return;
 
     const int last = numFrames - 1;
+    const int shownFrame = currentFrame;
     if (!playingBack)
     {
         ++currentFrame;
@@ -76,6 +79,8 @@ void Strip::timerCallback()
             }
         }
     }
-    repaint();
+    // While the last frame is held nothing changes on the screen: no repaint then.
+    if (currentFrame != shownFrame)
+        repaint();
 }
 } // namespace Torvel::Animation

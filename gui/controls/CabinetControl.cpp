@@ -42,8 +42,10 @@ void Cabinet::setCabinetEnabled (bool enabled)
 {
     if (buttons[0] == nullptr || enabled == cabinetEnabled)
         return;
+    // The content itself fades (no proxy snapshot): it stays live and visible throughout, and
+    // no snapshot is needed where there is no display (a plug-in's editor built off screen).
     juce::Desktop::getInstance().getAnimator().animateComponent (
-        &content, content.getBounds(), enabled ? 1.0f : disabledAlpha, enabled ? fadeInMs : fadeOutMs, true,
+        &content, content.getBounds(), enabled ? 1.0f : disabledAlpha, enabled ? fadeInMs : fadeOutMs, false,
         1.0, 1.0);
     content.setEnabled (enabled);
     cabinetEnabled = enabled;
@@ -78,6 +80,11 @@ void Cabinet::updateSliderLabels (int index)
 
 void Cabinet::resized()
 {
+    // A fade ends by setting the bounds it started with: one started before this layout (the
+    // owner primes the side while building it) is finished now, so it cannot undo the layout.
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    if (animator.isAnimating (&content))
+        animator.cancelAnimation (&content, true);
     content.setBounds (getLocalBounds());
 
     auto area = getLocalBounds();

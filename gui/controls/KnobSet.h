@@ -8,7 +8,9 @@ namespace Torvel::Control
 {
 /** How a knob set reaches its host parameters, by name ("gateThr"): the value a parameter
     holds (0..1) and the assignment of a new one (which tells the host). The editor binds both
-    to its processor interface. */
+    to its processor interface:
+        { [&p] (const juce::String& n) { return p.getParameterValue (p.findParameter (n)); },
+          [&p] (const juce::String& n, float v) { p.setParameterValue (p.findParameter (n), v); } } */
 struct ParameterAccess
 {
     std::function<float (const juce::String& parameterName)> read;

@@ -115,11 +115,26 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
 
     topBar = std::make_unique<Torvel::Drivemodeller::Panel::Top> (processor, *this);
     addAndMakeVisible (*topBar);
-    bottomBar = std::make_unique<Torvel::StandIn::Panel> ("");
-    bottomBar->setComponentID ("BOTTOM");
+    bottomBar = std::make_unique<Torvel::Panel::Bottom> (processor, this);
+    impulseLoader = std::make_unique<Torvel::ImpulseFileLoader> (processor);
+    impulseLoader->warningOwner = this;
+    impulseLoader->showImpulsePath = [this] (const juce::String& path) { showImpulsePath (path); };
+    impulseLoader->markImpulsePathRefreshed = [this] { skipNextImpulseRefresh(); };
+    {
+        auto list = std::make_unique<Torvel::List::Impulse> (processor);
+        list->onLoadFile = [this] (const juce::String& path) { loadImpulseResponseFile (path); };
+        list->onUnloaded = [this]
+        {
+            bottomBar->showImpulsePath ({});
+            skipNextImpulseRefresh();
+        };
+        impulseList = list.get();
+        bottomBar->setImpulseList (std::move (list));
+    }
     addAndMakeVisible (*bottomBar);
-    cabinetSection = std::make_unique<Torvel::StandIn::Panel> ("CABINET");
-    cabinetSection->setComponentID ("CABINET");
+    cabinetSection = std::make_unique<Torvel::Panel::Cabinet> (processor);
+    cabinetSection->onMicPadImage = [this] (int type, bool angled, bool sideA)
+    { setMicPadImage (type, angled, sideA); };
     addAndMakeVisible (*cabinetSection);
 
     setResizable (true, true);
@@ -139,10 +154,15 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
 DrivemodellerCellaroAudioProcessorEditor::~DrivemodellerCellaroAudioProcessorEditor()
 {
     stopTimer();
+    // Decodes still queued for this editor's pads need not run.
+    for (auto& wanted : *wantedForDecoder)
+        wanted.store (-1, std::memory_order_release);
     // Menus and boxes opened from this window close with it; their callbacks hold safe pointers.
     dismissOpenMenus();
     cabinetColours.clear();
+    impulseList = nullptr;
     bottomBar.reset();
+    impulseLoader.reset();
     cabinetSection.reset();
     topBar.reset();
     padB.reset();
@@ -194,15 +214,10 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     for (size_t i = 0; i < toneKnobs.size(); ++i)
     {
         const auto& spec = toneKnobSpecs[i];
-        auto knob = std::make_unique<TorvelKnob10> (spec.name);
-        knob->setImage (Pictures::cached (spec.picture), knobFrames);
-        knob->setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
-        knob->setValue (value (processor, spec.parameter), juce::dontSendNotification);
-        auto* raw = knob.get();
-        knob->onValueChange = [this, raw, parameter = spec.parameter]
-        { assign (processor, parameter, (float) raw->getValue()); };
-        toneKnobs[i] = std::move (knob);
-        place (*raw);
+        toneKnobs[i] = std::make_unique<TorvelKnob10> (spec.name);
+        toneKnobs[i]->setImage (Pictures::cached (spec.picture), knobFrames);
+        bindSlider (*toneKnobs[i], spec.parameter, 0.5);
+        place (*toneKnobs[i]);
     }
 
     ampEQOnSwitch = std::make_unique<Torvel2StateButton> ("ampEQOnSwitch_");
@@ -226,37 +241,31 @@ void DrivemodellerCellaroAudioProcessorEditor::buildAmpControls()
     for (size_t i = 0; i < eqSliders.size(); ++i)
     {
         const auto& spec = eqSliderSpecs[i];
-        auto slider = std::make_unique<TorvelMovingBackgroundVerticalSlider> (spec.name);
-        slider->setBackgroundStrip (Pictures::cached (spec.picture), eqFrames);
-        slider->setDoubleClickReturnValue (true, 0.5, juce::ModifierKeys::altModifier);
-        slider->setValue (value (processor, spec.parameter), juce::dontSendNotification);
-        auto* raw = slider.get();
-        slider->onValueChange = [this, raw, parameter = spec.parameter]
-        { assign (processor, parameter, (float) raw->getValue()); };
-        eqSliders[i] = std::move (slider);
-        place (*raw);
+        eqSliders[i] = std::make_unique<TorvelMovingBackgroundVerticalSlider> (spec.name);
+        eqSliders[i]->setBackgroundStrip (Pictures::cached (spec.picture), eqFrames);
+        bindSlider (*eqSliders[i], spec.parameter, 0.5);
+        place (*eqSliders[i]);
     }
 
-    auto makeSmallKnob =
-        [this] (std::unique_ptr<TorvelKnob> knob, int picture, int parameter, double doubleClick)
-    {
-        knob->setImage (Pictures::cached (picture), knobFrames);
-        knob->setDoubleClickReturnValue (true, doubleClick, juce::ModifierKeys::altModifier);
-        knob->setValue (value (processor, parameter), juce::dontSendNotification);
-        auto* raw = knob.get();
-        knob->onValueChange = [this, raw, parameter]
-        { assign (processor, parameter, (float) raw->getValue()); };
-        return knob;
-    };
-    biasKnob = makeSmallKnob (std::make_unique<TorvelKnobPlusMin10> ("ampBiasKnob_"), ArtworkLayout::biasKnob,
-                              HostIndex::ampBias, 0.5);
+    biasKnob = std::make_unique<TorvelKnobPlusMin10> ("ampBiasKnob_");
+    biasKnob->setImage (Pictures::cached (ArtworkLayout::biasKnob), knobFrames);
+    bindSlider (*biasKnob, HostIndex::ampBias, 0.5);
     place (*biasKnob);
-    sagKnob = makeSmallKnob (std::make_unique<TorvelKnob10> ("ampSagKnob_"), ArtworkLayout::sagKnob,
-                             HostIndex::ampSag, 0.0);
+    sagKnob = std::make_unique<TorvelKnob10> ("ampSagKnob_");
+    sagKnob->setImage (Pictures::cached (ArtworkLayout::sagKnob), knobFrames);
+    bindSlider (*sagKnob, HostIndex::ampSag, 0.0);
     place (*sagKnob);
     jassert (next == ampControls.size());
 }
 
+void DrivemodellerCellaroAudioProcessorEditor::bindSlider (juce::Slider& slider, int parameter,
+                                                           double doubleClick)
+{
+    slider.setDoubleClickReturnValue (true, doubleClick, juce::ModifierKeys::altModifier);
+    slider.setValue (value (processor, parameter), juce::dontSendNotification);
+    slider.onValueChange = [this, &slider, parameter]
+    { assign (processor, parameter, (float) slider.getValue()); };
+}
 void DrivemodellerCellaroAudioProcessorEditor::bindPad (TorvelMicSliderJ5& pad, int axisParameter,
                                                         int distanceParameter)
 {
@@ -304,11 +313,44 @@ void DrivemodellerCellaroAudioProcessorEditor::setMicPadImage (int type, bool an
     const auto& mic = Layout::microphones[(size_t) (type - 1)];
     auto& pad = sideA ? *padA : *padB;
     pad.setBounds (sideA ? Layout::padAX : Layout::padBX, Layout::padY, Layout::padWidth, Layout::padHeight);
-    pad.setImage (Pictures::cached ((sideA ? mic.pictureA : mic.pictureB).pick (angled)), Layout::numFrames);
+    showPadPicture (sideA, (sideA ? mic.pictureA : mic.pictureB).pick (angled));
     pad.setHandleSize (mic.handleWidth.pick (angled), mic.handleHeight.pick (angled));
     pad.setDragArea ((sideA ? mic.dragXA : mic.dragXB).pick (angled), mic.dragY.pick (angled), mic.dragWidth,
                      mic.dragHeight.pick (angled));
     pad.setImageOffset (0, mic.offset.pick (angled));
+}
+
+void DrivemodellerCellaroAudioProcessorEditor::showPadPicture (bool sideA, int picture)
+{
+    const int numFrames = Torvel::MicrophonePadLayout::numFrames;
+    const size_t side = sideA ? 0 : 1;
+    wantedPadPicture[side] = picture;
+    (*wantedForDecoder)[side].store (picture, std::memory_order_release);
+    if (auto image = Pictures::ifCached (picture); image.isValid())
+    {
+        (sideA ? *padA : *padB).setImage (image, numFrames);
+        padPictureShown[sideA ? 0 : 1] = picture;
+        return;
+    }
+    // Until the strip is decoded the pad keeps the picture it had (none at first).
+    juce::Component::SafePointer<DrivemodellerCellaroAudioProcessorEditor> safeThis (this);
+    auto stillWanted = [wanted = wantedForDecoder, side, picture]
+    { return (*wanted)[side].load (std::memory_order_acquire) == picture; };
+    Pictures::decodeInBackground (*pictureDecoder, picture, std::move (stillWanted),
+                                  [safeThis, sideA, picture] (const juce::Image& image)
+                                  {
+                                      if (safeThis == nullptr
+                                          || safeThis->wantedPadPicture[sideA ? 0 : 1] != picture)
+                                          return;
+                                      (sideA ? *safeThis->padA : *safeThis->padB)
+                                          .setImage (image, Torvel::MicrophonePadLayout::numFrames);
+                                      safeThis->padPictureShown[sideA ? 0 : 1] = picture;
+                                  });
+}
+
+bool DrivemodellerCellaroAudioProcessorEditor::arePadPicturesShown() const noexcept
+{
+    return padPictureShown == wantedPadPicture;
 }
 
 void DrivemodellerCellaroAudioProcessorEditor::updatePadVisibility()
@@ -339,6 +381,18 @@ void DrivemodellerCellaroAudioProcessorEditor::refreshCabinetSection()
 {
     cabinetSection->refreshFromProcessor();
     clearRefreshGuards();
+}
+
+void DrivemodellerCellaroAudioProcessorEditor::showImpulsePath (const juce::String& path)
+{
+    bottomBar->showImpulsePath (path);
+    impulseList->showImpulsePath (path);
+}
+
+Torvel::ImpulseFileLoader::Result
+DrivemodellerCellaroAudioProcessorEditor::loadImpulseResponseFile (const juce::String& path)
+{
+    return impulseLoader->load (path);
 }
 
 void DrivemodellerCellaroAudioProcessorEditor::clearRefreshGuards() noexcept
@@ -484,9 +538,7 @@ void DrivemodellerCellaroAudioProcessorEditor::timerCallback()
     ++fullRefreshCount;
 
     if (ChangeFlags::take (flags.impulsePathChanged) && !impulsePathGuard)
-    {
-        // The impulse list arrives with the bottom bar.
-    }
+        showImpulsePath (processor.getImpulsePath());
     impulsePathGuard = false;
 
     if (ChangeFlags::take (flags.micAChanged) && !micAImageGuard)

@@ -5,14 +5,19 @@
 #include "gui/controls/TorvelMicSliderJ5.h"
 #include "gui/controls/TorvelMovingBackgroundVerticalSlider.h"
 #include "gui/controls/TorvelVerticalSwitchJ5.h"
+#include "gui/editor/EditorPictures.h"
 #include "gui/editor/SharedLookAndFeel.h"
-#include "gui/editor/StandIns.h"
 #include "gui/editor/TopPanel.h"
+#include "gui/panels/BottomPanel.h"
+#include "gui/panels/CabinetPanel.h"
+#include "gui/panels/ImpulseFileLoader.h"
+#include "gui/panels/ImpulseList.h"
 #include "plugin/EditorInterface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -64,12 +69,18 @@ public:
     /** Opens a document, folder or web address; tells the user when nothing could start it. */
     void openWithSystem (const juce::String& target);
     void savePresetRequested (bool asNewFile);
+    /** Loads an impulse-response file the user chose (refusals warn and change nothing). */
+    Torvel::ImpulseFileLoader::Result loadImpulseResponseFile (const juce::String& path);
 
     //== For tests and tools ===================================================================
     /** An amplifier control or pad by its component name. */
     juce::Component* findControl (const juce::String& name) const;
     TorvelMicSliderJ5& getPad (bool sideA) noexcept { return sideA ? *padA : *padB; }
+    /** True once both pads show the pictures they should (they are decoded in the background). */
+    bool arePadPicturesShown() const noexcept;
     Torvel::Drivemodeller::Panel::Top& getTopBar() noexcept { return *topBar; }
+    Torvel::Panel::Bottom& getBottomBar() noexcept { return *bottomBar; }
+    Torvel::List::Impulse& getImpulseList() noexcept { return *impulseList; }
     juce::Component& getAmpContainer() noexcept { return ampContainer; }
     int getFullRefreshCount() const noexcept { return fullRefreshCount; }
 
@@ -81,10 +92,20 @@ public:
 private:
     void buildAmpControls();
     void refreshAmpControls();
+    /** Double click (or Alt-click) value, current value and the callback that writes it. */
+    void bindSlider (juce::Slider& slider, int parameter, double doubleClick);
     void bindPad (TorvelMicSliderJ5& pad, int axisParameter, int distanceParameter);
     void dismissOpenMenus();
+    void showPadPicture (bool sideA, int picture);
+    void showImpulsePath (const juce::String& path);
 
     juce::SharedResourcePointer<Torvel::SharedLookAndFeel> lookAndFeel;
+    juce::SharedResourcePointer<Torvel::EditorPictures::DecoderPool> pictureDecoder;
+    /** The microphone picture each pad should show (A, B); a late decode of another is dropped. */
+    std::array<int, 2> wantedPadPicture{ { -1, -1 } }, padPictureShown{ { -1, -1 } };
+    /** The same wishes for the decoding threads, which may outlive this editor. */
+    std::shared_ptr<std::array<std::atomic<int>, 2>> wantedForDecoder =
+        std::make_shared<std::array<std::atomic<int>, 2>>();
     EditorInterface& processor;
     int defaultWidth = designSize, defaultHeight = designSize;
     juce::ImageComponent background;
@@ -107,8 +128,11 @@ private:
     bool micAImageGuard = false, micBImageGuard = false, impulsePathGuard = false;
 
     std::unique_ptr<Torvel::Drivemodeller::Panel::Top> topBar;
-    std::unique_ptr<Torvel::StandIn::Panel> bottomBar;
-    std::unique_ptr<Torvel::StandIn::Panel> cabinetSection;
+    std::unique_ptr<Torvel::Panel::Bottom> bottomBar;
+    std::unique_ptr<Torvel::Panel::Cabinet> cabinetSection;
+    /** Owned by the bottom bar. */
+    Torvel::List::Impulse* impulseList = nullptr;
+    std::unique_ptr<Torvel::ImpulseFileLoader> impulseLoader;
     std::map<int, juce::Colour> cabinetColours;
     int fullRefreshCount = 0;
 

@@ -4,22 +4,6 @@
 
 namespace Torvel::StandIn
 {
-Panel::Panel (const juce::String& captionText)
-    : caption (captionText)
-{
-    setInterceptsMouseClicks (false, false);
-}
-
-void Panel::paint (juce::Graphics& g)
-{
-    g.setColour (juce::Colour (shared::editor::themeBlackLift).withAlpha (0.85f));
-    g.fillRect (getLocalBounds());
-    g.setColour (shared::editor::textGrey.colour().withAlpha (0.5f));
-    g.drawRect (getLocalBounds());
-    g.setFont (Torvel::LookAndFeel::getDefaultFont());
-    g.drawText (caption, getLocalBounds(), juce::Justification::centred, true);
-}
-
 PresetBox::PresetBox() = default;
 
 void PresetBox::showPreset (const juce::String& presetPath)

@@ -4,23 +4,10 @@
 
 #include <functional>
 
-// Placeholders of the right size for the parts of the window that are still being built: the
-// preset box, the cabinet section and the bottom bar. Each
-// offers the calls the editor and the top bar make, so the real one replaces it in place.
+// A placeholder of the right size for the part of the window that is still being built: the
+// preset box. It offers the calls the top bar makes, so the real one replaces it in place.
 namespace Torvel::StandIn
 {
-/** A dark box with a caption, standing where a panel will be. */
-class Panel : public juce::Component
-{
-public:
-    explicit Panel (const juce::String& caption);
-    void paint (juce::Graphics&) override;
-    void refreshFromProcessor() {}
-
-private:
-    juce::String caption;
-};
-
 /** The preset box: shows the current preset's name. */
 class PresetBox : public juce::Component
 {

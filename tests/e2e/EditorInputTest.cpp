@@ -14,9 +14,9 @@ class HostedEditorDesktop : public ::testing::TestWithParam<const char*>
 {
 };
 
-// The plug-in's own editor at its smallest size (650 x 650, scale 1): the top bar's input
-// knob spans x 64..94 and the on/off button x 622..644, both 30 pixels high. A knob turns over
-// its whole range in 250 pixels of vertical drag.
+// The plug-in's own editor at 650 x 650 (its design size): the top bar's input knob spans
+// x 64..94 and the bypass button x 618..648, both on the bar's row (y 0..30). The knob turns
+// with vertical drags, down to lower it.
 TEST_P (HostedEditorDesktop, ClicksAndDragsChangeParameters)
 {
     REQUIRE_DESKTOP();
@@ -25,7 +25,7 @@ TEST_P (HostedEditorDesktop, ClicksAndDragsChangeParameters)
 
     const float volume = hosted.parameter ("inputVolume");
     ASSERT_NEAR (volume, 0.5f, 1.0e-4f);
-    ASSERT_TRUE (xinput::drag (hosted.screenPoint ({ 79, 15 }), hosted.screenPoint ({ 79, 165 })));
+    ASSERT_TRUE (xinput::drag (hosted.screenPoint ({ 79, 15 }), hosted.screenPoint ({ 79, 215 })));
     EXPECT_TRUE (hosted.waitForParameter ("inputVolume", [] (float v) { return v < 0.25f; }))
         << hosted.parameter ("inputVolume");
 

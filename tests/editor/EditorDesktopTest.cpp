@@ -1,3 +1,5 @@
+#include "gui/about/AboutDialogWindow.h"
+#include "gui/panels/BottomPanel.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tools/desktop/MessagePump.h"
@@ -182,5 +184,39 @@ TEST_F (EditorDesktop, ClosingTheEditorWithTheMainMenuOpenIsSafe)
     instance.editor.reset();
     desktop::runFor (300);
     SUCCEED();
+}
+} // namespace
+
+namespace
+{
+// The bottom bar inside the editor: the output knob returns to 0 dB on a double click, and the
+// logo opens the About box at the editor's scale, which a click closes again.
+TEST_F (EditorDesktop, BottomBarOutputKnobAndAboutBox)
+{
+    auto* bar = dynamic_cast<Torvel::Panel::Bottom*> (editor().findChildWithID ("BOTTOM"));
+    ASSERT_NE (bar, nullptr);
+
+    hostSetsAndWait (HostIndex::outputVolume, 0.9f);
+    ASSERT_TRUE (xinput::click (xinput::screenCentre (bar->getOutputKnob()), 1, 2));
+    ASSERT_TRUE (
+        desktop::runUntil ([&] { return instance.valueOf (HostIndex::outputVolume) == 0.5f; }, 5000));
+    EXPECT_EQ (bar->getOutputKnob().getTextFromValue (bar->getOutputKnob().getValue()), "+0.00 dB");
+
+    ASSERT_TRUE (xinput::click (xinput::screenCentre (bar->getLogoButton())));
+    ASSERT_TRUE (desktop::runUntil (
+        []
+        {
+            return dynamic_cast<Torvel::About::DialogWindow*> (juce::Component::getCurrentlyModalComponent())
+                   != nullptr;
+        }));
+    juce::Component::SafePointer<juce::Component> about (juce::Component::getCurrentlyModalComponent());
+    const float scale = (float) editor().getWidth() / 650.0f;
+    EXPECT_EQ (about->getWidth(), (int) (460.0f * scale));
+    EXPECT_EQ (about->getHeight(), (int) (350.0f * scale));
+
+    ASSERT_TRUE (desktop::runUntil ([&] { return about != nullptr && about->isShowing(); }));
+    ASSERT_TRUE (
+        xinput::click (xinput::screenPoint (*about, { about->getWidth() - 40, about->getHeight() / 2 })));
+    ASSERT_TRUE (desktop::runUntil ([&] { return about == nullptr; }));
 }
 } // namespace

@@ -228,6 +228,8 @@ TEST_F (EditorSync, PadsMirrorTheAxisOfSideAAndIgnoreMovesInsideTheDeadBand)
 
 TEST_F (EditorSync, MicrophoneChangesSetThePadPicturesAndCabinetSwitchesShowThePads)
 {
+    // The microphone strips are decoded in the background: the pads show them a moment later.
+    EXPECT_TRUE (desktop::runUntil ([&] { return editor().arePadPicturesShown(); }, 300000));
     auto& padA = editor().getPad (true);
     for (int type = 1; type <= 9; ++type)
         for (bool angled : { false, true })
@@ -236,6 +238,8 @@ TEST_F (EditorSync, MicrophoneChangesSetThePadPicturesAndCabinetSwitchesShowTheP
             EXPECT_EQ (padA.getBounds(), juce::Rectangle<int> (0, 752, 650, 490));
             EXPECT_FALSE (padA.getHandleArea().isEmpty()) << type << angled;
         }
+    EXPECT_TRUE (desktop::runUntil ([&] { return editor().arePadPicturesShown(); }, 300000));
+    EXPECT_GT (padA.getFrameIndex() + 1, 0);
     const auto before = padA.getHandleArea();
     editor().setMicPadImage (0, false, true);
     editor().setMicPadImage (10, true, true);
@@ -387,6 +391,35 @@ TEST (EditorTopBar, ResizeItemsAndTheOversamplingBar)
     EXPECT_NEAR (instance.valueOf (HostIndex::oversampling), 2.0f / 3.0f, 1.0e-6f);
     EXPECT_EQ (os.getItemText (0), "OFF");
     EXPECT_EQ (os.getItemText (3), "8x");
+}
+
+TEST (EditorTopBar, CaptionBarsLightForALockedInputAndForOversampling)
+{
+    Instance instance;
+    auto& bar = instance.open().getTopBar();
+    // The caption's bar: 2 pixels at y 20 of the 30-pixel bar, under the caption's middle.
+    auto barPixel = [] (juce::Component& c)
+    {
+        const auto image = c.createComponentSnapshot (c.getLocalBounds());
+        return image.getPixelAt (c.getWidth() / 2, 20);
+    };
+    const auto accent = juce::Colour (0xffed562b);
+    auto& os = bar.getOversamplingMenu();
+    for (int index = 0; index < 4; ++index)
+    {
+        os.setSelectedItemIndex (index, juce::dontSendNotification);
+        EXPECT_EQ (barPixel (os) == accent, index != 0) << index;
+    }
+    auto& input = bar.getInputMenu();
+    const auto name = instance.processor.getParameterPropertyName (HostIndex::inputChannel);
+    for (bool locked : { false, true })
+    {
+        instance.processor.setStaticParameter (name, !locked);
+        input.rebuildItems();
+        input.setSelectedId (Torvel::Drivemodeller::Menu::Input::lockItemId, juce::sendNotificationSync);
+        EXPECT_EQ (input.isLocked(), locked);
+        EXPECT_EQ (barPixel (input) == accent, locked);
+    }
 }
 
 TEST (EditorTopBar, MenuTexts)

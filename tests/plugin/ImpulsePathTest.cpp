@@ -133,3 +133,29 @@ TEST (ImpulsePath, SynchronisationsStartConvolvedWithoutAFade)
         }
     }
 }
+
+// The editor learns through its interface why the impulse does not play, and that it plays again.
+TEST (ImpulsePath, TheEditorIsToldWhyTheImpulseDoesNotPlay)
+{
+    wavtest::TempDir dir;
+    const auto good = dir.write ("good.wav", wavtest::floatWav (std::vector<float> (64, 0.1f), 1, 48000));
+    PassThroughHarness h (1, 1);
+    h.prepare (48000.0, 256);
+    EditorInterface& editor = h.processor;
+    EXPECT_EQ (editor.getImpulseLoadProblem(), "");
+
+    editor.setImpulsePath ("/no/such/impulse.wav");
+    h.processor.getBackgroundWorker().waitUntilIdle();
+    EXPECT_EQ (editor.getImpulseLoadProblem(), "file not found");
+
+    editor.setImpulsePath (good);
+    h.processor.getBackgroundWorker().waitUntilIdle();
+    EXPECT_EQ (editor.getImpulseLoadProblem(), "");
+
+    editor.setImpulsePath ({});
+    EXPECT_EQ (editor.getImpulseLoadProblem(), "");
+    EXPECT_NE (editor.getChoiceParameter (HostIndex::micTypeA), nullptr);
+    EXPECT_EQ (editor.getChoiceParameter (HostIndex::micTypeA)->choices.size(), 9);
+    EXPECT_EQ (editor.getChoiceParameter (HostIndex::micVolumeA), nullptr);
+    EXPECT_EQ (editor.getChoiceParameter (-1), nullptr);
+}

@@ -16,8 +16,12 @@
 #include "gui/controls/TorvelMovingBackgroundVerticalSlider.h"
 #include "gui/controls/TorvelVerticalSwitchJ5.h"
 #include "gui/lookandfeel/LookAndFeel.h"
+#include "gui/panels/CabinetPanel.h"
+#include "gui/panels/ImpulseList.h"
 #include "plugin/ChoiceLists.h"
 #include "resources/Artwork.h"
+#include "tools/desktop/FakeEditorInterface.h"
+#include "tools/desktop/TinyWav.h"
 
 namespace
 {
@@ -113,7 +117,7 @@ private:
 
 juce::String ControlGallery::getSheetName (int sheet)
 {
-    return sheet == 0 ? "controls-amplifier" : "controls-composite";
+    return sheet == 0 ? "controls-amplifier" : (sheet == 1 ? "controls-composite" : "panels-cabinet");
 }
 
 ControlGallery::ControlGallery (int sheetIndex)
@@ -124,14 +128,19 @@ ControlGallery::ControlGallery (int sheetIndex)
     setLookAndFeel (lookAndFeel.get());
     if (sheet == 0)
         buildAmplifierSheet();
-    else
+    else if (sheet == 1)
         buildCompositeSheet();
+    else
+        buildCabinetSheet();
     layOut();
 }
 
 ControlGallery::~ControlGallery()
 {
     owned.clear();
+    processors.clear();
+    if (impulseFolder != juce::File())
+        impulseFolder.deleteRecursively();
     setLookAndFeel (nullptr);
 }
 
@@ -630,5 +639,84 @@ void ControlGallery::buildCompositeSheet()
         for (int i = 0; i < ticks; ++i)
             scrambled.timerCallback();
         holder.addAndMakeVisible (scrambled);
+    }
+}
+
+void ControlGallery::buildCabinetSheet()
+{
+    const juce::Point<int> sectionAt (31, 315);
+    struct Variant
+    {
+        const char* caption;
+        bool view, stereo, sideBOn, hovered;
+    };
+    const Variant variants[] = {
+        { "shown, mono (mix)", true, false, true, false },
+        { "shown, stereo (volume, pan)", true, true, true, false },
+        { "eye off, hidden", false, false, true, false },
+        { "eye off, hovered", false, true, true, true },
+        { "side B off", true, true, false, false },
+    };
+    for (const auto& v : variants)
+    {
+        auto* row = &addRow (juce::String ("Cabinet ") + v.caption);
+        auto& p = *processors.emplace_back (std::make_unique<desktop::FakeEditorInterface>());
+        p.cabinetView = v.view;
+        p.set (HostIndex::stereoCabIrOn, v.stereo ? 1.0f : 0.0f);
+        p.set (HostIndex::cabOnA, 1.0f);
+        p.set (HostIndex::cabOnB, v.sideBOn ? 1.0f : 0.0f);
+        p.set (HostIndex::micPhaseOnA, 1.0f);
+        p.set (HostIndex::micAngledOnB, 1.0f);
+        p.set (HostIndex::micVolumeA, 0.7f);
+        p.set (HostIndex::micPanningA, 0.35f);
+        p.set (HostIndex::micVolumeB, 0.5f);
+        p.set (HostIndex::micPanningB, 0.8f);
+        p.set (HostIndex::micMixAB, 0.3f);
+        p.set (HostIndex::cabTypeA, p.getChoiceParameter (HostIndex::cabTypeA)->convertTo0to1 (2.0f));
+        p.set (HostIndex::micTypeB, p.getChoiceParameter (HostIndex::micTypeB)->convertTo0to1 (5.0f));
+
+        auto& holder = addPlainCell (*row, {}, { 588, 90 }, barBlack, sectionAt);
+        auto& panel = own (std::make_unique<Torvel::Panel::Cabinet> (p));
+        panel.setBounds (0, 0, 588, 90);
+        holder.addAndMakeVisible (panel);
+        applyCabinetColours (holder);
+        const bool hovered = v.hovered;
+        stateSetters.push_back (
+            [&panel, hovered]
+            {
+                panel.refreshFromProcessor(); // the editor's first refresh
+                if (hovered)
+                    panel.mouseEnterParent (juce::MouseEvent (
+                        juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,
+                        0.0f, &panel, &panel, juce::Time(), {}, juce::Time(), 1, false));
+                auto& animator = juce::Desktop::getInstance().getAnimator();
+                animator.cancelAllAnimations (true);
+            });
+    }
+
+    // A folder of impulse files for the list to show.
+    impulseFolder = juce::File::createTempFile ("gallery-impulses");
+    impulseFolder.createDirectory();
+    for (auto name : { "Room 1.wav", "Room 2.wav", "Room 10.wav", "Plate.wav" })
+    {
+        const auto wav = desktop::tinyWav();
+        impulseFolder.getChildFile (name).replaceWithData (wav.getData(), wav.getSize());
+    }
+
+    auto& lists = addRow ("Impulse list");
+    const std::pair<const char*, juce::String> states[] = {
+        { "unloaded", {} },
+        { "loaded: the folder's files", impulseFolder.getChildFile ("Room 2.wav").getFullPathName() },
+        { "missing file: not loaded", impulseFolder.getChildFile ("moved/Cab Room.wav").getFullPathName() },
+    };
+    for (const auto& [caption, path] : states)
+    {
+        auto& p = *processors.emplace_back (std::make_unique<desktop::FakeEditorInterface>());
+        p.impulsePath = path;
+        auto& holder = addPlainCell (lists, caption, { 200, 30 }, barBlack);
+        auto& list = own (std::make_unique<Torvel::List::Impulse> (p));
+        list.setBounds (0, 0, 200, 30);
+        holder.addAndMakeVisible (list);
+        list.showImpulsePath (path);
     }
 }

@@ -9,20 +9,27 @@
 #include <optional>
 #include <vector>
 
+namespace desktop
+{
+class FakeEditorInterface;
+}
+
 /** Sheets of the editor library's controls in their main states, each drawn over what lies
     behind it in the editor (the generated background, the bars' black), laid out in the
     editor's units at its smallest size (650): the amplifier controls at half their pictures'
     size, as the editor draws them. Scale a sheet with a transform for the larger sizes.
     Sheet 0: the amplifier section and its filmstrip controls, value bubbles and microphone pads.
     Sheet 1: the vector knob, captioned sliders, level meter, cabinet lists and sides, and the
-    About box's animations. */
+    About box's animations.
+    Sheet 2: the cabinet section (shown, hidden, mono, stereo, a side off) and the impulse-response
+    list (unloaded, loaded, a missing file). */
 class ControlGallery : public desktop::StandaloneEditor
 {
 public:
     explicit ControlGallery (int sheet);
     ~ControlGallery() override;
 
-    static constexpr int numSheets = 2;
+    static constexpr int numSheets = 3;
     static juce::String getSheetName (int sheet);
 
     /** Puts every control into the state its caption names (bubbles shown, fades finished,
@@ -57,6 +64,7 @@ private:
 
     void buildAmplifierSheet();
     void buildCompositeSheet();
+    void buildCabinetSheet();
     Row& addRow (const juce::String& name);
     /** A cell showing part of the background picture (in picture pixels) with the controls that
         sit there, drawn at half size as in the editor. */
@@ -79,8 +87,10 @@ private:
     juce::Image background;
     std::unique_ptr<juce::LookAndFeel> lookAndFeel;
     std::vector<std::unique_ptr<Backdrop>> holders;
-    std::vector<std::unique_ptr<juce::AudioParameterChoice>> parameters; // behind the cabinet lists
+    std::vector<std::unique_ptr<juce::AudioParameterChoice>> parameters;   // behind the cabinet lists
+    std::vector<std::unique_ptr<desktop::FakeEditorInterface>> processors; // behind the panels
     std::vector<std::unique_ptr<juce::Component>> owned; // the controls, children of the holders
+    juce::File impulseFolder;
     std::vector<Row> rows;
     std::vector<std::function<void()>> stateSetters;
 };

@@ -5,17 +5,27 @@
 //   controls: every control of the editor's library in its main states at 1x and 2x, over
 //           the generated pictures, in sheets that are editors of their own (so value bubbles
 //           show as in the plug-in);
+//   panels: the editor's bottom bar (filter on, output clipping) at 1x and 2x over a stand-in
+//           processor, and the About box at 1x and 2x opened over a stand-in editor;
+//   popups: the bars' toggles with their knob pop-ups open (GATE, FILTER) at 1x and 2x, and
+//           the overwrite question;
 //   editor: the built plug-in (VST3 or LV2) hosted through JUCE as a DAW does, its editor
 //           opened in a real top-level window and captured at each requested size.
+#include "gui/about/AboutDialogWindow.h"
+#include "gui/editor/MessageBoxes.h"
 #include "gui/icons/IconDocuments.h"
+#include "gui/panels/BottomPanel.h"
+#include "tools/desktop/FakeEditorInterface.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
+#include "tools/desktop/StandaloneEditor.h"
 #include "tools/desktop/WindowSettle.h"
 #include "tools/desktop/XInput.h"
 #include "tools/hosting/EditorWindow.h"
 #include "tools/hosting/PluginLoader.h"
 #include "tools/screenshot/ControlGallery.h"
 #include "tools/screenshot/IconGallery.h"
+#include "tools/screenshot/PopupGallery.h"
 
 #include <iostream>
 
@@ -25,8 +35,11 @@ void printUsage()
 {
     std::cout << "usage: screenshot icons --out DIR\n"
                  "       screenshot controls --out DIR\n"
+                 "       screenshot panels --out DIR\n"
+                 "       screenshot popups --out DIR\n"
                  "       screenshot editor [--format vst3|lv2] [--plugin PATH] [--lv2-uri URI]\n"
-                 "                         [--sizes 650,975,1300] [--menus yes|no] --out DIR\n";
+                 "                         [--sizes 650,975,1300] [--menus yes|no]\n"
+                 "                         [--cabinet yes|no] --out DIR\n";
 }
 
 int fail (const juce::String& message)
@@ -144,6 +157,112 @@ int captureControls (const juce::File& outDir)
     return 0;
 }
 
+int capturePanels (const juce::File& outDir)
+{
+    for (int scale : { 1, 2 })
+    {
+        desktop::FakeEditorInterface processor;
+        processor.values[HostIndex::outputFilterOn] = 1.0f;
+        processor.values[HostIndex::outputVolume] = 0.8f;
+        processor.values[HostIndex::autoIrResampleOn] = 1.0f;
+        processor.clip = 1.0f;
+        Torvel::Panel::Bottom bar (processor, nullptr);
+        bar.setSize (Torvel::Panel::Bottom::designWidth, Torvel::Panel::Bottom::designHeight);
+        const auto shot = captureScaled (bar, (float) scale, "Bottom bar",
+                                         [&]
+                                         {
+                                             bar.showImpulsePath ("/tmp/room.wav");
+                                             bar.refreshFromProcessor();
+                                         });
+        const auto file = outDir.getChildFile ("bottom-bar-clip-" + juce::String (scale) + "x.png");
+        if (!writePng (shot, file))
+            return fail ("cannot capture the bottom bar");
+        std::cout << "bottom bar at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight()
+                  << "\n";
+    }
+
+    for (int scale : { 1, 2 })
+    {
+        struct Backdrop : desktop::StandaloneEditor
+        {
+            void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff202020)); }
+        } editor;
+        editor.setSize (650 * scale, 650 * scale);
+        juce::DocumentWindow window ("Editor", juce::Colours::black, 0, true);
+        window.setUsingNativeTitleBar (true);
+        window.setContentNonOwned (&editor, true);
+        window.setTopLeftPosition (400, 300);
+        parkPointer();
+        if (!desktop::showAndSettle (window, editor))
+            return fail ("the editor window did not appear");
+        juce::Component::SafePointer<juce::Component> about (
+            Torvel::About::showAboutDialog (&editor, (float) scale));
+        // Let the logo play its opening and the credits scroll a little.
+        desktop::runFor (1800);
+        if (about == nullptr)
+            return fail ("the About box did not open");
+        const auto shot = desktop::captureScreen (screenArea (*about));
+        const auto file = outDir.getChildFile ("about-" + juce::String (scale) + "x.png");
+        delete about.getComponent();
+        window.clearContentComponent();
+        if (!writePng (shot, file))
+            return fail ("cannot capture the About box");
+        std::cout << "About box at " << scale << "x: " << shot.getWidth() << " x " << shot.getHeight()
+                  << "\n";
+    }
+    return 0;
+}
+
+/** The one question the editor asks, as the system shows it over the editor. */
+int captureOverwriteQuestion (const juce::File& outDir)
+{
+    PopupGallery owner (1.0f);
+    juce::DocumentWindow window ("Overwrite question", juce::Colours::black, 0, true);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (&owner, true);
+    window.setTopLeftPosition (20, 20);
+    parkPointer();
+    if (!desktop::showAndSettle (window, owner))
+        return fail ("the owner of the question did not appear");
+
+    Torvel::Dialogs::confirmPresetOverwrite ("Warm Lead", &owner, [] {});
+    juce::AlertWindow* box = nullptr;
+    desktop::runUntil (
+        [&]
+        {
+            auto& d = juce::Desktop::getInstance();
+            for (int i = 0; i < d.getNumComponents() && box == nullptr; ++i)
+                box = dynamic_cast<juce::AlertWindow*> (d.getComponent (i));
+            return box != nullptr && box->isShowing();
+        });
+    if (box == nullptr)
+        return fail ("the overwrite question did not appear");
+    desktop::runFor (300);
+    const auto shot = desktop::captureScreen (screenArea (*box));
+    box->exitModalState (0);
+    desktop::runFor (100);
+    window.clearContentComponent();
+    if (!writePng (shot, outDir.getChildFile ("dialog-overwrite-question.png")))
+        return fail ("cannot capture the overwrite question");
+    std::cout << "dialog-overwrite-question: " << shot.getWidth() << " x " << shot.getHeight() << "\n";
+    return 0;
+}
+
+int capturePopups (const juce::File& outDir)
+{
+    for (auto popup : { PopupGallery::gatePopup, PopupGallery::filterPopup })
+        for (int scale : { 1, 2 })
+        {
+            PopupGallery gallery ((float) scale);
+            const auto name = PopupGallery::getPopupName (popup) + "-" + juce::String (scale) + "x";
+            const auto shot = captureScaled (gallery, 1.0f, name, [&] { gallery.openPopup (popup); });
+            if (!writePng (shot, outDir.getChildFile (name + ".png")))
+                return fail ("cannot capture " + name);
+            std::cout << name << ": " << shot.getWidth() << " x " << shot.getHeight() << "\n";
+        }
+    return captureOverwriteQuestion (outDir);
+}
+
 struct EditorOptions
 {
     juce::String format = "VST3";
@@ -151,6 +270,7 @@ struct EditorOptions
     juce::String lv2Uri = CELLARO_LV2_URI;
     juce::Array<int> sizes{ 650, 975, 1300 };
     bool menus = true;
+    bool cabinet = true;
 };
 
 /** A point of the editor's 650 x 650 design area on the screen, at the editor's current size. */
@@ -223,6 +343,49 @@ int captureMenus (EditorWindow& window, const juce::File& outDir)
     return 0;
 }
 
+// Where the cabinet section's eye and channel buttons sit in the design area.
+constexpr juce::Point<int> cabinetEyePoint{ 325, 330 };
+constexpr juce::Point<int> cabinetChannelPoint{ 325, 360 };
+constexpr juce::Point<int> cabinetMiddlePoint{ 200, 345 };
+
+/** The cabinet section in its states, toggled with real clicks, on the editor at each size:
+    stereo, hidden (eye off), hidden but hovered; the section is left as it was. */
+int captureCabinetStates (EditorWindow& window, const juce::Array<int>& sizes, const juce::File& outDir)
+{
+    const auto shoot = [&] (const juce::Component& editor, int size, const char* state)
+    {
+        desktop::runFor (600);
+        const auto file =
+            outDir.getChildFile ("editor-" + juce::String (size) + "-cabinet-" + state + ".png");
+        std::cout << "cabinet " << state << " at " << size << " -> " << file.getFullPathName() << "\n";
+        return writePng (desktop::captureScreen (screenArea (editor)), file);
+    };
+    const auto click = [] (const juce::Component& editor, juce::Point<int> at)
+    {
+        desktop::xinput::click (designPoint (editor, at.x, at.y));
+        desktop::runFor (200);
+        parkPointer();
+    };
+
+    for (int size : sizes)
+    {
+        window.resizeEditor (size, size);
+        desktop::runFor (600);
+        const auto& editor = *window.getEditor();
+        click (editor, cabinetChannelPoint);
+        bool ok = shoot (editor, size, "stereo");
+        click (editor, cabinetChannelPoint);
+        click (editor, cabinetEyePoint);
+        ok = ok && shoot (editor, size, "hidden");
+        desktop::xinput::moveTo (designPoint (editor, cabinetMiddlePoint.x, cabinetMiddlePoint.y));
+        ok = ok && shoot (editor, size, "hidden-hovered");
+        click (editor, cabinetEyePoint);
+        if (!ok)
+            return fail ("cannot capture the cabinet section");
+    }
+    return 0;
+}
+
 int captureEditor (const EditorOptions& o, const juce::File& outDir)
 {
     PluginLoader loader;
@@ -239,6 +402,8 @@ int captureEditor (const EditorOptions& o, const juce::File& outDir)
         return fail ("the editor window did not appear");
 
     const auto prefix = o.format == "LV2" ? juce::String ("editor-lv2-") : juce::String ("editor-");
+    // The editor shows its microphone pictures once they are decoded, a moment after it opens.
+    desktop::runFor (3000);
     for (int size : o.sizes)
     {
         window->resizeEditor (size, size);
@@ -271,6 +436,8 @@ int captureEditor (const EditorOptions& o, const juce::File& outDir)
                   << window->getEditor()->getHeight() << ", a restored instance opens at " << restoredSide
                   << "\n";
     }
+    if (o.cabinet && o.format == "VST3" && captureCabinetStates (*window, o.sizes, outDir) != 0)
+        return 1;
     return o.menus ? captureMenus (*window, outDir) : 0;
 }
 
@@ -296,6 +463,8 @@ int run (const juce::StringArray& args)
             editor.pluginPath = value;
         else if (arg == "--menus")
             editor.menus = value != "0" && value != "no";
+        else if (arg == "--cabinet")
+            editor.cabinet = value != "0" && value != "no";
         else if (arg == "--lv2-uri")
             editor.lv2Uri = value;
         else if (arg == "--sizes")
@@ -323,6 +492,10 @@ int run (const juce::StringArray& args)
         return captureIcons (outDir);
     if (mode == "controls")
         return captureControls (outDir);
+    if (mode == "panels")
+        return capturePanels (outDir);
+    if (mode == "popups")
+        return capturePopups (outDir);
     if (mode == "editor")
     {
         if (editor.pluginPath.isEmpty())

@@ -44,6 +44,13 @@ inline juce::MouseEvent mouseEvent (juce::Component& component, juce::Point<floa
         juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false);
 }
 
+/** Counts how often a component is shown or hidden. */
+struct VisibilityCounter : juce::ComponentListener
+{
+    void componentVisibilityChanged (juce::Component&) override { ++changes; }
+    int changes = 0;
+};
+
 /** A plug-in editor that holds whatever controls a test puts into it. */
 class TestEditor : public desktop::StandaloneEditor
 {

@@ -74,6 +74,27 @@ protected:
         owner.reset();
         desktop::runFor (100);
     }
+    /** Closes the box that holds the input with its first button, under the real pointer. The
+        boxes share the screen's centre, and the window manager's stacking of them can lag
+        behind the framework's, so the box is raised first; a click that still lands on a box
+        beneath only raises the right one again, and is repeated. */
+    static bool closeTopBoxWithAClick()
+    {
+        const int before = openBoxes().size();
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+            if (box == nullptr || buttonsOf (*box).isEmpty())
+                return false;
+            box->toFront (true);
+            desktop::runFor (200);
+            if (!xinput::click (screenCentreOf (*buttonsOf (*box)[0])))
+                return false;
+            if (desktop::runUntil ([&] { return openBoxes().size() < before; }, 5000))
+                return openBoxes().size() == before - 1;
+        }
+        return false;
+    }
     /** Waits for the given number of boxes and returns the newest. */
     juce::AlertWindow* waitForBoxes (int count)
     {
@@ -85,6 +106,10 @@ protected:
 
     Torvel::LookAndFeel lookAndFeel;
     std::unique_ptr<controltest::TestEditor> owner;
+    // What the boxes' callbacks record. Members, not locals: the boxes a failed test leaves
+    // open are answered in TearDown, after the test's own variables are gone.
+    std::optional<bool> answer;
+    int saves = 0, closed = 0, messageCallbacks = 0;
     std::unique_ptr<guitest::DesktopWindow> window;
 };
 
@@ -108,7 +133,7 @@ TEST_F (MessageBoxesDesktop, YesNoBoxAnswersYesForTheYesButtonAlone)
                   { Way::returnKey, true } };
     for (const auto& c : cases)
     {
-        std::optional<bool> answer;
+        answer.reset();
         showYesNoBox ("Question", "Go on?", owner.get(), [&] (bool yes) { answer = yes; });
         auto* box = waitForBoxes (1);
         ASSERT_NE (box, nullptr);
@@ -146,7 +171,7 @@ TEST_F (MessageBoxesDesktop, OverwriteQuestionSavesOnYesOnly)
 {
     for (int button : { 1, 0 })
     {
-        int saves = 0;
+        saves = 0;
         confirmPresetOverwrite ("Warm Lead", owner.get(), [&] { ++saves; });
         auto* box = waitForBoxes (1);
         ASSERT_NE (box, nullptr);
@@ -162,7 +187,6 @@ TEST_F (MessageBoxesDesktop, OverwriteQuestionSavesOnYesOnly)
 // Every message with its exact title and text and one "OK"; two problems in a row show two boxes.
 TEST_F (MessageBoxesDesktop, MessagesShowTheirTextsAndStackUp)
 {
-    int closed = 0;
     showNewerPresetMessage ("Clean Chorus.tvdcp", [&] (int) { ++closed; });
     showManualNotFoundMessage (owner.get());
     showImpulsePathTooLongMessage (owner.get());
@@ -202,9 +226,7 @@ TEST_F (MessageBoxesDesktop, MessagesShowTheirTextsAndStackUp)
     // Closed one by one with their own buttons.
     for (int left = 4; left > 0; --left)
     {
-        auto* box = openBoxes().getLast();
-        ASSERT_TRUE (xinput::click (screenCentreOf (*buttonsOf (*box)[0])));
-        ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().size() == left - 1; })) << left;
+        ASSERT_TRUE (closeTopBoxWithAClick()) << left;
         desktop::runFor (100);
     }
     EXPECT_EQ (closed, 1);
@@ -213,9 +235,7 @@ TEST_F (MessageBoxesDesktop, MessagesShowTheirTextsAndStackUp)
 // The owner goes while its question is open: answering it later runs nothing and breaks nothing.
 TEST_F (MessageBoxesDesktop, AnswerAfterTheOwnerIsGoneDoesNothing)
 {
-    int saves = 0;
     confirmPresetOverwrite ("Gone", owner.get(), [&] { ++saves; });
-    int messageCallbacks = 0;
     showMessageBox ("Title", "Text", owner.get(), [&] (int) { ++messageCallbacks; });
     ASSERT_NE (waitForBoxes (2), nullptr);
 
@@ -225,12 +245,7 @@ TEST_F (MessageBoxesDesktop, AnswerAfterTheOwnerIsGoneDoesNothing)
     desktop::runFor (200);
 
     for (int left = 2; left > 0; --left)
-    {
-        auto* box = openBoxes().getLast();
-        ASSERT_NE (box, nullptr);
-        ASSERT_TRUE (xinput::click (screenCentreOf (*buttonsOf (*box)[0])));
-        ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().size() == left - 1; }));
-    }
+        ASSERT_TRUE (closeTopBoxWithAClick()) << left;
     desktop::runFor (100);
     EXPECT_EQ (saves, 0);
     EXPECT_EQ (messageCallbacks, 0);

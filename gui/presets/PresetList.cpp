@@ -1,0 +1,97 @@
+#include "gui/presets/PresetList.h"
+
+#include "gui/presets/FileMenu.h"
+
+namespace Torvel::List
+{
+Preset::Preset (EditorInterface& processorIn, PresetLibrary& libraryIn)
+    : processor (processorIn)
+    , library (libraryIn)
+{
+    box.setJustificationType (juce::Justification::centred);
+    box.setBufferedToImage (true);
+    addAndMakeVisible (box);
+    addAndMakeVisible (previous);
+    addAndMakeVisible (next);
+    previous.onClick = [this] { step (-1); };
+    next.onClick = [this] { step (1); };
+    box.onChange = [this]
+    {
+        loadPreset (box.getSelectedId() - 1);
+        updateArrows();
+    };
+    rescan();
+}
+
+Preset::~Preset() = default;
+
+void Preset::rescan()
+{
+    library.rescan();
+    FileMenu::fillFileMenu (box, library.menu());
+    box.setSelectedId (library.indexOfCurrentPreset() + 1, juce::dontSendNotification);
+    updateArrows();
+    updateModifiedMark();
+}
+
+void Preset::showPreset (const juce::String& path)
+{
+    box.setText (library.presetName (path), juce::dontSendNotification);
+}
+
+void Preset::updateModifiedMark()
+{
+    const int index = library.indexOfCurrentPreset();
+    if (index < 0 || !library.files()[(size_t) index].existsAsFile())
+        return;
+    const auto name = library.files()[(size_t) index].getFileNameWithoutExtension();
+    const auto shown = library.isCurrentPresetModified() ? name + "*" : name;
+    if (box.getText() != shown)
+    {
+        box.changeItemText (index + 1, shown);
+        box.setText (shown, juce::dontSendNotification);
+    }
+}
+
+void Preset::refreshModifiedMark()
+{
+    if (ChangeFlags::take (processor.getChangeFlags().recheckPresetMark))
+        updateModifiedMark();
+}
+
+void Preset::loadPreset (int index)
+{
+    if (index >= 0)
+    {
+        const auto outcome = library.loadPreset (index);
+        if (outcome.showMessage && onMessage)
+            onMessage (outcome.title, outcome.message);
+    }
+    if (onPresetLoaded)
+        onPresetLoaded();
+}
+
+void Preset::step (int direction)
+{
+    const int index = library.indexOfCurrentPreset() + direction;
+    if (index >= 0 && index < box.getNumItems())
+        box.setSelectedId (index + 1, juce::sendNotificationAsync);
+    else
+        box.setSelectedId (0, juce::sendNotificationAsync);
+}
+
+void Preset::updateArrows()
+{
+    FileMenu::updateArrows (previous, next, box.getSelectedId() - 1, box.getNumItems());
+}
+
+void Preset::resized()
+{
+    auto area = getLocalBounds();
+    box.setBounds (area);
+    auto arrows =
+        area.removeFromRight (2 * arrowWidth + arrowsRightMargin).withTrimmedRight (arrowsRightMargin);
+    previous.setBounds (arrows.removeFromLeft (arrowWidth));
+    next.setBounds (arrows);
+}
+} // namespace Torvel::List

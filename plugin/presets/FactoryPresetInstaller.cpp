@@ -1,0 +1,116 @@
+#include "plugin/presets/FactoryPresetInstaller.h"
+
+#include "plugin/AppInfo.h"
+#include "plugin/presets/AtomicFileWriter.h"
+
+namespace
+{
+constexpr int maxFolderDepth = 8;
+constexpr juce::int64 maxFileBytes = 16 << 20;
+} // namespace
+
+FactoryPresetInstaller::Sources FactoryPresetInstaller::standardSources (const FactoryPresetArchive* embedded)
+{
+    const auto product = AppInfo::folders().defaultPresetsFolder.getChildFile (AppInfo::productFileName);
+    Sources s;
+    s.versionedFolder = product.getChildFile (juce::String ("Ver.") + AppInfo::versionString);
+    s.generalFolder = product.getChildFile ("All");
+    s.embedded = embedded;
+    return s;
+}
+
+FactoryPresetInstaller::FactoryPresetInstaller (Sources sourcesIn, juce::File userPresetFolderIn)
+    : sources (std::move (sourcesIn))
+    , userPresetFolder (std::move (userPresetFolderIn))
+{
+}
+
+FactoryPresetInstaller::Report FactoryPresetInstaller::installDefaultPresets (bool force, bool& v100Copied)
+{
+    Report report;
+    if (force)
+        v100Copied = false;
+    else if (v100Copied)
+        return report;
+
+    const bool userFolderExisted = userPresetFolder.isDirectory();
+
+    if (sources.versionedFolder.isDirectory())
+        v100Copied = copyFolder (sources.versionedFolder, report);
+    else if (sources.embedded != nullptr && !sources.embedded->isEmpty())
+        v100Copied = copyArchive (*sources.embedded, report);
+
+    if (!v100Copied && (force || !userFolderExisted) && sources.generalFolder.isDirectory())
+        copyFolder (sources.generalFolder, report);
+    return report;
+}
+
+bool FactoryPresetInstaller::copyFolder (const juce::File& source, Report& report)
+{
+    const int failuresBefore = report.failures.size();
+    juce::StringArray visited;
+    copyFolder (source, userPresetFolder, 0, visited, report);
+    return report.failures.size() == failuresBefore;
+}
+
+void FactoryPresetInstaller::copyFolder (const juce::File& source, const juce::File& target, int depth,
+                                         juce::StringArray& visited, Report& report)
+{
+    const auto real = source.getLinkedTarget().getFullPathName();
+    if (depth > maxFolderDepth || visited.contains (real))
+        return;
+    visited.add (real);
+
+    for (const auto& entry : juce::RangedDirectoryIterator (
+             source, false, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+    {
+        const auto& file = entry.getFile();
+        if (entry.isDirectory())
+        {
+            copyFolder (file, target.getChildFile (file.getFileName()), depth + 1, visited, report);
+            continue;
+        }
+        const auto destination = target.getChildFile (file.getFileName());
+        if (destination.exists())
+        {
+            ++report.kept;
+            continue;
+        }
+        juce::MemoryBlock bytes;
+        if (file.getSize() > maxFileBytes || !file.loadFileAsData (bytes))
+        {
+            report.failures.add ("\"" + file.getFullPathName() + "\": cannot be read");
+            continue;
+        }
+        installFile (destination, bytes.getData(), bytes.getSize(), report);
+    }
+}
+
+bool FactoryPresetInstaller::copyArchive (const FactoryPresetArchive& archive, Report& report)
+{
+    const int failuresBefore = report.failures.size();
+    for (const auto& entry : archive.entries)
+    {
+        const auto destination = userPresetFolder.getChildFile (entry.relativePath);
+        if (destination.exists())
+        {
+            ++report.kept;
+            continue;
+        }
+        installFile (destination, entry.bytes.getData(), entry.bytes.getSize(), report);
+    }
+    return report.failures.size() == failuresBefore;
+}
+
+void FactoryPresetInstaller::installFile (const juce::File& target, const void* data, size_t size,
+                                          Report& report)
+{
+    bool existed = false;
+    const auto result = AtomicFileWriter::writeNew (target, data, size, existed);
+    if (result.failed())
+        report.failures.add (result.getErrorMessage());
+    else if (existed)
+        ++report.kept;
+    else
+        ++report.installed;
+}

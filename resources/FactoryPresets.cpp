@@ -1,0 +1,18 @@
+#include "resources/FactoryPresets.h"
+
+#include "resources/EmbeddedData.h"
+
+CELLARO_EMBEDDED_BLOB (FactoryPresetArchiveData)
+
+namespace FactoryPresets
+{
+const FactoryPresetArchive& builtInSet()
+{
+    static const FactoryPresetArchive set = []
+    {
+        const auto blob = FactoryPresetArchiveData_blob();
+        return FactoryPresetArchive::unpack (blob.data, blob.size);
+    }();
+    return set;
+}
+} // namespace FactoryPresets

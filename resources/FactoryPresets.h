@@ -1,0 +1,9 @@
+#pragma once
+
+#include "plugin/presets/FactoryPresetArchive.h"
+
+// The factory presets built into the plug-in (this release's set), unpacked once.
+namespace FactoryPresets
+{
+const FactoryPresetArchive& builtInSet();
+}

@@ -1,0 +1,257 @@
+#include "plugin/presets/FactoryPresetInstaller.h"
+#include "plugin/presets/EditorSettings.h"
+#include "plugin/presets/PresetDocumentCache.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+FactoryPresetArchive archiveOf (std::initializer_list<std::pair<const char*, const char*>> files)
+{
+    std::vector<FactoryPresetArchive::Entry> entries;
+    for (const auto& [path, text] : files)
+        entries.push_back ({ path, juce::MemoryBlock (text, std::strlen (text)) });
+    const auto packed = FactoryPresetArchive::pack (entries);
+    return FactoryPresetArchive::unpack (packed.getData(), packed.getSize());
+}
+
+// The editor's opening as far as presets go: settings read, presets installed, settings
+// written when it closes.
+struct FactoryInstall : ::testing::Test
+{
+    FactoryPresetInstaller::Report openAndCloseEditor()
+    {
+        EditorSettings settings;
+        settings.loadSettings (settingsFile);
+        FactoryPresetInstaller installer (sources, user);
+        const auto report = installer.installDefaultPresets (false, settings.v100Copied);
+        EXPECT_TRUE (settings.saveSettings (settingsFile).wasOk());
+        return report;
+    }
+
+    juce::String text (const juce::String& relative) const
+    {
+        return user.getChildFile (relative).loadFileAsString();
+    }
+
+    TempFolder temp;
+    juce::File user = temp["Documents/Torvel/Presets/DrivemodellerCellaro"];
+    juce::File settingsFile = temp["Documents/Torvel/Settings/DrivemodellerCellaro.setting"];
+    juce::File versioned = temp["opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0"];
+    juce::File general = temp["opt/Torvel/Default Presets/DrivemodellerCellaro/All"];
+    FactoryPresetArchive embedded =
+        archiveOf ({ { "Init.tvdcp", "built-in init" }, { "Clean/Glass.tvdcp", "built-in glass" } });
+    FactoryPresetInstaller::Sources sources{ versioned, general, nullptr };
+};
+} // namespace
+
+TEST_F (FactoryInstall, WithoutTheVersionedSetTheGeneralSetFillsAMissingUserFolder)
+{
+    temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/All/Clean/Old.tvdcp", "general");
+    auto report = openAndCloseEditor();
+    EXPECT_EQ (report.installed, 1);
+    EXPECT_EQ (text ("Clean/Old.tvdcp"), "general");
+
+    // The folder exists now: the general set is not copied again.
+    user.getChildFile ("Clean/Old.tvdcp").deleteFile();
+    report = openAndCloseEditor();
+    EXPECT_EQ (report.installed, 0);
+    EXPECT_FALSE (user.getChildFile ("Clean/Old.tvdcp").exists());
+}
+
+TEST_F (FactoryInstall, TheVersionedSetInstallsOnceAndAgainAfterTheSettingsFileIsLost)
+{
+    temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0/Lead/Soar.tvdcp", "versioned");
+    temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0/.hidden", "no");
+    temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/All/General.tvdcp", "general");
+
+    EXPECT_EQ (openAndCloseEditor().installed, 1);
+    EXPECT_EQ (text ("Lead/Soar.tvdcp"), "versioned");
+    EXPECT_FALSE (user.getChildFile ("General.tvdcp").exists());
+    EXPECT_FALSE (user.getChildFile (".hidden").exists());
+    EXPECT_TRUE (settingsFile.loadFileAsString().contains ("v100Copied=\"true\""));
+
+    user.getChildFile ("Lead/Soar.tvdcp").deleteFile();
+    EXPECT_EQ (openAndCloseEditor().installed, 0);
+    EXPECT_FALSE (user.getChildFile ("Lead/Soar.tvdcp").exists());
+
+    settingsFile.deleteFile();
+    EXPECT_EQ (openAndCloseEditor().installed, 1);
+    EXPECT_EQ (text ("Lead/Soar.tvdcp"), "versioned");
+}
+
+TEST_F (FactoryInstall, AUsersFileOfAFactoryNameIsNeverOverwritten)
+{
+    temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0/Lead/Soar.tvdcp", "factory soar");
+    temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0/Lead/New.tvdcp", "factory new");
+    user.getChildFile ("Lead").createDirectory();
+    user.getChildFile ("Lead/Soar.tvdcp").replaceWithText ("my edit");
+
+    for (bool force : { false, true })
+    {
+        EditorSettings settings;
+        FactoryPresetInstaller installer (sources, user);
+        const auto report = installer.installDefaultPresets (force, settings.v100Copied);
+        EXPECT_TRUE (settings.v100Copied);
+        EXPECT_FALSE (report.failed());
+        EXPECT_EQ (text ("Lead/Soar.tvdcp"), "my edit");
+        EXPECT_EQ (text ("Lead/New.tvdcp"), "factory new");
+    }
+}
+
+TEST_F (FactoryInstall, TheBuiltInSetStandsInForAMissingCommonFolder)
+{
+    sources.embedded = &embedded;
+    user.getChildFile ("Clean").createDirectory();
+    user.getChildFile ("Clean/Glass.tvdcp").replaceWithText ("mine");
+
+    const auto report = openAndCloseEditor();
+    EXPECT_EQ (report.installed, 1);
+    EXPECT_EQ (report.kept, 1);
+    EXPECT_EQ (text ("Init.tvdcp"), "built-in init");
+    EXPECT_EQ (text ("Clean/Glass.tvdcp"), "mine");
+    EXPECT_TRUE (settingsFile.loadFileAsString().contains ("v100Copied=\"true\""));
+
+    // A common folder's versioned set takes precedence over the built-in one.
+    settingsFile.deleteFile();
+    temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0/Packaged.tvdcp", "packaged");
+    user.getChildFile ("Init.tvdcp").deleteFile();
+    openAndCloseEditor();
+    EXPECT_EQ (text ("Packaged.tvdcp"), "packaged");
+    EXPECT_FALSE (user.getChildFile ("Init.tvdcp").exists());
+}
+
+TEST_F (FactoryInstall, AFailedInstallIsReportedAndTriedAgainNextTime)
+{
+    sources.embedded = &embedded;
+    temp.write ("Documents/Torvel/Presets/DrivemodellerCellaro/Clean", "a file where a folder belongs");
+    EditorSettings settings;
+    FactoryPresetInstaller installer (sources, user);
+    const auto report = installer.installDefaultPresets (false, settings.v100Copied);
+    EXPECT_FALSE (settings.v100Copied);
+    ASSERT_EQ (report.failures.size(), 1);
+    EXPECT_TRUE (report.failures[0].contains ("Glass.tvdcp")) << report.failures[0];
+    EXPECT_EQ (text ("Init.tvdcp"), "built-in init");
+}
+
+TEST_F (FactoryInstall, ALinkLoopInAFactoryFolderEnds)
+{
+    temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0/Sub/p.tvdcp", "p");
+    versioned.getChildFile ("Sub/Loop").getParentDirectory().createDirectory();
+    ASSERT_TRUE (versioned.createSymbolicLink (versioned.getChildFile ("Sub/Loop"), true));
+    bool copied = false;
+    FactoryPresetInstaller (sources, user).installDefaultPresets (false, copied);
+    EXPECT_TRUE (copied);
+    EXPECT_EQ (text ("Sub/p.tvdcp"), "p");
+}
+
+TEST (FactoryPresetArchive, UnpacksWhatWasPackedAndDropsUnsafePaths)
+{
+    const auto archive = archiveOf ({ { "Init.tvdcp", "i" },
+                                      { "High Gain/Wall.tvdcp", "w\nwith lines\r\n" },
+                                      { "../escape.tvdcp", "no" },
+                                      { "/abs.tvdcp", "no" },
+                                      { "a/./b.tvdcp", "no" },
+                                      { "C:evil", "no" },
+                                      { ".hidden", "no" } });
+    ASSERT_EQ (archive.entries.size(), 2u);
+    EXPECT_EQ (archive.entries[1].relativePath, "High Gain/Wall.tvdcp");
+    EXPECT_EQ (archive.entries[1].bytes.toString(), "w\nwith lines\r\n");
+
+    // A truncated or lying archive gives the entries before the damage, never more.
+    const juce::String broken = "FILE 1 a.tvdcp\nx\nFILE 999 b.tvdcp\nshort\n";
+    const auto damaged = FactoryPresetArchive::unpack (broken.toRawUTF8(), (size_t) broken.length());
+    ASSERT_EQ (damaged.entries.size(), 1u);
+    EXPECT_TRUE (FactoryPresetArchive::unpack ("FILE -5 x\n", 10).isEmpty());
+    EXPECT_TRUE (FactoryPresetArchive::unpack ("", 0).isEmpty());
+}
+
+TEST (EditorSettings, WritesTheDocumentExactlyAndReadsItBack)
+{
+    TempFolder temp;
+    const auto file = temp["Settings/DrivemodellerCellaro.setting"];
+    EditorSettings settings;
+    settings.defaultWidth = 975;
+    settings.v100Copied = true;
+    ASSERT_TRUE (settings.saveSettings (file).wasOk());
+    EXPECT_EQ (file.loadFileAsString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                        "<torvelPluginProperty>\r\n"
+                                        "  <PluginProperties defaultWidth=\"975\" defaultHeight=\"650\"/>\r\n"
+                                        "  <PresetProperties v100Copied=\"true\"/>\r\n"
+                                        "</torvelPluginProperty>\r\n");
+
+    EditorSettings read;
+    read.loadSettings (file);
+    EXPECT_EQ (read.defaultWidth, 975);
+    EXPECT_EQ (read.defaultHeight, 650);
+    EXPECT_TRUE (read.v100Copied);
+}
+
+TEST (EditorSettings, MissingBrokenOrHostileFilesGiveTheDefaults)
+{
+    TempFolder temp;
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        int width, height;
+        bool copied;
+    };
+    const Case cases[] = {
+        { "missing", {}, 650, 650, false },
+        { "not xml", "garbage", 650, 650, false },
+        { "other root kept", "<x><PluginProperties defaultWidth=\"800\"/></x>", 800, 650, false },
+        { "no children", "<torvelPluginProperty/>", 650, 650, false },
+        { "huge sizes", "<r><PluginProperties defaultWidth=\"99999999\" defaultHeight=\"-5\"/></r>", 1300,
+          650, false },
+        { "copied yes", "<r><PresetProperties v100Copied=\"true\"/></r>", 650, 650, true },
+        { "too large", "<r>" + juce::String::repeatedString (" ", 2 << 20) + "</r>", 650, 650, false },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = temp[juce::String (c.name) + ".setting"];
+        if (c.text.isNotEmpty())
+            file.replaceWithText (c.text);
+        EditorSettings s;
+        s.defaultWidth = 1;
+        s.v100Copied = !c.copied;
+        s.loadSettings (file);
+        EXPECT_EQ (s.defaultWidth, c.width) << c.name;
+        EXPECT_EQ (s.defaultHeight, c.height) << c.name;
+        EXPECT_EQ (s.v100Copied, c.copied) << c.name;
+    }
+}
+
+TEST (EditorSettings, AFailedWriteSaysWhichFileAndWhy)
+{
+    TempFolder temp;
+    temp.write ("Settings", "a file where the folder belongs");
+    const auto result = EditorSettings().saveSettings (temp["Settings/DrivemodellerCellaro.setting"]);
+    EXPECT_TRUE (result.failed());
+    EXPECT_TRUE (result.getErrorMessage().contains ("DrivemodellerCellaro.setting"))
+        << result.getErrorMessage();
+}
+
+TEST (PresetDocumentCache, ParsesAFileOncePerChangeOnDisk)
+{
+    TempFolder temp;
+    const auto file = temp.write ("p.tvdcp", "<torvelPatch version=\"1.0\"/>");
+    PresetDocumentCache cache;
+    for (int i = 0; i < 50; ++i)
+        ASSERT_NE (cache.get (file), nullptr);
+    EXPECT_EQ (cache.getParseCount(), 1);
+
+    file.replaceWithText ("<torvelPatch version=\"2.0\"/>");
+    file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (10));
+    EXPECT_EQ (cache.get (file)->getStringAttribute ("version"), "2.0");
+    EXPECT_EQ (cache.getParseCount(), 2);
+
+    file.replaceWithText ("not xml");
+    EXPECT_EQ (cache.get (file), nullptr);
+    EXPECT_EQ (cache.get (file), nullptr);
+    EXPECT_EQ (cache.getParseCount(), 3);
+
+    file.deleteFile();
+    EXPECT_EQ (cache.get (file), nullptr);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "plugin/PluginProcessor.h"
+#include "support/ProcessorHarness.h"
+#include "tools/hosting/DemoGuitar.h"
+
+#include <cmath>
+
+// Renders the demo riff through the processor with a preset applied, as a host would play it:
+// prepared, the preset loaded through the editor's path, the amplifier warmed up by running
+// silence with the message loop pumped (its timers run there), then the riff block by block.
+struct PresetSound
+{
+    static constexpr double rate = 48000.0;
+    static constexpr int blockSize = 256;
+
+    struct Figures
+    {
+        float peak = 0.0f;       // largest output sample, either channel
+        float rmsDb = -200.0f;   // output level over the riff
+        float distortion = 0.0f; // part of the output no linear response explains, 0..1
+    };
+
+    /** The riff (left and right the same) at a gain, through a preset with overrides. */
+    static juce::AudioBuffer<float> render (const juce::XmlElement& preset, float inputGain,
+                                            std::initializer_list<std::pair<int, float>> overrides = {})
+    {
+        ProcessorHarness h;
+        h.prepare (rate, blockSize);
+        EditorInterface& editor = h.processor;
+        editor.loadPreset (&preset);
+        for (const auto& [index, value] : overrides)
+            h.set (index, value);
+
+        juce::AudioBuffer<float> block (2, blockSize);
+        for (int i = 0; i < (int) (0.6 * rate) / blockSize; ++i)
+        {
+            block.clear();
+            h.process (block);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        }
+
+        const auto& riff = demoRiff();
+        juce::AudioBuffer<float> out (2, riff.getNumSamples());
+        for (int start = 0; start < riff.getNumSamples(); start += blockSize)
+        {
+            const int n = std::min (blockSize, riff.getNumSamples() - start);
+            juce::AudioBuffer<float> b (2, n);
+            for (int ch = 0; ch < 2; ++ch)
+                b.copyFrom (ch, 0, riff, 0, start, n);
+            b.applyGain (inputGain);
+            h.process (b);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, start, b, ch, 0, n);
+        }
+        return out;
+    }
+
+    /** Level and clipping with the preset as it stands; distortion with the gate and the
+        limiter off (dynamics, not drive), comparing the riff with a copy 40 dB quieter, which
+        the amplifier passes nearly linearly. */
+    static Figures measure (const juce::XmlElement& preset)
+    {
+        Figures f;
+        const auto loud = render (preset, 1.0f);
+        for (int ch = 0; ch < 2; ++ch)
+            f.peak = std::max (f.peak, loud.getMagnitude (ch, 0, loud.getNumSamples()));
+        f.rmsDb = juce::Decibels::gainToDecibels (loud.getRMSLevel (0, 0, loud.getNumSamples()), -200.0f);
+
+        const std::initializer_list<std::pair<int, float>> dynamicsOff{ { HostIndex::gateOn, 0.0f },
+                                                                        { HostIndex::limiterOn, 0.0f } };
+        const bool hasDynamics = isOn (preset, "gateOn") || isOn (preset, "limiterOn");
+        const auto driven = hasDynamics ? render (preset, 1.0f, dynamicsOff) : loud;
+        const auto quiet = render (preset, 0.01f, dynamicsOff);
+        f.distortion = nonlinearPart (driven, quiet);
+        return f;
+    }
+
+    static bool isOn (const juce::XmlElement& preset, const char* parameter)
+    {
+        if (const auto* properties = preset.getChildByName ("Properties"))
+            for (const auto* e : properties->getChildIterator())
+                if (e->getStringAttribute ("property") == parameter)
+                    return e->getAllSubText().trim() == "true";
+        return false;
+    }
+
+    /** rms (y - a x) / rms (y) with the best a: what remains after the linear part is taken out. */
+    static float nonlinearPart (const juce::AudioBuffer<float>& y, const juce::AudioBuffer<float>& x)
+    {
+        double xy = 0.0, xx = 0.0, yy = 0.0;
+        const auto* py = y.getReadPointer (0);
+        const auto* px = x.getReadPointer (0);
+        for (int i = 0; i < y.getNumSamples(); ++i)
+        {
+            xy += (double) px[i] * py[i];
+            xx += (double) px[i] * px[i];
+            yy += (double) py[i] * py[i];
+        }
+        if (yy <= 0.0 || xx <= 0.0)
+            return 1.0f;
+        const double a = xy / xx;
+        const double residual = yy - 2.0 * a * xy + a * a * xx;
+        return (float) std::sqrt (std::max (0.0, residual) / yy);
+    }
+
+    static const juce::AudioBuffer<float>& demoRiff()
+    {
+        static const auto riff = makeDemoGuitar (rate, 3.0);
+        return riff;
+    }
+};
