@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -96,6 +99,8 @@ TEST_F (FolderScan, HiddenEntriesAreSkipped)
     EXPECT_EQ (scan(), "shown#1");
 }
 
+// Links and permissions as POSIX has them.
+#ifndef _WIN32
 TEST_F (FolderScan, ALinkLoopListsEveryRealFolderOnce)
 {
     temp.write ("top.tvdcp");
@@ -110,6 +115,7 @@ TEST_F (FolderScan, ALinkLoopListsEveryRealFolderOnce)
 
     EXPECT_EQ (scan(), "[Sub: [Back: ] [Self: ] inner#1] top#2");
 }
+#endif
 
 TEST_F (FolderScan, DepthAndEntryCountAreBounded)
 {
@@ -139,6 +145,7 @@ TEST_F (FolderScan, AMissingOrUnreadableFolderListsNothing)
     scanner.scan (temp["missing"], "tvdcp", true, tree);
     EXPECT_TRUE (tree.entries.empty());
 
+#ifndef _WIN32
     temp.write ("Locked/in.tvdcp");
     temp.write ("open.tvdcp");
     temp["Locked"].setReadOnly (true, false);
@@ -149,4 +156,5 @@ TEST_F (FolderScan, AMissingOrUnreadableFolderListsNothing)
         EXPECT_EQ (listing, "[Locked: in#1] open#2"); // root reads every folder
     else
         EXPECT_EQ (listing, "[Locked: ] open#1");
+#endif
 }

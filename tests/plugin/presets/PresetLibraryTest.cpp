@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -192,6 +195,7 @@ TEST_F (PresetFiles, AFailedWriteNamesTheFileAndTheReasonAndKeepsThePath)
         EXPECT_EQ (editor.getPresetPath(), pathBefore) << c.what;
     }
 
+#ifndef _WIN32
     // A read-only folder (root writes anywhere, so only checked for other users).
     const auto locked = temp["Locked"];
     locked.createDirectory();
@@ -204,6 +208,7 @@ TEST_F (PresetFiles, AFailedWriteNamesTheFileAndTheReasonAndKeepsThePath)
         EXPECT_TRUE (outcome.message.contains ("Permission denied")) << outcome.message;
         EXPECT_EQ (editor.getPresetPath(), pathBefore);
     }
+#endif
     // Never a half-written or temporary file left behind.
     for (const auto& entry : juce::RangedDirectoryIterator (temp.folder, true, "*", juce::File::findFiles))
         EXPECT_FALSE (entry.getFile().getFileName().endsWith (".part")) << entry.getFile().getFullPathName();
