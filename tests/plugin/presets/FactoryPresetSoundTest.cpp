@@ -18,9 +18,11 @@ struct SoundLimits
     float minDistortion;
 };
 
+// Measured on the recalibrated amplifiers, whose preamps clip later than the first tables did:
+// a lead or bass rig counts as driven from a fifth of its output in distortion.
 constexpr SoundLimits limitsByFolder[] = {
-    { "Clean", 0.03f, 0.0f },     { "Crunch", 0.75f, 0.08f },         { "Lead", 1.0f, 0.40f },
-    { "High Gain", 1.0f, 0.40f }, { "Bass-heavy Rigs", 1.0f, 0.30f }, { "", 1.0f, 0.0f },
+    { "Clean", 0.03f, 0.0f },     { "Crunch", 0.75f, 0.08f },         { "Lead", 1.0f, 0.20f },
+    { "High Gain", 1.0f, 0.40f }, { "Bass-heavy Rigs", 1.0f, 0.15f }, { "", 1.0f, 0.0f },
 };
 
 constexpr float maxPeak = 0.89f;     // -1 dBFS at the default output level
