@@ -136,6 +136,9 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
     cabinetSection->onMicPadImage = [this] (int type, bool angled, bool sideA)
     { setMicPadImage (type, angled, sideA); };
     addAndMakeVisible (*cabinetSection);
+    // The editor's only tooltip is the impulse list's reason for a file that did not load; a
+    // plug-in's window shows none without a tooltip window of its own.
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
 
     setResizable (true, true);
     if (auto* constrainer = getConstrainer())
@@ -159,6 +162,7 @@ DrivemodellerCellaroAudioProcessorEditor::~DrivemodellerCellaroAudioProcessorEdi
         wanted.store (-1, std::memory_order_release);
     // Menus and boxes opened from this window close with it; their callbacks hold safe pointers.
     dismissOpenMenus();
+    tooltipWindow.reset();
     cabinetColours.clear();
     impulseList = nullptr;
     bottomBar.reset();

@@ -85,6 +85,7 @@ public:
     int getFullRefreshCount() const noexcept { return fullRefreshCount; }
 
     static constexpr int timerHz = 30;
+    static constexpr int tooltipDelayMs = 700;
 
     /** The 30 Hz tick: the meter always, everything else when the processor asks for it. */
     void timerCallback() override;
@@ -135,6 +136,7 @@ private:
     std::unique_ptr<Torvel::ImpulseFileLoader> impulseLoader;
     std::map<int, juce::Colour> cabinetColours;
     int fullRefreshCount = 0;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrivemodellerCellaroAudioProcessorEditor)
 };
