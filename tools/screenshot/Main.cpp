@@ -48,20 +48,8 @@ int fail (const juce::String& message)
     return 1;
 }
 
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    if (!image.isValid())
-        return false;
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
-juce::Rectangle<int> screenArea (const juce::Component& c)
-{
-    return juce::Desktop::getInstance().getDisplays().logicalToPhysical (c.getScreenBounds());
-}
+using desktop::screenArea;
+using desktop::writePng;
 
 /** Keeps the pointer off the windows, so that no button shows a hover state by accident. */
 void parkPointer()
