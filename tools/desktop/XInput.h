@@ -25,4 +25,11 @@ bool scroll (juce::Point<int> screen, int notches);
 /** Keys in xdotool's names ("Return", "ctrl+z"), separated by blanks. */
 bool pressKeys (const juce::String& keys);
 bool typeText (const juce::String& text);
+
+/** The screen area of a mapped window whose title is exactly the given one (a window another
+    build of JUCE shows, such as a hosted plug-in's dialog); an empty rectangle when there is
+    none. */
+juce::Rectangle<int> findWindow (const juce::String& title);
+/** The title of the window that has the keyboard focus ("" when none can be read). */
+juce::String focusedWindowTitle();
 } // namespace desktop::xinput
