@@ -1,5 +1,6 @@
 #include "tests/e2e/HostedEditor.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/RenderLevel.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
 #include "tools/desktop/TinyWav.h"
@@ -44,34 +45,7 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorDesktop, ::testing::Values ("VST3
 
 namespace
 {
-/** The level in dB (RMS of both channels) of a 220 Hz sine at -14 dBFS rendered through the
-    hosted plug-in, over the last half of about a quarter second (after any fade). */
-float renderLevelDb (juce::AudioProcessor& plugin)
-{
-    constexpr int blockSize = 256, blocks = 48;
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    double sum = 0.0;
-    long count = 0;
-    for (int b = 0; b < blocks; ++b)
-    {
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const auto t = (double) (b * blockSize + i) / 48000.0;
-            const auto v = (float) (0.2 * std::sin (juce::MathConstants<double>::twoPi * 220.0 * t));
-            buffer.setSample (0, i, v);
-            buffer.setSample (1, i, v);
-        }
-        plugin.processBlock (buffer, midi);
-        if (b < blocks / 2)
-            continue;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
-        count += 2 * blockSize;
-    }
-    return (float) (10.0 * std::log10 (sum / (double) count + 1.0e-20));
-}
+using testsignal::renderedToneLevelDb;
 
 /** Pixels of two pictures of the same size that differ clearly in some channel. */
 int differingPixels (const juce::Image& a, const juce::Image& b)
@@ -134,7 +108,7 @@ TEST (HostedEditorImpulseDesktop, ChosenFileChangesTheSoundAndTheCrossUnloadsIt)
         ASSERT_TRUE (desktop::runUntil ([] { return xinput::findWindow (chooserTitle).isEmpty(); }));
         desktop::runFor (500); // the editor's first paints
         const auto emptyLook = listOnScreen();
-        const float plain = renderLevelDb (plugin);
+        const float plain = renderedToneLevelDb (plugin);
 
         ASSERT_TRUE (xinput::click (hosted.screenPoint (listArea.getCentre())));
         juce::Rectangle<int> chooser;
@@ -172,7 +146,7 @@ TEST (HostedEditorImpulseDesktop, ChosenFileChangesTheSoundAndTheCrossUnloadsIt)
         EXPECT_TRUE (desktop::runUntil (
             [&]
             {
-                loaded = renderLevelDb (plugin);
+                loaded = renderedToneLevelDb (plugin);
                 return std::abs (loaded - plain) > 3.0f;
             }))
             << "without the impulse " << plain << " dB, with it " << loaded << " dB";
@@ -184,7 +158,7 @@ TEST (HostedEditorImpulseDesktop, ChosenFileChangesTheSoundAndTheCrossUnloadsIt)
         EXPECT_TRUE (desktop::runUntil (
             [&]
             {
-                unloaded = renderLevelDb (plugin);
+                unloaded = renderedToneLevelDb (plugin);
                 return std::abs (unloaded - plain) < 0.5f;
             }))
             << "without the impulse " << plain << " dB, after the unload " << unloaded << " dB";

@@ -1,5 +1,6 @@
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/RenderLevel.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/TinyWav.h"
 #include "tools/desktop/XInput.h"
@@ -16,37 +17,7 @@ namespace
 {
 namespace xinput = desktop::xinput;
 
-constexpr int blockSize = 256;
-
-/** The level in dB (RMS of both channels) of a 220 Hz sine at -14 dBFS rendered through the
-    processor, measured over the last half of about a quarter second: by then a fade that
-    a load or an unload started is over. */
-float renderLevelDb (juce::AudioProcessor& processor)
-{
-    constexpr int blocks = 48;
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    double sum = 0.0;
-    long count = 0;
-    for (int b = 0; b < blocks; ++b)
-    {
-        for (int i = 0; i < blockSize; ++i)
-        {
-            const auto t = (double) (b * blockSize + i) / 48000.0;
-            const auto v = (float) (0.2 * std::sin (juce::MathConstants<double>::twoPi * 220.0 * t));
-            buffer.setSample (0, i, v);
-            buffer.setSample (1, i, v);
-        }
-        processor.processBlock (buffer, midi);
-        if (b < blocks / 2)
-            continue;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                sum += (double) buffer.getSample (ch, i) * buffer.getSample (ch, i);
-        count += 2 * blockSize;
-    }
-    return (float) (10.0 * std::log10 (sum / (double) count + 1.0e-20));
-}
+using testsignal::renderedToneLevelDb;
 
 /** Renders until the level satisfies the condition (a load or unload ends on a worker thread
     and takes effect at a block's start); the last level is left in level. */
@@ -55,7 +26,7 @@ bool renderUntil (juce::AudioProcessor& processor, float& level, const std::func
     return desktop::runUntil (
         [&]
         {
-            level = renderLevelDb (processor);
+            level = renderedToneLevelDb (processor);
             return condition (level);
         });
 }
@@ -99,7 +70,7 @@ TEST_F (ImpulseChooserEditorDesktop, ChosenFileLoadsAndChangesTheSoundTheCrossUn
     const auto chosen = files.folder.getChildFile ("Comb Room.wav");
     auto& processor = instance.processor;
     ASSERT_FALSE (list().isImpulseLoaded());
-    const float plain = renderLevelDb (processor);
+    const float plain = renderedToneLevelDb (processor);
     ASSERT_GT (plain, -60.0f) << "the test tone does not get through";
 
     auto* dialog = openChooser();
@@ -140,7 +111,7 @@ TEST_F (ImpulseChooserEditorDesktop, MissingFileShowsAsNotLoadedWithTheReason)
 {
     ImpulseFolder files;
     auto& processor = instance.processor;
-    const float plain = renderLevelDb (processor);
+    const float plain = renderedToneLevelDb (processor);
     juce::MemoryBlock project;
     {
         ASSERT_EQ (

@@ -84,6 +84,12 @@ bool moveTo (juce::Point<int> screen)
     return run (args);
 }
 
+bool parkPointer()
+{
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    return moveTo (screen.getBottomRight() - juce::Point<int> (2, 2));
+}
+
 bool click (juce::Point<int> screen, int button, int clicks, const juce::String& modifiers)
 {
     juce::StringArray args;

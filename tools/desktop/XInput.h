@@ -14,6 +14,9 @@ juce::Point<int> screenPoint (const juce::Component& component, juce::Point<int>
 juce::Point<int> screenCentre (const juce::Component& component);
 
 bool moveTo (juce::Point<int> screen);
+/** Moves the pointer to the screen's bottom-right corner, off the windows, so that nothing
+    shows a hover state by accident. */
+bool parkPointer();
 /** Clicks (clicks 2 is a double click) with a button (1 left, 2 middle, 3 right) while holding
     the modifier keys given as xdotool names ("shift", "alt", "ctrl"), separated by "+". */
 bool click (juce::Point<int> screen, int button = 1, int clicks = 1, const juce::String& modifiers = {});

@@ -36,12 +36,7 @@ int fail (const juce::String& message)
 
 using desktop::screenArea;
 using desktop::writePng;
-
-void parkPointer()
-{
-    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
-    xinput::moveTo (screen.getBottomRight() - juce::Point<int> (2, 2));
-}
+using desktop::xinput::parkPointer;
 
 /** Keeps audio going through the processor while the editor is open, as a host does: a
     220 Hz sine at the given peak level (0 for silence). */

@@ -50,13 +50,7 @@ int fail (const juce::String& message)
 
 using desktop::screenArea;
 using desktop::writePng;
-
-/** Keeps the pointer off the windows, so that no button shows a hover state by accident. */
-void parkPointer()
-{
-    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
-    juce::Desktop::setMousePosition (screen.getBottomRight() - juce::Point<int> (2, 2));
-}
+using desktop::xinput::parkPointer;
 
 class ScaledHolder : public juce::Component
 {
