@@ -64,7 +64,9 @@ void Preset::loadPreset (int index)
     if (index >= 0)
     {
         const auto outcome = library.loadPreset (index);
-        if (outcome.showMessage && onMessage)
+        if (outcome.newerVersion && onNewerPreset)
+            onNewerPreset (outcome.title);
+        else if (outcome.showMessage && onMessage)
             onMessage (outcome.title, outcome.message);
     }
     if (onPresetLoaded)

@@ -22,6 +22,9 @@ public:
     /** Messages for the user (a newer preset's warning, a file that was not loaded); the
         editor shows them in its dialogs. */
     std::function<void (const juce::String& title, const juce::String& message)> onMessage;
+    /** A preset of a newer version was applied (its file name with extension); without this
+        handler the warning goes to onMessage. */
+    std::function<void (const juce::String& presetFileName)> onNewerPreset;
     /** After every load attempt: the editor refreshes its cabinet panel and controls. */
     std::function<void()> onPresetLoaded;
 
