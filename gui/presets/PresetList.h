@@ -44,7 +44,9 @@ public:
     void resized() override;
 
 private:
-    // Reads the folder again before the menu opens.
+    // Reads the folder again before the menu opens. Choosing the current preset loads it
+    // again (a plain combo box ignores a choice of the selected item), so a changed preset,
+    // shown with "*", goes back to its file.
     class ComboBox : public juce::ComboBox
     {
     public:
@@ -57,6 +59,7 @@ private:
             owner.rescan();
             juce::ComboBox::mouseDown (e);
         }
+        void showPopup() override;
 
     private:
         Preset& owner;

@@ -219,9 +219,12 @@ protected:
         return xinput::click (xinput::screenPoint (c, { c.getWidth() / 4, c.getHeight() / 2 }));
     }
 
-    bool choose (const juce::String& folder, const juce::String& name)
+    /** Opens the box, then the folder's submenu, and clicks the item; itemText is what the
+        menu shows when it differs from the name (the current preset's item carries the "*"). */
+    bool choose (const juce::String& folder, const juce::String& name, const juce::String& itemText = {})
     {
-        return openBox() && (folder.isEmpty() || clickMenuItem (folder)) && clickMenuItem (name)
+        return openBox() && (folder.isEmpty() || clickMenuItem (folder))
+               && clickMenuItem (itemText.isNotEmpty() ? itemText : name)
                && desktop::runUntil ([&] { return combo().getText() == name; });
     }
 
@@ -230,6 +233,22 @@ protected:
         auto& menu = editor().getTopBar().getMainMenu();
         return xinput::click (xinput::screenCentre (menu.getButton()))
                && clickMenuItem (menu.getItemText (itemId));
+    }
+
+    /** Clicks an arrow and waits until a preset was loaded. A click the X server delivers while
+        the window manager still restacks the window after the last load can be lost on a busy
+        machine: it is repeated once, and only while nothing was loaded. */
+    bool clickAndWaitForALoad (juce::Button& arrow)
+    {
+        const auto path = processor().getPresetPath();
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            if (!arrow.isEnabled() || !xinput::click (xinput::screenCentre (arrow)))
+                return false;
+            if (desktop::runUntil ([&] { return processor().getPresetPath() != path; }, 8000))
+                return true;
+        }
+        return false;
     }
 
     juce::File presetFile (const juce::String& relativePath) const
@@ -304,9 +323,7 @@ TEST_F (PresetsDesktop, TheArrowsStepThroughTheListAndStopAtItsEnds)
     juce::StringArray seen{ combo().getText() };
     for (int i = 1; i < count; ++i)
     {
-        const auto path = processor().getPresetPath();
-        ASSERT_TRUE (xinput::click (xinput::screenCentre (box().getNextButton())));
-        ASSERT_TRUE (desktop::runUntil ([&] { return processor().getPresetPath() != path; })) << i;
+        ASSERT_TRUE (clickAndWaitForALoad (box().getNextButton())) << i;
         ASSERT_TRUE (desktop::runUntil ([&] { return combo().getSelectedId() == i + 1; })) << i;
         seen.add (combo().getText());
     }
@@ -315,9 +332,7 @@ TEST_F (PresetsDesktop, TheArrowsStepThroughTheListAndStopAtItsEnds)
     EXPECT_FALSE (box().getNextButton().isEnabled());
     EXPECT_TRUE (box().getPreviousButton().isEnabled());
 
-    const auto last = processor().getPresetPath();
-    ASSERT_TRUE (xinput::click (xinput::screenCentre (box().getPreviousButton())));
-    ASSERT_TRUE (desktop::runUntil ([&] { return processor().getPresetPath() != last; }));
+    ASSERT_TRUE (clickAndWaitForALoad (box().getPreviousButton()));
     EXPECT_EQ (combo().getText(), seen[count - 2]);
     EXPECT_TRUE (box().getNextButton().isEnabled());
 }
@@ -372,7 +387,8 @@ TEST_F (PresetsDesktop, SaveAndSaveAsWriteFilesThatLoadBackIdentically)
 
     // Loading it back through the box after a change restores the saved values exactly.
     instance.hostSets (HostIndex::ampMid, 0.1f);
-    ASSERT_TRUE (choose ({}, "My Tone"));
+    ASSERT_TRUE (desktop::runUntil ([&] { return combo().getText() == "My Tone*"; }));
+    ASSERT_TRUE (choose ({}, "My Tone", "My Tone*"));
     EXPECT_FLOAT_EQ (processor().getParameterValue (HostIndex::ampMid), 0.62f);
     EXPECT_TRUE (loadsBackIdentically (myTone));
 }
