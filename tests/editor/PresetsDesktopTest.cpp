@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iostream>
 
 // The preset box and the main menu's preset items in a real window, driven by real clicks and
 // keys from the X server: the factory presets are installed and listed, choosing one changes
@@ -245,6 +246,8 @@ protected:
         {
             if (!arrow.isEnabled() || !xinput::click (xinput::screenCentre (arrow)))
                 return false;
+            if (attempt > 0)
+                std::cout << "[   NOTE   ] the arrow click was repeated after " << path << "\n";
             if (desktop::runUntil ([&] { return processor().getPresetPath() != path; }, 8000))
                 return true;
         }
