@@ -1,5 +1,6 @@
 #include "tests/e2e/HostedEditor.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/PrivateHome.h"
 #include "tests/support/RenderLevel.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
@@ -26,6 +27,7 @@ class HostedEditorDesktop : public ::testing::TestWithParam<const char*>
 TEST_P (HostedEditorDesktop, ClicksAndDragsChangeParameters)
 {
     REQUIRE_DESKTOP();
+    const PrivateHome home; // the editor installs its presets there
     HostedEditor hosted (GetParam(), 650, 650);
     ASSERT_TRUE (hosted.isOpen()) << hosted.error;
 
