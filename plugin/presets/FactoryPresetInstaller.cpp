@@ -7,6 +7,11 @@ namespace
 {
 constexpr int maxFolderDepth = 8;
 constexpr juce::int64 maxFileBytes = 16 << 20;
+#if JUCE_WINDOWS
+constexpr bool namesIgnoreCase = true;
+#else
+constexpr bool namesIgnoreCase = false;
+#endif
 } // namespace
 
 FactoryPresetInstaller::Sources FactoryPresetInstaller::standardSources (const FactoryPresetArchive* embedded)
@@ -56,8 +61,10 @@ bool FactoryPresetInstaller::copyFolder (const juce::File& source, Report& repor
 void FactoryPresetInstaller::copyFolder (const juce::File& source, const juce::File& target, int depth,
                                          juce::StringArray& visited, Report& report)
 {
+    // A link back to a folder already copied ends the walk there (Windows names folders
+    // without regard to case).
     const auto real = source.getLinkedTarget().getFullPathName();
-    if (depth > maxFolderDepth || visited.contains (real))
+    if (depth > maxFolderDepth || visited.contains (real, namesIgnoreCase))
         return;
     visited.add (real);
 
