@@ -28,8 +28,10 @@ bool makeFolderLink (const juce::File& target, const juce::File& link)
 {
     const auto targetPath = target.getFullPathName();
     constexpr DWORD unprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    // Some systems (Wine) report success and make nothing: the link must be there.
     if (CreateSymbolicLinkW (link.getFullPathName().toWideCharPointer(), targetPath.toWideCharPointer(),
-                             SYMBOLIC_LINK_FLAG_DIRECTORY | unprivileged))
+                             SYMBOLIC_LINK_FLAG_DIRECTORY | unprivileged)
+        && link.isDirectory())
         return true;
 
     if (!link.createDirectory())
@@ -210,6 +212,7 @@ TEST_F (FactoryInstall, ALinkLoopInAFactoryFolderEnds)
     FactoryPresetInstaller (sources, user).installDefaultPresets (false, copied);
     EXPECT_TRUE (copied);
     EXPECT_EQ (text ("Sub/p.tvdcp"), "p");
+    EXPECT_FALSE (user.getChildFile ("Sub/Loop").exists()); // the way back is not walked again
 }
 
 TEST (FactoryPresetArchive, UnpacksWhatWasPackedAndDropsUnsafePaths)
