@@ -1,37 +1,78 @@
 #include "plugin/presets/PresetPathResolver.h"
 
 #include <algorithm>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace
 {
-// Paths go through std::filesystem in the platform's own encoding (UTF-16 on Windows), so
-// no name is folded into a code page on the way.
-fs::path normalised (const juce::File& file)
-{
 #if JUCE_WINDOWS
-    return fs::path (file.getFullPathName().toWideCharPointer()).lexically_normal();
+constexpr juce::juce_wchar separator = '\\';
 #else
-    return fs::path (file.getFullPathName().toStdString()).lexically_normal();
+constexpr juce::juce_wchar separator = '/';
 #endif
-}
 
-juce::String textOf (const fs::path& path)
+// A full path read by its text: the root ("/", "C:\", or a UNC share "\\server\share"), then
+// the names below it with "." dropped and ".." folded (never above the root). Done here
+// rather than by std::filesystem, whose Windows paths take no UNC share as a root.
+struct NormalPath
 {
+    juce::String root;
+    juce::StringArray parts;
+
+    explicit NormalPath (const juce::File& file)
+    {
+        auto text = file.getFullPathName();
 #if JUCE_WINDOWS
-    return juce::String (path.native().c_str());
+        text = text.replaceCharacter ('/', '\\');
+        if (text.startsWith ("\\\\"))
+        {
+            const auto share = juce::StringArray::fromTokens (text.substring (2), "\\", "");
+            root = "\\\\" + share[0] + "\\" + share[1];
+            text = text.substring (juce::jmin (text.length(), root.length()));
+        }
+        else if (text.length() >= 2 && text[1] == ':')
+        {
+            root = text.substring (0, 2) + (text[2] == '\\' ? "\\" : "");
+            text = text.substring (root.length());
+        }
+        else if (text.startsWithChar ('\\'))
+        {
+            root = "\\";
+        }
 #else
-    return juce::String::fromUTF8 (path.native().c_str());
+        if (text.startsWithChar ('/'))
+            root = "/";
 #endif
-}
+        for (const auto& part :
+             juce::StringArray::fromTokens (text, juce::String::charToString (separator), ""))
+        {
+            if (part.isEmpty() || part == ".")
+                continue;
+            if (part == "..")
+            {
+                if (!parts.isEmpty() && parts[parts.size() - 1] != "..")
+                    parts.remove (parts.size() - 1);
+                else if (root.isEmpty())
+                    parts.add (part);
+                continue;
+            }
+            parts.add (part);
+        }
+    }
+
+    juce::String text() const
+    {
+        auto joined = parts.joinIntoString (juce::String::charToString (separator));
+        if (root.isEmpty() || root.endsWithChar (separator) || (root.length() == 2 && root[1] == ':'))
+            return root + joined;
+        return root + juce::String::charToString (separator) + joined;
+    }
+};
 
 // Windows compares names without regard to case ("C:" and "c:", "Presets" and "PRESETS").
-bool isSamePart (const fs::path& a, const fs::path& b)
+bool isSameName (const juce::String& a, const juce::String& b)
 {
 #if JUCE_WINDOWS
-    return textOf (a).equalsIgnoreCase (textOf (b));
+    return a.equalsIgnoreCase (b);
 #else
     return a == b;
 #endif
@@ -58,31 +99,24 @@ bool isUnsafeWindowsName (const juce::String& name)
 }
 #endif
 
-bool isInside (const fs::path& candidate, const fs::path& folder)
+bool isInside (const NormalPath& candidate, const NormalPath& folder)
 {
-    auto part = candidate.begin();
-    for (const auto& folderPart : folder)
-    {
-        if (folderPart.empty())
-            continue; // a trailing separator
-        if (part == candidate.end() || !isSamePart (*part, folderPart))
+    if (folder.root.isEmpty() || !isSameName (candidate.root, folder.root)
+        || candidate.parts.size() <= folder.parts.size())
+        return false; // the folder itself is no preset
+    for (int i = 0; i < folder.parts.size(); ++i)
+        if (!isSameName (candidate.parts[i], folder.parts[i]))
             return false;
-        ++part;
-    }
-    bool namesSomething = false;
-    for (; part != candidate.end(); ++part)
+    for (int i = folder.parts.size(); i < candidate.parts.size(); ++i)
     {
-        if (part->empty())
-            continue;
-        if (*part == "..")
+        if (candidate.parts[i] == "..")
             return false;
 #if JUCE_WINDOWS
-        if (isUnsafeWindowsName (textOf (*part)))
+        if (isUnsafeWindowsName (candidate.parts[i]))
             return false;
 #endif
-        namesSomething = true;
     }
-    return namesSomething; // the folder itself is no preset
+    return true;
 }
 
 bool hasControlCharacters (const juce::String& text)
@@ -124,9 +158,9 @@ void PresetPathResolver::allowFolder (const juce::File& folder)
 
 bool PresetPathResolver::isInsideAllowedFolder (const juce::File& file) const
 {
-    const auto candidate = normalised (file);
+    const NormalPath candidate (file);
     for (const auto& folder : allowedFolders)
-        if (isInside (candidate, normalised (folder)))
+        if (isInside (candidate, NormalPath (folder)))
             return true;
     return false;
 }
@@ -138,7 +172,7 @@ juce::File PresetPathResolver::resolve (const juce::String& storedPath) const
     const auto candidate = juce::File::isAbsolutePath (storedPath) ? juce::File (storedPath)
                                                                    : presetFolder.getChildFile (storedPath);
     // getChildFile leaves ".." steps it cannot fold; the text check below catches every one.
-    const auto file = juce::File (textOf (normalised (candidate)));
+    const auto file = juce::File (NormalPath (candidate).text());
     return isInsideAllowedFolder (file) ? file : juce::File();
 }
 
