@@ -55,6 +55,14 @@ inline void startBlock (Tube2TableReaderPCA& m) noexcept
     m.startBlock();
 }
 
+/** The right channel's state becomes the left one's (after both ran the same input). */
+template <typename Member>
+inline void copyLeftToRight (Member& m) noexcept
+{
+    m.copyLeftToRight();
+}
+inline void copyLeftToRight (Tube1TableReader&) noexcept {} // no state
+
 /** An oversampling change: the oversampled rate or the factor index, by kind. Stages and
     one-pole filters take the rate; the table readers (more derived, so chosen first) the
     factor. */
