@@ -234,22 +234,20 @@ protected:
     template <class Member>
     static inline void spanMono (Member& m, double* x, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-            m.Member::processMono (x + i);
+        if constexpr (chainmember::RunsSpans<Member>::value)
+            m.processSpanMono (x, n);
+        else
+            for (int i = 0; i < n; ++i)
+                m.Member::processMono (x + i);
     }
     template <class Member>
     static inline void spanStereo (Member& m, double* l, double* r, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-            m.Member::processStereo (l + i, r + i);
-    }
-    static inline void spanMono (Tube2TableReaderPCA& m, double* x, int n) noexcept
-    {
-        m.processSpanMono (x, n);
-    }
-    static inline void spanStereo (Tube2TableReaderPCA& m, double* l, double* r, int n) noexcept
-    {
-        m.processSpanStereo (l, r, n);
+        if constexpr (chainmember::RunsSpans<Member>::value)
+            m.processSpanStereo (l, r, n);
+        else
+            for (int i = 0; i < n; ++i)
+                m.Member::processStereo (l + i, r + i);
     }
     static inline void highpassSpanMono (OnePole& f, double* x, int n) noexcept
     {
