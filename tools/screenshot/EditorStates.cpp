@@ -14,6 +14,7 @@
 #include "gui/about/AboutDialogWindow.h"
 #include "gui/editor/DrivemodellerCellaroAudioProcessorEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "resources/FactoryPresets.h"
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
 #include "tools/desktop/TinyWav.h"
@@ -97,7 +98,8 @@ int captureStates (int size, const juce::File& outDir)
     ImpulseFolder impulses;
     Feeder feeder (processor);
 
-    DrivemodellerCellaroAudioProcessorEditor editor (processor, processor);
+    // As the plug-in makes it: with the built-in factory presets for its preset box.
+    DrivemodellerCellaroAudioProcessorEditor editor (processor, processor, &FactoryPresets::builtInSet());
     editor.setWindowSize (size);
     juce::DocumentWindow window ("Drivemodeller Cellaro", juce::Colours::black, 0, true);
     window.setUsingNativeTitleBar (true);
