@@ -15,3 +15,12 @@ function(cellaro_precompile_juce target)
     endif()
     target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
+
+#   cellaro_reuse_precompiled(<target> <from>)
+# <target> compiles with the precompiled header of <from>, whose compile options it shares.
+function(cellaro_reuse_precompiled target from)
+    if(NOT CELLARO_PCH OR CMAKE_CROSSCOMPILING)
+        return()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${from})
+endfunction()
