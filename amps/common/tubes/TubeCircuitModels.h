@@ -119,8 +119,8 @@ struct PreampStage
 constexpr PreampStage preampStages[tubetables::numPreampSets] = {
     // High-gain stage: large plate resistor, cold bias, bypassed across the audio band.
     { 385.6747020233, 220.0e3, 4.7e3, 10.0e-6, 0.0, 195.5, 1.0, triode12AX7 },
-    // Gain stage with a touch of local feedback.
-    { 339.9863909943, 120.0e3, 3.3e3, 6.8e-6, 60.0, 175.3, 1.0, triode12AX7 },
+    // Gain stage with a little local feedback.
+    { 339.2841812086, 120.0e3, 3.3e3, 6.8e-6, 220.0, 175.3, 1.0, triode12AX7 },
     // Medium-mu stage with strong local feedback, coupled on with a 1:3 step-up: six of them
     // in a row. The feedback straightens each stage's curve and the step-up hands the swing
     // on, so the cascade plays as loud as the other models while its clean channel stays
