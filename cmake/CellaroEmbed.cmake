@@ -67,11 +67,12 @@ endfunction()
 
 # The program a build step runs, as a target name for COMMAND and a dependency for DEPENDS:
 #   cellaro_host_program(<executable target> <command variable> <depends variable>)
-# Natively the target itself, listed for cross builds. In a cross build the step runs on the
-# build machine: the same program from the native tree named by CELLARO_HOST_TOOLS (see
-# cellaro_export_host_tools); the target's own Windows build is left out.
+# Natively the target itself, listed for other builds. With CELLARO_HOST_TOOLS the step runs
+# the same program from the native tree it names (see cellaro_export_host_tools) and this
+# tree's own build of it is left out: a cross build must, and a sanitizer build saves drawing
+# the artwork with an instrumented, unoptimised renderer.
 function(cellaro_host_program target command_var depends_var)
-    if(CMAKE_CROSSCOMPILING)
+    if(CELLARO_USE_HOST_TOOLS)
         set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
         if(NOT TARGET cellaro_host::${target})
             message(FATAL_ERROR "${target} is missing from ${CELLARO_HOST_TOOLS}: build the native tree first")
@@ -99,7 +100,7 @@ endfunction()
 # Native builds list their generators in CellaroHostTools.cmake, for a cross build to run
 # (target cellaro_host_tools builds them); a cross build reads that list here.
 function(cellaro_export_host_tools)
-    if(CMAKE_CROSSCOMPILING)
+    if(CELLARO_USE_HOST_TOOLS)
         return()
     endif()
     get_property(generators GLOBAL PROPERTY CELLARO_GENERATORS)
@@ -109,11 +110,16 @@ function(cellaro_export_host_tools)
     add_dependencies(cellaro_host_tools ${generators})
 endfunction()
 
-if(CMAKE_CROSSCOMPILING)
-    set(CELLARO_HOST_TOOLS "" CACHE FILEPATH "CellaroHostTools.cmake of a native build tree")
+set(CELLARO_HOST_TOOLS "" CACHE FILEPATH "CellaroHostTools.cmake of a native build tree whose generators to run")
+if(CMAKE_CROSSCOMPILING AND NOT EXISTS "${CELLARO_HOST_TOOLS}")
+    message(FATAL_ERROR "A cross build runs the data generators of a native build: configure one and "
+                        "pass -DCELLARO_HOST_TOOLS=<native build>/CellaroHostTools.cmake")
+endif()
+set(CELLARO_USE_HOST_TOOLS OFF)
+if(CELLARO_HOST_TOOLS)
     if(NOT EXISTS "${CELLARO_HOST_TOOLS}")
-        message(FATAL_ERROR "A cross build runs the data generators of a native build: configure one and "
-                            "pass -DCELLARO_HOST_TOOLS=<native build>/CellaroHostTools.cmake")
+        message(FATAL_ERROR "CELLARO_HOST_TOOLS names ${CELLARO_HOST_TOOLS}, which does not exist")
     endif()
     include("${CELLARO_HOST_TOOLS}")
+    set(CELLARO_USE_HOST_TOOLS ON)
 endif()

@@ -1,11 +1,12 @@
 #include "gui/editor/DrivemodellerCellaroAudioProcessorEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "resources/FactoryPresets.h"
 
 namespace
 {
 juce::AudioProcessorEditor* createCellaroEditor (DrivemodellerCellaroAudioProcessor& processor)
 {
-    return new DrivemodellerCellaroAudioProcessorEditor (processor, processor);
+    return new DrivemodellerCellaroAudioProcessorEditor (processor, processor, &FactoryPresets::builtInSet());
 }
 } // namespace
 

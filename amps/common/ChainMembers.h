@@ -6,6 +6,9 @@
 #include "dsp/filters/GraphicEQ.h"
 #include "dsp/filters/OnePole.h"
 
+#include <type_traits>
+#include <utility>
+
 // Lifecycle operations on one member of a preamp or power amp, chosen by the member's kind.
 // Stages, one-pole filters and the graphic equaliser run at the oversampled rate; tube
 // readers, push-pull pairs and transformers keep the host rate and are told the factor.
@@ -54,6 +57,27 @@ inline void startBlock (Tube2TableReaderPCA& m) noexcept
 {
     m.startBlock();
 }
+
+/** Whether a member runs a whole span itself (processSpanMono, processSpanStereo), faster than
+    sample by sample with the same arithmetic. */
+template <typename Member, typename = void>
+struct RunsSpans : std::false_type
+{
+};
+template <typename Member>
+struct RunsSpans<Member,
+                 std::void_t<decltype (std::declval<Member&>().processSpanStereo (nullptr, nullptr, 0))>>
+    : std::true_type
+{
+};
+
+/** The right channel's state becomes the left one's (after both ran the same input). */
+template <typename Member>
+inline void copyLeftToRight (Member& m) noexcept
+{
+    m.copyLeftToRight();
+}
+inline void copyLeftToRight (Tube1TableReader&) noexcept {} // no state
 
 /** An oversampling change: the oversampled rate or the factor index, by kind. Stages and
     one-pole filters take the rate; the table readers (more derived, so chosen first) the

@@ -2,8 +2,11 @@
 
 #include "amps/common/ChainMembers.h"
 #include "dsp/common/UpdateRequests.h"
+#include "dsp/filters/OnePole.h"
 #include "dsp/framework/FxModuleBase.h"
 #include "dsp/oversampling/OversamplingBase2.h"
+
+#include <algorithm>
 
 #include <cstdint>
 
@@ -14,7 +17,8 @@
 //
 // Chain (the derived class, CRTP) supplies:
 // - forEachMember (f): f on every member in chain order (lifecycle only);
-// - membersMono (double*), membersStereo (double*, double*): one oversampled sample;
+// - membersMono (double*, n), membersStereo (double*, double*, n): n oversampled samples
+//   in place (spanMono / spanStereo run one member over them);
 // - startCoefficientRamps (): startCoefficientRamp () on its ramped stages;
 // - pushSettings (bits): gives the stages named by bits their settings from the knob store;
 // - updateStages (bits): recomputes the stages named by bits;
@@ -84,16 +88,17 @@ public:
         beginBlock();
         const int factor = getAppliedFactor();
         const double gain = (double) factor;
-        for (int i = 0; i < numSamples; ++i)
+        const int perSpan = spanLength / factor;
+        for (int start = 0; start < numSamples; start += perSpan)
         {
-            double x = (double) samples[i] * gain;
-            chainMono (&x);
-            samples[i] = (float) x * Chain::outputScale;
-            for (int j = 1; j < factor; ++j)
-            {
-                double zero = 0.0;
-                chainMono (&zero);
-            }
+            const int count = std::min (perSpan, numSamples - start);
+            const int length = count * factor;
+            std::fill (spanLeft, spanLeft + length, 0.0);
+            for (int i = 0; i < count; ++i)
+                spanLeft[i * factor] = (double) samples[start + i] * gain;
+            chainMono (spanLeft, length);
+            for (int i = 0; i < count; ++i)
+                samples[start + i] = (float) spanLeft[i * factor] * Chain::outputScale;
         }
     }
 
@@ -102,16 +107,23 @@ public:
         beginBlock();
         const int factor = getAppliedFactor();
         const double gain = (double) factor;
-        for (int i = 0; i < numSamples; ++i)
+        const int perSpan = spanLength / factor;
+        for (int start = 0; start < numSamples; start += perSpan)
         {
-            double l = (double) left[i] * gain, r = (double) right[i] * gain;
-            chainStereo (&l, &r);
-            left[i] = (float) l * Chain::outputScale;
-            right[i] = (float) r * Chain::outputScale;
-            for (int j = 1; j < factor; ++j)
+            const int count = std::min (perSpan, numSamples - start);
+            const int length = count * factor;
+            std::fill (spanLeft, spanLeft + length, 0.0);
+            std::fill (spanRight, spanRight + length, 0.0);
+            for (int i = 0; i < count; ++i)
             {
-                double zl = 0.0, zr = 0.0;
-                chainStereo (&zl, &zr);
+                spanLeft[i * factor] = (double) left[start + i] * gain;
+                spanRight[i * factor] = (double) right[start + i] * gain;
+            }
+            chainStereo (spanLeft, spanRight, length);
+            for (int i = 0; i < count; ++i)
+            {
+                left[start + i] = (float) spanLeft[i * factor] * Chain::outputScale;
+                right[start + i] = (float) spanRight[i * factor] * Chain::outputScale;
             }
         }
     }
@@ -123,34 +135,81 @@ public:
         startOversamplingBlock();
     }
 
-    /** One host-rate sample pair through the oversampled chain, unscaled, with no ramp
-        started and no request taken (the warm-up; startWarmUp() first). */
-    void processSampleStereo (double* left, double* right) noexcept
+    /** count host-rate sample pairs in place through the oversampled chain, unscaled, with
+        no ramp started and no request taken (the warm-up; startWarmUp() first). */
+    void processSamplesStereo (double* left, double* right, int count) noexcept
     {
         const int factor = getAppliedFactor();
-        *left *= (double) factor;
-        *right *= (double) factor;
-        chainStereo (left, right);
-        for (int j = 1; j < factor; ++j)
+        const double gain = (double) factor;
+        const int perSpan = spanLength / factor;
+        for (int start = 0; start < count; start += perSpan)
         {
-            double zl = 0.0, zr = 0.0;
-            chainStereo (&zl, &zr);
+            const int n = std::min (perSpan, count - start);
+            const int length = n * factor;
+            std::fill (spanLeft, spanLeft + length, 0.0);
+            std::fill (spanRight, spanRight + length, 0.0);
+            for (int i = 0; i < n; ++i)
+            {
+                spanLeft[i * factor] = left[start + i] * gain;
+                spanRight[i * factor] = right[start + i] * gain;
+            }
+            chainStereo (spanLeft, spanRight, length);
+            for (int i = 0; i < n; ++i)
+            {
+                left[start + i] = spanLeft[i * factor];
+                right[start + i] = spanRight[i * factor];
+            }
         }
     }
 
-    inline void chainMono (double* x) noexcept
+    /** count host-rate samples in place through the left channel only, as
+        processSamplesStereo does to each channel. */
+    void processSamplesMono (double* samples, int count) noexcept
     {
-        upsampleMono (x);
-        self().membersMono (x);
-        downsampleMono (x);
+        const int factor = getAppliedFactor();
+        const double gain = (double) factor;
+        const int perSpan = spanLength / factor;
+        for (int start = 0; start < count; start += perSpan)
+        {
+            const int n = std::min (perSpan, count - start);
+            const int length = n * factor;
+            std::fill (spanLeft, spanLeft + length, 0.0);
+            for (int i = 0; i < n; ++i)
+                spanLeft[i * factor] = samples[start + i] * gain;
+            chainMono (spanLeft, length);
+            for (int i = 0; i < n; ++i)
+                samples[start + i] = spanLeft[i * factor];
+        }
     }
 
-    inline void chainStereo (double* left, double* right) noexcept
+    /** Every member's and filter's right channel state becomes the left one's: after a run of
+        the same input through both channels they are alike, so a run through one suffices. */
+    void copyLeftToRight() noexcept
     {
-        upsampleStereo (left, right);
-        self().membersStereo (left, right);
-        downsampleStereo (left, right);
+        self().forEachMember ([] (auto& m) { chainmember::copyLeftToRight (m); });
+        copyHistoriesLeftToRight();
     }
+
+    /** One host-rate sample pair (processSamplesStereo of one). */
+    void processSampleStereo (double* left, double* right) noexcept { processSamplesStereo (left, right, 1); }
+
+    /** Oversampled samples through up-filter, members and down-filter. */
+    inline void chainMono (double* x, int n) noexcept
+    {
+        upsampleMono (x, n);
+        self().membersMono (x, n);
+        downsampleMono (x, n);
+    }
+
+    inline void chainStereo (double* left, double* right, int n) noexcept
+    {
+        upsampleStereo (left, right, n);
+        self().membersStereo (left, right, n);
+        downsampleStereo (left, right, n);
+    }
+
+    /** Oversampled samples a chain runs per pass. */
+    static constexpr int spanLength = 256;
 
 protected:
     /** Any thread: the stages named by bits are recomputed at the next block start. */
@@ -168,8 +227,48 @@ protected:
         startWarmUp();
     }
 
+    // The members run one after the other over a whole span, each over all its samples
+    // before the next: they form a feed-forward line (branches rejoin later), so every member
+    // sees the same inputs in the same order as sample by sample, and the processor can
+    // overlap the samples of one member instead of waiting on the whole line per sample.
+    template <class Member>
+    static inline void spanMono (Member& m, double* x, int n) noexcept
+    {
+        if constexpr (chainmember::RunsSpans<Member>::value)
+            m.processSpanMono (x, n);
+        else
+            for (int i = 0; i < n; ++i)
+                m.Member::processMono (x + i);
+    }
+    template <class Member>
+    static inline void spanStereo (Member& m, double* l, double* r, int n) noexcept
+    {
+        if constexpr (chainmember::RunsSpans<Member>::value)
+            m.processSpanStereo (l, r, n);
+        else
+            for (int i = 0; i < n; ++i)
+                m.Member::processStereo (l + i, r + i);
+    }
+    static inline void highpassSpanMono (OnePole& f, double* x, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            f.highpassMono (x + i);
+    }
+    static inline void highpassSpanStereo (OnePole& f, double* l, double* r, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            f.highpassStereo (l + i, r + i);
+    }
+
+    // A second span per channel for the members' branches.
+    double branchLeft[spanLength];
+    double branchRight[spanLength];
+
 private:
     Chain& self() noexcept { return static_cast<Chain&> (*this); }
 
     UpdateRequests requests;
+
+    double spanLeft[spanLength];
+    double spanRight[spanLength];
 };

@@ -145,43 +145,55 @@ private:
 
     void startCoefficientRamps() noexcept { presenceStage.startCoefficientRamp(); }
 
-    inline void membersMono (double* x) noexcept
+    inline void membersMono (double* x, int n) noexcept
     {
-        outputStage.processMono (x);
-        prePhaseInverter.processMono (x);
-        double y = *x;
-        sideTube.processMono (&y);
-        sideDcBlocker.highpassMono (&y);
-        sidePushPull.processMono (&y);
-        sideTransformer.processMono (&y);
-        presenceStage.processMono (&y);
-        postPresence.processMono (&y);
-        *x -= y;
-        mainTube.processMono (x);
-        mainDcBlocker.highpassMono (x);
-        mainPushPull.processMono (x);
-        mainTransformer.processMono (x);
-        outputDcBlocker.highpassMono (x);
+        Frame::spanMono (outputStage, x, n);
+        Frame::spanMono (prePhaseInverter, x, n);
+        double* const y = this->branchLeft;
+        for (int i = 0; i < n; ++i)
+            y[i] = x[i];
+        Frame::spanMono (sideTube, y, n);
+        Frame::highpassSpanMono (sideDcBlocker, y, n);
+        Frame::spanMono (sidePushPull, y, n);
+        Frame::spanMono (sideTransformer, y, n);
+        Frame::spanMono (presenceStage, y, n);
+        Frame::spanMono (postPresence, y, n);
+        for (int i = 0; i < n; ++i)
+            x[i] -= y[i];
+        Frame::spanMono (mainTube, x, n);
+        Frame::highpassSpanMono (mainDcBlocker, x, n);
+        Frame::spanMono (mainPushPull, x, n);
+        Frame::spanMono (mainTransformer, x, n);
+        Frame::highpassSpanMono (outputDcBlocker, x, n);
     }
 
-    inline void membersStereo (double* l, double* r) noexcept
+    inline void membersStereo (double* l, double* r, int n) noexcept
     {
-        outputStage.processStereo (l, r);
-        prePhaseInverter.processStereo (l, r);
-        double yl = *l, yr = *r;
-        sideTube.processStereo (&yl, &yr);
-        sideDcBlocker.highpassStereo (&yl, &yr);
-        sidePushPull.processStereo (&yl, &yr);
-        sideTransformer.processStereo (&yl, &yr);
-        presenceStage.processStereo (&yl, &yr);
-        postPresence.processStereo (&yl, &yr);
-        *l -= yl;
-        *r -= yr;
-        mainTube.processStereo (l, r);
-        mainDcBlocker.highpassStereo (l, r);
-        mainPushPull.processStereo (l, r);
-        mainTransformer.processStereo (l, r);
-        outputDcBlocker.highpassStereo (l, r);
+        Frame::spanStereo (outputStage, l, r, n);
+        Frame::spanStereo (prePhaseInverter, l, r, n);
+        double* const yl = this->branchLeft;
+        double* const yr = this->branchRight;
+        for (int i = 0; i < n; ++i)
+        {
+            yl[i] = l[i];
+            yr[i] = r[i];
+        }
+        Frame::spanStereo (sideTube, yl, yr, n);
+        Frame::highpassSpanStereo (sideDcBlocker, yl, yr, n);
+        Frame::spanStereo (sidePushPull, yl, yr, n);
+        Frame::spanStereo (sideTransformer, yl, yr, n);
+        Frame::spanStereo (presenceStage, yl, yr, n);
+        Frame::spanStereo (postPresence, yl, yr, n);
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] -= yl[i];
+            r[i] -= yr[i];
+        }
+        Frame::spanStereo (mainTube, l, r, n);
+        Frame::highpassSpanStereo (mainDcBlocker, l, r, n);
+        Frame::spanStereo (mainPushPull, l, r, n);
+        Frame::spanStereo (mainTransformer, l, r, n);
+        Frame::highpassSpanStereo (outputDcBlocker, l, r, n);
     }
 
     // Control store.

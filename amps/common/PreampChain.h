@@ -71,15 +71,17 @@ protected:
     }
 
     /** The equaliser runs only while switched on; off, its state holds. */
-    inline void eqMono (double* x) noexcept
+    inline void eqMono (double* x, int n) noexcept
     {
         if (eqOn.get())
-            eq.processMono (x);
+            for (int i = 0; i < n; ++i)
+                eq.processMono (x + i);
     }
-    inline void eqStereo (double* l, double* r) noexcept
+    inline void eqStereo (double* l, double* r, int n) noexcept
     {
         if (eqOn.get())
-            eq.processStereo (l, r);
+            for (int i = 0; i < n; ++i)
+                eq.processStereo (l + i, r + i);
     }
 
     template <class Stage>

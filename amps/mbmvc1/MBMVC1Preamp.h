@@ -79,45 +79,49 @@ private:
         masterStage.startCoefficientRamp();
     }
 
-    inline void membersMono (double* x) noexcept
+    inline void membersMono (double* x, int n) noexcept
     {
-        preFirstTube.processMono (x);
-        tube1.processMono (x);
-        toneStack.processMono (x);
-        gainStage.processMono (x);
-        preSecondTube.processMono (x);
-        tube2.processMono (x);
-        postSecondTube.processMono (x);
-        *x *= tube3InputScale;
-        tube3.processMono (x);
-        masterStage.processMono (x);
-        preFourthTube.processMono (x);
-        tube4.processMono (x);
-        postFourthTube.processMono (x);
-        dcBlocker.highpassMono (x);
-        eqMono (x);
-        sendLevel.processMono (x);
+        spanMono (preFirstTube, x, n);
+        spanMono (tube1, x, n);
+        spanMono (toneStack, x, n);
+        spanMono (gainStage, x, n);
+        spanMono (preSecondTube, x, n);
+        spanMono (tube2, x, n);
+        spanMono (postSecondTube, x, n);
+        for (int i = 0; i < n; ++i)
+            x[i] *= tube3InputScale;
+        spanMono (tube3, x, n);
+        spanMono (masterStage, x, n);
+        spanMono (preFourthTube, x, n);
+        spanMono (tube4, x, n);
+        spanMono (postFourthTube, x, n);
+        highpassSpanMono (dcBlocker, x, n);
+        eqMono (x, n);
+        spanMono (sendLevel, x, n);
     }
 
-    inline void membersStereo (double* l, double* r) noexcept
+    inline void membersStereo (double* l, double* r, int n) noexcept
     {
-        preFirstTube.processStereo (l, r);
-        tube1.processStereo (l, r);
-        toneStack.processStereo (l, r);
-        gainStage.processStereo (l, r);
-        preSecondTube.processStereo (l, r);
-        tube2.processStereo (l, r);
-        postSecondTube.processStereo (l, r);
-        *l *= tube3InputScale;
-        *r *= tube3InputScale;
-        tube3.processStereo (l, r);
-        masterStage.processStereo (l, r);
-        preFourthTube.processStereo (l, r);
-        tube4.processStereo (l, r);
-        postFourthTube.processStereo (l, r);
-        dcBlocker.highpassStereo (l, r);
-        eqStereo (l, r);
-        sendLevel.processStereo (l, r);
+        spanStereo (preFirstTube, l, r, n);
+        spanStereo (tube1, l, r, n);
+        spanStereo (toneStack, l, r, n);
+        spanStereo (gainStage, l, r, n);
+        spanStereo (preSecondTube, l, r, n);
+        spanStereo (tube2, l, r, n);
+        spanStereo (postSecondTube, l, r, n);
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] *= tube3InputScale;
+            r[i] *= tube3InputScale;
+        }
+        spanStereo (tube3, l, r, n);
+        spanStereo (masterStage, l, r, n);
+        spanStereo (preFourthTube, l, r, n);
+        spanStereo (tube4, l, r, n);
+        spanStereo (postFourthTube, l, r, n);
+        highpassSpanStereo (dcBlocker, l, r, n);
+        eqStereo (l, r, n);
+        spanStereo (sendLevel, l, r, n);
     }
 
     // Members in chain order.

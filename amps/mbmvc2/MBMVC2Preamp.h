@@ -89,44 +89,44 @@ private:
         masterStage.startCoefficientRamp();
     }
 
-    inline void membersMono (double* x) noexcept
+    inline void membersMono (double* x, int n) noexcept
     {
-        preFirstTube.processMono (x);
-        tube1.processMono (x);
-        gainStage.processMono (x);
-        preSecondTube.processMono (x);
-        tube2.processMono (x);
-        toneStack.processMono (x);
-        postToneStack.processMono (x);
-        preThirdTube.processMono (x);
-        tube3.processMono (x);
-        postThirdTube.processMono (x);
-        preFourthTube.processMono (x);
-        tube4.processMono (x);
-        masterStage.processMono (x);
-        dcBlocker.highpassMono (x);
-        eqMono (x);
-        sendLevel.processMono (x);
+        spanMono (preFirstTube, x, n);
+        spanMono (tube1, x, n);
+        spanMono (gainStage, x, n);
+        spanMono (preSecondTube, x, n);
+        spanMono (tube2, x, n);
+        spanMono (toneStack, x, n);
+        spanMono (postToneStack, x, n);
+        spanMono (preThirdTube, x, n);
+        spanMono (tube3, x, n);
+        spanMono (postThirdTube, x, n);
+        spanMono (preFourthTube, x, n);
+        spanMono (tube4, x, n);
+        spanMono (masterStage, x, n);
+        highpassSpanMono (dcBlocker, x, n);
+        eqMono (x, n);
+        spanMono (sendLevel, x, n);
     }
 
-    inline void membersStereo (double* l, double* r) noexcept
+    inline void membersStereo (double* l, double* r, int n) noexcept
     {
-        preFirstTube.processStereo (l, r);
-        tube1.processStereo (l, r);
-        gainStage.processStereo (l, r);
-        preSecondTube.processStereo (l, r);
-        tube2.processStereo (l, r);
-        toneStack.processStereo (l, r);
-        postToneStack.processStereo (l, r);
-        preThirdTube.processStereo (l, r);
-        tube3.processStereo (l, r);
-        postThirdTube.processStereo (l, r);
-        preFourthTube.processStereo (l, r);
-        tube4.processStereo (l, r);
-        masterStage.processStereo (l, r);
-        dcBlocker.highpassStereo (l, r);
-        eqStereo (l, r);
-        sendLevel.processStereo (l, r);
+        spanStereo (preFirstTube, l, r, n);
+        spanStereo (tube1, l, r, n);
+        spanStereo (gainStage, l, r, n);
+        spanStereo (preSecondTube, l, r, n);
+        spanStereo (tube2, l, r, n);
+        spanStereo (toneStack, l, r, n);
+        spanStereo (postToneStack, l, r, n);
+        spanStereo (preThirdTube, l, r, n);
+        spanStereo (tube3, l, r, n);
+        spanStereo (postThirdTube, l, r, n);
+        spanStereo (preFourthTube, l, r, n);
+        spanStereo (tube4, l, r, n);
+        spanStereo (masterStage, l, r, n);
+        highpassSpanStereo (dcBlocker, l, r, n);
+        eqStereo (l, r, n);
+        spanStereo (sendLevel, l, r, n);
     }
 
     // Members in chain order (the graphic equaliser is the frame's, after the DC blocker).

@@ -93,61 +93,73 @@ private:
         masterStage.startCoefficientRamp();
     }
 
-    inline void membersMono (double* x) noexcept
+    inline void membersMono (double* x, int n) noexcept
     {
-        preFirstTube.processMono (x);
-        tube1.processMono (x);
-        toneStack.processMono (x);
-        postToneStack.processMono (x);
-        preSecondTube.processMono (x);
-        tube2.processMono (x);
-        double y = *x;
-        postSecondTube.processMono (&y);
-        gainStage.processMono (x);
-        preThirdTube.processMono (x);
-        tube3.processMono (x);
-        postThirdTube.processMono (x);
-        preFourthTube.processMono (x);
-        tube4.processMono (x);
-        postFourthTube.processMono (x);
-        *x = (y + *x) * branchMix;
-        tube5.processMono (x);
-        postFifthTube.processMono (x);
-        preSixthTube.processMono (x);
-        tube6.processMono (x);
-        masterStage.processMono (x);
-        dcBlocker.highpassMono (x);
-        eqMono (x);
-        sendLevel.processMono (x);
+        spanMono (preFirstTube, x, n);
+        spanMono (tube1, x, n);
+        spanMono (toneStack, x, n);
+        spanMono (postToneStack, x, n);
+        spanMono (preSecondTube, x, n);
+        spanMono (tube2, x, n);
+        double* const y = branchLeft;
+        for (int i = 0; i < n; ++i)
+            y[i] = x[i];
+        spanMono (postSecondTube, y, n);
+        spanMono (gainStage, x, n);
+        spanMono (preThirdTube, x, n);
+        spanMono (tube3, x, n);
+        spanMono (postThirdTube, x, n);
+        spanMono (preFourthTube, x, n);
+        spanMono (tube4, x, n);
+        spanMono (postFourthTube, x, n);
+        for (int i = 0; i < n; ++i)
+            x[i] = (y[i] + x[i]) * branchMix;
+        spanMono (tube5, x, n);
+        spanMono (postFifthTube, x, n);
+        spanMono (preSixthTube, x, n);
+        spanMono (tube6, x, n);
+        spanMono (masterStage, x, n);
+        highpassSpanMono (dcBlocker, x, n);
+        eqMono (x, n);
+        spanMono (sendLevel, x, n);
     }
 
-    inline void membersStereo (double* l, double* r) noexcept
+    inline void membersStereo (double* l, double* r, int n) noexcept
     {
-        preFirstTube.processStereo (l, r);
-        tube1.processStereo (l, r);
-        toneStack.processStereo (l, r);
-        postToneStack.processStereo (l, r);
-        preSecondTube.processStereo (l, r);
-        tube2.processStereo (l, r);
-        double yl = *l, yr = *r;
-        postSecondTube.processStereo (&yl, &yr);
-        gainStage.processStereo (l, r);
-        preThirdTube.processStereo (l, r);
-        tube3.processStereo (l, r);
-        postThirdTube.processStereo (l, r);
-        preFourthTube.processStereo (l, r);
-        tube4.processStereo (l, r);
-        postFourthTube.processStereo (l, r);
-        *l = (yl + *l) * branchMix;
-        *r = (yr + *r) * branchMix;
-        tube5.processStereo (l, r);
-        postFifthTube.processStereo (l, r);
-        preSixthTube.processStereo (l, r);
-        tube6.processStereo (l, r);
-        masterStage.processStereo (l, r);
-        dcBlocker.highpassStereo (l, r);
-        eqStereo (l, r);
-        sendLevel.processStereo (l, r);
+        spanStereo (preFirstTube, l, r, n);
+        spanStereo (tube1, l, r, n);
+        spanStereo (toneStack, l, r, n);
+        spanStereo (postToneStack, l, r, n);
+        spanStereo (preSecondTube, l, r, n);
+        spanStereo (tube2, l, r, n);
+        double* const yl = branchLeft;
+        double* const yr = branchRight;
+        for (int i = 0; i < n; ++i)
+        {
+            yl[i] = l[i];
+            yr[i] = r[i];
+        }
+        spanStereo (postSecondTube, yl, yr, n);
+        spanStereo (gainStage, l, r, n);
+        spanStereo (preThirdTube, l, r, n);
+        spanStereo (tube3, l, r, n);
+        spanStereo (postThirdTube, l, r, n);
+        spanStereo (preFourthTube, l, r, n);
+        spanStereo (tube4, l, r, n);
+        spanStereo (postFourthTube, l, r, n);
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = (yl[i] + l[i]) * branchMix;
+            r[i] = (yr[i] + r[i]) * branchMix;
+        }
+        spanStereo (tube5, l, r, n);
+        spanStereo (postFifthTube, l, r, n);
+        spanStereo (preSixthTube, l, r, n);
+        spanStereo (tube6, l, r, n);
+        spanStereo (masterStage, l, r, n);
+        highpassSpanStereo (dcBlocker, l, r, n);
+        eqStereo (l, r, n);
+        spanStereo (sendLevel, l, r, n);
     }
 
     // Members in chain order (the graphic equaliser is the frame's, after the DC blocker).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amps/common/ChainWarmUp.h"
 #include "amps/module/AmpParameters.h"
 #include "dsp/common/BackgroundJob.h"
 #include "dsp/common/CounterFade.h"
@@ -10,6 +11,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <atomic>
 
 class BackgroundWorker;
@@ -347,12 +349,7 @@ private:
         const int count = warmUpLength();
         preamp.startWarmUp();
         powerAmp.startWarmUp();
-        for (int i = 0; i < count; ++i)
-        {
-            double left = 0.0, right = 0.0;
-            preamp.processSampleStereo (&left, &right);
-            powerAmp.processSampleStereo (&left, &right);
-        }
+        chainwarmup::runSilence (preamp, powerAmp, count);
     }
 
     void runChain (float* left, float* right, int n) noexcept

@@ -81,12 +81,3 @@ void BM_ImpulseListShowPath (benchmark::State& state)
 }
 BENCHMARK (BM_ImpulseListShowPath)->Arg (20)->Arg (1000)->Unit (benchmark::kMicrosecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

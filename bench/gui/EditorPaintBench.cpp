@@ -174,14 +174,3 @@ void BM_VectorKnobPaint (benchmark::State& state)
 }
 BENCHMARK (BM_VectorKnobPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 } // namespace
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -40,6 +40,12 @@ public:
         RB = rb;
     }
     void clearState() noexcept { capacitorState0 = capacitorState1 = inductorState0 = inductorState1 = 0.0; }
+    /** The right channel's states become the left one's. */
+    void copyLeftToRight() noexcept
+    {
+        capacitorState1 = capacitorState0;
+        inductorState1 = inductorState0;
+    }
 
 private:
     static constexpr double trapezoidalFactor = 2.0;

@@ -27,6 +27,12 @@ public:
     /** Slider taper and solver coefficients; the band states are kept. */
     void update();
     void clearState() noexcept;
+    /** The right channel's states become the left one's. */
+    void copyLeftToRight() noexcept
+    {
+        for (auto& band : bands)
+            band.copyLeftToRight();
+    }
 
     inline void processMono (double* sample) noexcept
     {

@@ -20,6 +20,8 @@ public:
     }
 
     void clearState() override { stateLeft = stateRight = 0.0; }
+    /** The right channel's state becomes the left one's. */
+    void copyLeftToRight() noexcept { stateRight = stateLeft; }
     void initCoefficients() override { b = a = 0.0; }
     void update() override
     {
@@ -85,6 +87,8 @@ class OnePoleZdf : public ModuleBase
 {
 public:
     void clearState() override { stateLeft = stateRight = 0.0; }
+    /** The right channel's state becomes the left one's. */
+    void copyLeftToRight() noexcept { stateRight = stateLeft; }
     /** Also forgets the cut-off: until it is set again and update() runs, G = 0 makes the
         low-pass output 0. */
     void initCoefficients() override

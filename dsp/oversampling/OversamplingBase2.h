@@ -43,6 +43,7 @@ public:
     float getOversampledRate() const noexcept { return oversampledRate; }
     bool isOversamplingEnabled() const noexcept { return enabled; }
 
+    using oversampling::FilterPair::copyHistoriesLeftToRight;
     using oversampling::FilterPair::downsampleMono;
     using oversampling::FilterPair::downsampleStereo;
     using oversampling::FilterPair::upsampleMono;

@@ -94,37 +94,82 @@ struct FilterPair
     History upLeft{}, downLeft{}, upRight{}, downRight{};
 
     void clearHistories() noexcept { upLeft = downLeft = upRight = downRight = {}; }
+    /** The right channel's histories become the left one's. */
+    void copyHistoriesLeftToRight() noexcept
+    {
+        upRight = upLeft;
+        downRight = downLeft;
+    }
 
     static double tick (const FilterSet& set, History& h, double u, bool guard) noexcept
     {
         return guard ? oversampling::tick<true> (set, h, u) : oversampling::tick<false> (set, h, u);
     }
 
-    inline void upsampleMono (double* sample) noexcept
+    inline void upsampleMono (double* samples, int n) noexcept
     {
         if (enabled)
-            *sample = tick (coefficients, upLeft, *sample, guarded);
+            run (upLeft, samples, n);
     }
-    inline void upsampleStereo (double* left, double* right) noexcept
+    inline void upsampleStereo (double* left, double* right, int n) noexcept
     {
         if (enabled)
+            run (upLeft, upRight, left, right, n);
+    }
+    inline void downsampleMono (double* samples, int n) noexcept
+    {
+        if (enabled)
+            run (downLeft, samples, n);
+    }
+    inline void downsampleStereo (double* left, double* right, int n) noexcept
+    {
+        if (enabled)
+            run (downLeft, downRight, left, right, n);
+    }
+
+    inline void upsampleMono (double* sample) noexcept { upsampleMono (sample, 1); }
+    inline void upsampleStereo (double* left, double* right) noexcept { upsampleStereo (left, right, 1); }
+    inline void downsampleMono (double* sample) noexcept { downsampleMono (sample, 1); }
+    inline void downsampleStereo (double* left, double* right) noexcept { downsampleStereo (left, right, 1); }
+
+private:
+    // The histories are copied in and out around the loop: kept in registers, not reloaded
+    // after every sample that is written.
+    template <bool guard>
+    inline void runWith (History& h, double* x, int n) noexcept
+    {
+        const FilterSet set = coefficients;
+        History local = h;
+        for (int i = 0; i < n; ++i)
+            x[i] = oversampling::tick<guard> (set, local, x[i]);
+        h = local;
+    }
+    template <bool guard>
+    inline void runWith (History& hl, History& hr, double* l, double* r, int n) noexcept
+    {
+        const FilterSet set = coefficients;
+        History localLeft = hl, localRight = hr;
+        for (int i = 0; i < n; ++i)
         {
-            *left = tick (coefficients, upLeft, *left, guarded);
-            *right = tick (coefficients, upRight, *right, guarded);
+            l[i] = oversampling::tick<guard> (set, localLeft, l[i]);
+            r[i] = oversampling::tick<guard> (set, localRight, r[i]);
         }
+        hl = localLeft;
+        hr = localRight;
     }
-    inline void downsampleMono (double* sample) noexcept
+    inline void run (History& h, double* x, int n) noexcept
     {
-        if (enabled)
-            *sample = tick (coefficients, downLeft, *sample, guarded);
+        if (guarded)
+            runWith<true> (h, x, n);
+        else
+            runWith<false> (h, x, n);
     }
-    inline void downsampleStereo (double* left, double* right) noexcept
+    inline void run (History& hl, History& hr, double* l, double* r, int n) noexcept
     {
-        if (enabled)
-        {
-            *left = tick (coefficients, downLeft, *left, guarded);
-            *right = tick (coefficients, downRight, *right, guarded);
-        }
+        if (guarded)
+            runWith<true> (hl, hr, l, r, n);
+        else
+            runWith<false> (hl, hr, l, r, n);
     }
 };
 } // namespace oversampling

@@ -60,6 +60,45 @@ namespace
         return list.getRowHeight() * jlimit (2, jmax (2, maxHeight / list.getRowHeight()), numRows)
                + list.getOutlineThickness() * 2;
     }
+
+    /** A list whose rows carry tick boxes (the MIDI inputs, the audio channels): a click left of
+        the tick position (the row height), a double click or Return flips a row, and an empty
+        list says so. The list sets itself as its model once its rows are known. */
+    class TickListBox : public ListBox, protected ListBoxModel
+    {
+    public:
+        explicit TickListBox (const String& noItemsText)
+            : ListBox ({}, nullptr)
+            , noItemsMessage (noItemsText)
+        {
+        }
+
+        void listBoxItemClicked (int row, const MouseEvent& e) override
+        {
+            selectRow (row);
+
+            if (e.x < getTickX())
+                flipEnablement (row);
+        }
+
+        void listBoxItemDoubleClicked (int row, const MouseEvent&) override { flipEnablement (row); }
+        void returnKeyPressed (int row) override { flipEnablement (row); }
+
+        void paint (Graphics& g) override
+        {
+            ListBox::paint (g);
+
+            if (getNumRows() == 0)
+                drawNoItemsMessage (g, *this, noItemsMessage);
+        }
+
+    protected:
+        virtual void flipEnablement (int row) = 0;
+        int getTickX() const { return getRowHeight(); }
+
+    private:
+        const String noItemsMessage;
+    };
 } // namespace
 
 //== Input level meter ========================================================================
@@ -100,13 +139,12 @@ void SimpleDeviceManagerInputLevelMeter::paint (Graphics& g)
 }
 
 //== MIDI input list ==========================================================================
-class AudioDeviceSelectorComponent::MidiInputSelectorComponentListBox : public ListBox, private ListBoxModel
+class AudioDeviceSelectorComponent::MidiInputSelectorComponentListBox : public TickListBox
 {
 public:
     MidiInputSelectorComponentListBox (AudioDeviceManager& dm, const String& noItems)
-        : ListBox ({}, nullptr)
+        : TickListBox (noItems)
         , deviceManager (dm)
-        , noItemsMessage (noItems)
     {
         updateDevices();
         setModel (this);
@@ -131,25 +169,6 @@ public:
         }
     }
 
-    void listBoxItemClicked (int row, const MouseEvent& e) override
-    {
-        selectRow (row);
-
-        if (e.x < getTickX())
-            flipEnablement (row);
-    }
-
-    void listBoxItemDoubleClicked (int row, const MouseEvent&) override { flipEnablement (row); }
-    void returnKeyPressed (int row) override { flipEnablement (row); }
-
-    void paint (Graphics& g) override
-    {
-        ListBox::paint (g);
-
-        if (items.isEmpty())
-            drawNoItemsMessage (g, *this, noItemsMessage);
-    }
-
     int getBestHeight (int preferredHeight)
     {
         auto extra = getOutlineThickness() * 2;
@@ -158,7 +177,7 @@ public:
     }
 
 private:
-    void flipEnablement (const int row)
+    void flipEnablement (const int row) override
     {
         if (isPositiveAndBelow (row, items.size()))
         {
@@ -168,15 +187,12 @@ private:
         }
     }
 
-    int getTickX() const { return getRowHeight(); }
-
     AudioDeviceManager& deviceManager;
-    const String noItemsMessage;
     Array<MidiDeviceInfo> items;
 };
 
 //== Channel lists ============================================================================
-class AudioDeviceSettingsPanel::ChannelSelectorListBox : public ListBox, private ListBoxModel
+class AudioDeviceSettingsPanel::ChannelSelectorListBox : public TickListBox
 {
 public:
     enum BoxType
@@ -187,10 +203,9 @@ public:
 
     ChannelSelectorListBox (const AudioDeviceSetupDetails& setupDetails, BoxType boxType,
                             const String& noItemsText)
-        : ListBox ({}, nullptr)
+        : TickListBox (noItemsText)
         , setup (setupDetails)
         , type (boxType)
-        , noItemsMessage (noItemsText)
     {
         refresh();
         setModel (this);
@@ -261,25 +276,6 @@ public:
         }
     }
 
-    void listBoxItemClicked (int row, const MouseEvent& e) override
-    {
-        selectRow (row);
-
-        if (e.x < getTickX())
-            flipEnablement (row);
-    }
-
-    void listBoxItemDoubleClicked (int row, const MouseEvent&) override { flipEnablement (row); }
-    void returnKeyPressed (int row) override { flipEnablement (row); }
-
-    void paint (Graphics& g) override
-    {
-        ListBox::paint (g);
-
-        if (items.isEmpty())
-            drawNoItemsMessage (g, *this, noItemsMessage);
-    }
-
     int getBestHeight (int maxHeight) { return bestListHeight (*this, getNumRows(), maxHeight); }
 
 private:
@@ -298,7 +294,7 @@ private:
         return name1.trim() + " + " + name2.substring (commonBit.length()).trim();
     }
 
-    void flipEnablement (int row)
+    void flipEnablement (int row) override
     {
         if (isPositiveAndBelow (row, items.size()))
         {
@@ -366,11 +362,8 @@ private:
         }
     }
 
-    int getTickX() const { return getRowHeight(); }
-
     const AudioDeviceSetupDetails setup;
     const BoxType type;
-    const String noItemsMessage;
     StringArray items;
 };
 
@@ -461,6 +454,16 @@ void AudioDeviceSettingsPanel::resized()
     const int maxListBoxHeight = 100;
     const int h = parent->getItemHeight();
     const int space = h / 4;
+    // A channel list as tall as its rows want, its label centred on it in the margin.
+    const auto placeChannelList = [&] (ChannelSelectorListBox* list, Label* label)
+    {
+        if (list == nullptr)
+            return;
+        list->setRowHeight (jmin (22, h));
+        list->setBounds (r.removeFromTop (list->getBestHeight (maxListBoxHeight)));
+        label->setBounds (0, list->getBounds().getCentreY() - h / 2, r.getX(), h);
+        r.removeFromTop (space);
+    };
 
     if (inputDeviceDropDown != nullptr)
     {
@@ -474,13 +477,7 @@ void AudioDeviceSettingsPanel::resized()
         r.removeFromTop (space);
     }
 
-    if (inputChanList != nullptr)
-    {
-        inputChanList->setRowHeight (jmin (22, h));
-        inputChanList->setBounds (r.removeFromTop (inputChanList->getBestHeight (maxListBoxHeight)));
-        inputChanLabel->setBounds (0, inputChanList->getBounds().getCentreY() - h / 2, r.getX(), h);
-        r.removeFromTop (space);
-    }
+    placeChannelList (inputChanList.get(), inputChanLabel.get());
 
     r.removeFromTop (space * 2);
 
@@ -499,13 +496,7 @@ void AudioDeviceSettingsPanel::resized()
         r.removeFromTop (space);
     }
 
-    if (outputChanList != nullptr)
-    {
-        outputChanList->setRowHeight (jmin (22, h));
-        outputChanList->setBounds (r.removeFromTop (outputChanList->getBestHeight (maxListBoxHeight)));
-        outputChanLabel->setBounds (0, outputChanList->getBounds().getCentreY() - h / 2, r.getX(), h);
-        r.removeFromTop (space);
-    }
+    placeChannelList (outputChanList.get(), outputChanLabel.get());
 
     r.removeFromTop (space * 2);
 
@@ -670,50 +661,40 @@ void AudioDeviceSettingsPanel::updateAllControls()
 
     if (auto* currentDevice = setup.manager->getCurrentAudioDevice())
     {
-        if (setup.maxNumOutputChannels > 0
-            && setup.minNumOutputChannels
-                   < setup.manager->getCurrentAudioDevice()->getOutputChannelNames().size())
+        // A channel list with its label while the device has more channels than the least
+        // asked for; none otherwise.
+        const auto updateChannelList = [this] (std::unique_ptr<ChannelSelectorListBox>& list,
+                                               std::unique_ptr<Label>& label, bool shown,
+                                               ChannelSelectorListBox::BoxType boxType,
+                                               const String& noItemsText, const String& labelText)
         {
-            if (outputChanList == nullptr)
+            if (!shown)
             {
-                outputChanList =
-                    std::make_unique<ChannelSelectorListBox> (setup, ChannelSelectorListBox::audioOutputType,
-                                                              TRANS ("(no audio output channels found)"));
-                addAndMakeVisible (outputChanList.get());
-                outputChanLabel = std::make_unique<Label> (String(), TRANS ("Output Channels"));
-                outputChanLabel->setJustificationType (Justification::centredRight);
-                outputChanLabel->attachToComponent (outputChanList.get(), true);
+                label.reset();
+                list.reset();
+                return;
             }
-
-            outputChanList->refresh();
-        }
-        else
-        {
-            outputChanLabel.reset();
-            outputChanList.reset();
-        }
-
-        if (setup.maxNumInputChannels > 0
-            && setup.minNumInputChannels
-                   < setup.manager->getCurrentAudioDevice()->getInputChannelNames().size())
-        {
-            if (inputChanList == nullptr)
+            if (list == nullptr)
             {
-                inputChanList = std::make_unique<ChannelSelectorListBox> (
-                    setup, ChannelSelectorListBox::audioInputType, TRANS ("(no audio input channels found)"));
-                addAndMakeVisible (inputChanList.get());
-                inputChanLabel = std::make_unique<Label> (String(), TRANS ("Input Channels"));
-                inputChanLabel->setJustificationType (Justification::centredRight);
-                inputChanLabel->attachToComponent (inputChanList.get(), true);
+                list = std::make_unique<ChannelSelectorListBox> (setup, boxType, noItemsText);
+                addAndMakeVisible (list.get());
+                label = std::make_unique<Label> (String(), labelText);
+                label->setJustificationType (Justification::centredRight);
+                label->attachToComponent (list.get(), true);
             }
+            list->refresh();
+        };
 
-            inputChanList->refresh();
-        }
-        else
-        {
-            inputChanLabel.reset();
-            inputChanList.reset();
-        }
+        updateChannelList (outputChanList, outputChanLabel,
+                           setup.maxNumOutputChannels > 0
+                               && setup.minNumOutputChannels < currentDevice->getOutputChannelNames().size(),
+                           ChannelSelectorListBox::audioOutputType,
+                           TRANS ("(no audio output channels found)"), TRANS ("Output Channels"));
+        updateChannelList (inputChanList, inputChanLabel,
+                           setup.maxNumInputChannels > 0
+                               && setup.minNumInputChannels < currentDevice->getInputChannelNames().size(),
+                           ChannelSelectorListBox::audioInputType, TRANS ("(no audio input channels found)"),
+                           TRANS ("Input Channels"));
 
         updateSampleRateComboBox (currentDevice);
         updateBufferSizeComboBox (currentDevice);
@@ -885,21 +866,27 @@ void AudioDeviceSettingsPanel::updateInputsComboBox()
     showCorrectDeviceName (inputDeviceDropDown.get(), true);
 }
 
-void AudioDeviceSettingsPanel::updateSampleRateComboBox (AudioIODevice* currentDevice)
+void AudioDeviceSettingsPanel::makeOrClearDropDown (std::unique_ptr<ComboBox>& box,
+                                                    std::unique_ptr<Label>& label, const String& labelText)
 {
-    if (sampleRateDropDown == nullptr)
+    if (box == nullptr)
     {
-        sampleRateDropDown = std::make_unique<ComboBox>();
-        addAndMakeVisible (sampleRateDropDown.get());
+        box = std::make_unique<ComboBox>();
+        addAndMakeVisible (box.get());
 
-        sampleRateLabel = std::make_unique<Label> (String(), TRANS ("Sample rate"));
-        sampleRateLabel->attachToComponent (sampleRateDropDown.get(), true);
+        label = std::make_unique<Label> (String(), labelText);
+        label->attachToComponent (box.get(), true);
     }
     else
     {
-        sampleRateDropDown->clear();
-        sampleRateDropDown->onChange = nullptr;
+        box->clear();
+        box->onChange = nullptr;
     }
+}
+
+void AudioDeviceSettingsPanel::updateSampleRateComboBox (AudioIODevice* currentDevice)
+{
+    makeOrClearDropDown (sampleRateDropDown, sampleRateLabel, TRANS ("Sample rate"));
 
     const auto getFrequencyString = [] (int rate) { return String (rate) + " Hz"; };
 
@@ -917,19 +904,7 @@ void AudioDeviceSettingsPanel::updateSampleRateComboBox (AudioIODevice* currentD
 
 void AudioDeviceSettingsPanel::updateBufferSizeComboBox (AudioIODevice* currentDevice)
 {
-    if (bufferSizeDropDown == nullptr)
-    {
-        bufferSizeDropDown = std::make_unique<ComboBox>();
-        addAndMakeVisible (bufferSizeDropDown.get());
-
-        bufferSizeLabel = std::make_unique<Label> (String(), TRANS ("Audio buffer size"));
-        bufferSizeLabel->attachToComponent (bufferSizeDropDown.get(), true);
-    }
-    else
-    {
-        bufferSizeDropDown->clear();
-        bufferSizeDropDown->onChange = nullptr;
-    }
+    makeOrClearDropDown (bufferSizeDropDown, bufferSizeLabel, TRANS ("Audio buffer size"));
 
     auto currentRate = currentDevice->getCurrentSampleRate();
 

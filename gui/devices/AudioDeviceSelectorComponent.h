@@ -114,6 +114,9 @@ private:
     void updateInputsComboBox();
     void updateSampleRateComboBox (juce::AudioIODevice* currentDevice);
     void updateBufferSizeComboBox (juce::AudioIODevice* currentDevice);
+    /** A settings drop-down made with its label in the margin, or emptied to be filled again. */
+    void makeOrClearDropDown (std::unique_ptr<juce::ComboBox>& box, std::unique_ptr<juce::Label>& label,
+                              const juce::String& labelText);
 
     juce::AudioIODeviceType& type;
     const AudioDeviceSetupDetails setup;

@@ -8,6 +8,7 @@
 #include "plugin/AppInfo.h"
 #include "plugin/ChoiceLists.h"
 #include "plugin/ParameterIndex.h"
+#include "plugin/presets/FactoryPresetInstaller.h"
 #include "resources/ArtworkLayout.h"
 
 #include <cmath>
@@ -67,10 +68,16 @@ void setColourRecursively (juce::Component& component, int colourId, juce::Colou
 
 //==============================================================================
 DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEditor (
-    juce::AudioProcessor& host, EditorInterface& p)
+    juce::AudioProcessor& host, EditorInterface& p, const FactoryPresetArchive* builtInPresetsIn)
     : juce::AudioProcessorEditor (host)
     , processor (p)
+    , builtInPresets (builtInPresetsIn)
 {
+    // The factory presets go in before the preset box first lists the folder.
+    loadSettings();
+    presetLibrary = std::make_unique<PresetLibrary> (processor);
+    installDefaultPresets (false);
+
     cabinetColours = {
         { juce::ComboBox::textColourId, juce::Colour (0xffffffff) },
         { juce::ComboBox::backgroundColourId, juce::Colour (0xff3d3d3d) },
@@ -136,6 +143,9 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
     cabinetSection->onMicPadImage = [this] (int type, bool angled, bool sideA)
     { setMicPadImage (type, angled, sideA); };
     addAndMakeVisible (*cabinetSection);
+    // The editor's only tooltip is the impulse list's reason for a file that did not load; a
+    // plug-in's window shows none without a tooltip window of its own.
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
 
     setResizable (true, true);
     if (auto* constrainer = getConstrainer())
@@ -153,12 +163,14 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
 
 DrivemodellerCellaroAudioProcessorEditor::~DrivemodellerCellaroAudioProcessorEditor()
 {
+    saveSettings();
     stopTimer();
     // Decodes still queued for this editor's pads need not run.
     for (auto& wanted : *wantedForDecoder)
         wanted.store (-1, std::memory_order_release);
     // Menus and boxes opened from this window close with it; their callbacks hold safe pointers.
     dismissOpenMenus();
+    tooltipWindow.reset();
     cabinetColours.clear();
     impulseList = nullptr;
     bottomBar.reset();
@@ -445,6 +457,60 @@ void DrivemodellerCellaroAudioProcessorEditor::setCurrentSizeAsDefault()
 {
     const auto* top = getTopLevelComponent();
     setDefaultSize (top->getWidth(), top->getHeight());
+    saveSettings();
+}
+
+//==============================================================================
+void DrivemodellerCellaroAudioProcessorEditor::loadSettings()
+{
+    settings.loadSettings (EditorSettings::settingsFile());
+    setDefaultSize (settings.defaultWidth, settings.defaultHeight);
+}
+
+bool DrivemodellerCellaroAudioProcessorEditor::saveSettings()
+{
+    settings.defaultWidth = defaultWidth;
+    settings.defaultHeight = defaultHeight;
+    const auto written = settings.saveSettings (EditorSettings::settingsFile());
+    if (written.wasOk())
+        return true;
+    // Not tied to this window: the editor may be closing.
+    Torvel::Dialogs::showMessageBox ("Settings not saved",
+                                     "The settings could not be saved to " + written.getErrorMessage() + ".",
+                                     nullptr, {});
+    return false;
+}
+
+void DrivemodellerCellaroAudioProcessorEditor::installDefaultPresets (bool force)
+{
+    FactoryPresetInstaller installer (FactoryPresetInstaller::standardSources (builtInPresets),
+                                      presetLibrary->getPresetFolder());
+    const auto report = installer.installDefaultPresets (force, settings.v100Copied);
+    if (report.failed())
+        Torvel::Dialogs::showMessageBox ("Factory presets not installed",
+                                         "These factory presets could not be written:\n"
+                                             + report.failures.joinIntoString ("\n"),
+                                         nullptr, {});
+}
+
+void DrivemodellerCellaroAudioProcessorEditor::presetLoaded()
+{
+    auto& flags = processor.getChangeFlags();
+    flags.raiseAllModuleFlags();
+    ChangeFlags::raise (flags.recheckPresetMark);
+    refreshCabinetSection();
+}
+
+void DrivemodellerCellaroAudioProcessorEditor::presetSaved (const PresetLibrary::Outcome& outcome)
+{
+    if (outcome.showMessage)
+        Torvel::Dialogs::showMessageBox (outcome.title, outcome.message, this, {});
+    if (!outcome.applied)
+        return;
+    auto& box = topBar->getPresetBox();
+    box.rescan();
+    box.showPreset (processor.getPresetPath());
+    refreshCabinetSection();
 }
 
 void DrivemodellerCellaroAudioProcessorEditor::openWithSystem (const juce::String& target)
@@ -452,11 +518,6 @@ void DrivemodellerCellaroAudioProcessorEditor::openWithSystem (const juce::Strin
     const auto problem = Torvel::SystemOpener::open (target);
     if (problem.isNotEmpty())
         Torvel::Dialogs::showMessageBox (AppInfo::productName, problem, this, {});
-}
-
-void DrivemodellerCellaroAudioProcessorEditor::savePresetRequested (bool)
-{
-    // Saving presets arrives with the preset box.
 }
 
 juce::Component* DrivemodellerCellaroAudioProcessorEditor::findControl (const juce::String& name) const

@@ -13,6 +13,9 @@
 #include "gui/panels/ImpulseFileLoader.h"
 #include "gui/panels/ImpulseList.h"
 #include "plugin/EditorInterface.h"
+#include "plugin/presets/EditorSettings.h"
+#include "plugin/presets/FactoryPresetArchive.h"
+#include "plugin/presets/PresetLibrary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,7 +31,10 @@
 class DrivemodellerCellaroAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
-    DrivemodellerCellaroAudioProcessorEditor (juce::AudioProcessor& host, EditorInterface& processor);
+    /** builtInPresets: the factory set built into the plug-in, installed when the common data
+        folder has no set of this release (may be null). */
+    DrivemodellerCellaroAudioProcessorEditor (juce::AudioProcessor& host, EditorInterface& processor,
+                                              const FactoryPresetArchive* builtInPresets = nullptr);
     ~DrivemodellerCellaroAudioProcessorEditor() override;
 
     void paint (juce::Graphics&) override;
@@ -61,6 +67,7 @@ public:
     static int limitSide (double side) noexcept;
 
     void setWindowSize (int side);
+    /** The window's size becomes the default one, and the settings file is written. */
     void setCurrentSizeAsDefault();
     juce::Point<int> getDefaultSize() const noexcept { return { defaultWidth, defaultHeight }; }
     void setDefaultSize (int width, int height) noexcept;
@@ -68,7 +75,21 @@ public:
     //== Requests from the panels ==============================================================
     /** Opens a document, folder or web address; tells the user when nothing could start it. */
     void openWithSystem (const juce::String& target);
-    void savePresetRequested (bool asNewFile);
+
+    //== Presets and settings ==================================================================
+    PresetLibrary& getPresetLibrary() noexcept { return *presetLibrary; }
+    /** After the preset box loaded (or failed to load) a preset: every panel follows. */
+    void presetLoaded();
+    /** After a save: the box lists and shows the saved file, or the user learns why not. */
+    void presetSaved (const PresetLibrary::Outcome& outcome);
+    /** Reads the settings file (defaults when it is missing or broken). */
+    void loadSettings();
+    /** Installs the factory presets that the user preset folder lacks (see
+        FactoryPresetInstaller); failed writes are reported. */
+    void installDefaultPresets (bool force);
+    /** Writes the settings file; a failure is reported, naming the file and the reason. */
+    bool saveSettings();
+    const EditorSettings& getSettings() const noexcept { return settings; }
     /** Loads an impulse-response file the user chose (refusals warn and change nothing). */
     Torvel::ImpulseFileLoader::Result loadImpulseResponseFile (const juce::String& path);
 
@@ -85,6 +106,7 @@ public:
     int getFullRefreshCount() const noexcept { return fullRefreshCount; }
 
     static constexpr int timerHz = 30;
+    static constexpr int tooltipDelayMs = 700;
 
     /** The 30 Hz tick: the meter always, everything else when the processor asks for it. */
     void timerCallback() override;
@@ -107,7 +129,11 @@ private:
     std::shared_ptr<std::array<std::atomic<int>, 2>> wantedForDecoder =
         std::make_shared<std::array<std::atomic<int>, 2>>();
     EditorInterface& processor;
+    const FactoryPresetArchive* builtInPresets = nullptr;
+    EditorSettings settings;
     int defaultWidth = designSize, defaultHeight = designSize;
+    /** Made before the top bar, whose preset box and main menu use it. */
+    std::unique_ptr<PresetLibrary> presetLibrary;
     juce::ImageComponent background;
     bool firstLayout = true;
     juce::ImageComponent ampContainer{ "ampContainer_" };
@@ -135,6 +161,7 @@ private:
     std::unique_ptr<Torvel::ImpulseFileLoader> impulseLoader;
     std::map<int, juce::Colour> cabinetColours;
     int fullRefreshCount = 0;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrivemodellerCellaroAudioProcessorEditor)
 };

@@ -1,5 +1,7 @@
 #include "gui/editor/SystemOpener.h"
 
+#include "plugin/presets/DesktopOpener.h"
+
 namespace Torvel::SystemOpener
 {
 juce::StringArray commandFor (const juce::String& target)
@@ -24,9 +26,17 @@ juce::String open (const juce::String& target)
                + ". Please install xdg-utils or open it yourself.";
     return {};
 #else
-    if (target.startsWithIgnoreCase ("http://") || target.startsWithIgnoreCase ("https://"))
-        return juce::URL (target).launchInDefaultBrowser() ? juce::String() : "Could not open " + target;
-    return juce::File (target).startAsProcess() ? juce::String() : "Could not open " + target;
+    // A web address (http or https only) goes to the browser; anything else must be a full
+    // path of a document or folder, opened by the desktop without a shell reading it.
+    if (target.containsChar (':') && !juce::File::isAbsolutePath (target))
+    {
+        const auto opened = DesktopOpener::openWebAddress (target);
+        return opened.wasOk() ? juce::String() : "Could not open " + target;
+    }
+    if (!juce::File::isAbsolutePath (target))
+        return "Could not open " + target;
+    const auto opened = DesktopOpener::open (juce::File (target));
+    return opened.wasOk() ? juce::String() : "Could not open " + target + ": " + opened.getErrorMessage();
 #endif
 }
 } // namespace Torvel::SystemOpener

@@ -10,6 +10,7 @@
 #include "plugin/AppInfo.h"
 #include "plugin/ChoiceLists.h"
 #include "plugin/ParameterIndex.h"
+#include "plugin/presets/DesktopOpener.h"
 
 namespace Torvel::Drivemodeller::Menu
 {
@@ -227,12 +228,14 @@ void Preset::handleMenuItem (int itemId)
     switch (itemId)
     {
         case savePreset:
+            saveCurrentPreset();
+            break;
         case savePresetAs:
-            editor.savePresetRequested (itemId == savePresetAs);
+            openSaveAsChooser();
             break;
         case goToPresetFolder:
         {
-            const auto folder = AppInfo::getUserPresetFolder (false);
+            const auto& folder = editor.getPresetLibrary().getPresetFolder();
             if (folder.isDirectory())
                 editor.openWithSystem (folder.getFullPathName());
             break;
@@ -248,8 +251,7 @@ void Preset::handleMenuItem (int itemId)
             break;
         case userManual:
         {
-            const auto manual = AppInfo::folders().userManualsFolder.getChildFile (
-                juce::String (AppInfo::productFileName) + AppInfo::manualFileSuffix);
+            const auto manual = UserManual::locate (UserManual::pluginBinary());
             if (manual.existsAsFile())
                 editor.openWithSystem (manual.getFullPathName());
             else
@@ -262,6 +264,70 @@ void Preset::handleMenuItem (int itemId)
         default:
             break; // 0: dismissed
     }
-    juce::ignoreUnused (processor);
+}
+
+void Preset::saveCurrentPreset()
+{
+    // The question and its answer may outlive this bar (the host closes the editor): the
+    // dialog's callback holds a safe pointer to this component and does nothing once it is gone.
+    juce::Component::SafePointer<Preset> safeThis (this);
+    editor.getPresetLibrary().saveCurrentPreset (
+        [safeThis] (const juce::String& presetName, std::function<void (bool)> answer)
+        {
+            if (safeThis != nullptr)
+                Torvel::Dialogs::confirmPresetOverwrite (presetName, safeThis.getComponent(),
+                                                         [answer] { answer (true); });
+        },
+        [safeThis] (const PresetLibrary::Outcome& outcome)
+        {
+            if (safeThis != nullptr)
+                safeThis->editor.presetSaved (outcome);
+        });
+}
+
+void Preset::openSaveAsChooser()
+{
+    auto& library = editor.getPresetLibrary();
+    if (const auto prepared = library.prepareSaveAsFolder(); prepared.failed())
+        Torvel::Dialogs::showMessageBox ("Preset folder not created",
+                                         "\"" + library.getPresetFolder().getFullPathName()
+                                             + "\": " + prepared.getErrorMessage(),
+                                         &editor, {});
+
+    chooser = std::make_unique<juce::FileChooser> ("Save", library.getPresetFolder(),
+                                                   AppInfo::wildcardPrefix + processor.getPresetExtension(),
+                                                   true, false, nullptr);
+    juce::Component::SafePointer<Preset> safeThis (this);
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                              | juce::FileBrowserComponent::warnAboutOverwriting,
+                          [safeThis] (const juce::FileChooser& fc)
+                          {
+                              if (safeThis != nullptr && fc.getResult().getFileName().isNotEmpty())
+                                  safeThis->saveAsChosen (fc.getResult());
+                          });
+}
+
+void Preset::saveAsChosen (juce::File file)
+{
+    // A name typed without the extension gets it; the dialog could not ask about that file,
+    // so the question is asked here when it exists.
+    const auto extension = processor.getPresetExtension();
+    if (!file.hasFileExtension (extension))
+    {
+        file = file.getSiblingFile (file.getFileName() + "." + extension);
+        if (file.exists())
+        {
+            juce::Component::SafePointer<Preset> safeThis (this);
+            Torvel::Dialogs::confirmPresetOverwrite (
+                file.getFileNameWithoutExtension(), this,
+                [safeThis, file]
+                {
+                    if (safeThis != nullptr)
+                        safeThis->editor.presetSaved (safeThis->editor.getPresetLibrary().savePreset (file));
+                });
+            return;
+        }
+    }
+    editor.presetSaved (editor.getPresetLibrary().savePreset (file));
 }
 } // namespace Torvel::Drivemodeller::Menu

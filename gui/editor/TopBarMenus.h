@@ -80,6 +80,13 @@ public:
 
     void showMenu();
     void handleMenuItem (int itemId);
+
+    /** "Save Preset": asks before writing the current preset (even when it has no file yet). */
+    void saveCurrentPreset();
+    /** "Save Preset As...": a save dialog in the user preset folder that asks before replacing. */
+    void openSaveAsChooser();
+    /** The dialog of "Save Preset As..." while it is open (for tests). */
+    juce::FileChooser* getOpenChooser() noexcept { return chooser.get(); }
     const juce::String& getItemText (int itemId) const;
 
     juce::Button& getButton() noexcept { return hamburger; }
@@ -103,7 +110,11 @@ private:
     EditorInterface& processor;
     DrivemodellerCellaroAudioProcessorEditor& editor;
     LookAndFeel lookAndFeel;
+    void saveAsChosen (juce::File file);
+
     Torvel::Button::Hamburger hamburger;
+    /** Kept while its dialog is open; the next "Save Preset As..." replaces it. */
+    std::unique_ptr<juce::FileChooser> chooser;
     std::map<int, juce::String> itemTexts;
 };
 } // namespace Torvel::Drivemodeller::Menu

@@ -4,6 +4,7 @@
 #include "gui/controls/KnobTexts.h"
 #include "gui/editor/DrivemodellerCellaroAudioProcessorEditor.h"
 #include "gui/editor/EditorParameters.h"
+#include "gui/editor/MessageBoxes.h"
 #include "plugin/ChoiceLists.h"
 #include "plugin/ParameterIndex.h"
 
@@ -26,6 +27,7 @@ Top::Top (EditorInterface& p, DrivemodellerCellaroAudioProcessorEditor& e)
     , gateKnobs (Torvel::Control::createGateKnobs (parameterAccess))
     , inputMenu (p)
     , mainMenu (p, e)
+    , presetList (p, e.getPresetLibrary())
     , gateToggle (&gateKnobs)
     , oversamplingMenu (p)
 {
@@ -44,6 +46,11 @@ Top::Top (EditorInterface& p, DrivemodellerCellaroAudioProcessorEditor& e)
 
     addAndMakeVisible (inputMeter);
     addAndMakeVisible (mainMenu);
+    presetList.onMessage = [this] (const juce::String& title, const juce::String& message)
+    { Torvel::Dialogs::showMessageBox (title, message, &editor, {}); };
+    presetList.onNewerPreset = [] (const juce::String& fileName)
+    { Torvel::Dialogs::showNewerPresetMessage (fileName); };
+    presetList.onPresetLoaded = [this] { editor.presetLoaded(); };
     addAndMakeVisible (presetList);
 
     page.getChannelButton (processor.getActiveChannel()).setToggleState (true, juce::sendNotification);

@@ -5,9 +5,9 @@
 #include "gui/controls/Meter.h"
 #include "gui/controls/Toggle.h"
 #include "gui/editor/Page.h"
-#include "gui/editor/StandIns.h"
 #include "gui/editor/TopBarMenus.h"
 #include "gui/icons/IconButtons.h"
+#include "gui/presets/PresetList.h"
 #include "plugin/EditorInterface.h"
 
 class DrivemodellerCellaroAudioProcessorEditor;
@@ -37,7 +37,7 @@ public:
     Torvel::Knob& getInputKnob() noexcept { return inputKnob; }
     Torvel::Meter& getMeter() noexcept { return inputMeter; }
     Menu::Preset& getMainMenu() noexcept { return mainMenu; }
-    StandIn::PresetBox& getPresetBox() noexcept { return presetList; }
+    Torvel::List::Preset& getPresetBox() noexcept { return presetList; }
     Torvel::Page& getPage() noexcept { return page; }
     Torvel::Control::Toggle& getGateToggle() noexcept { return gateToggle; }
     Torvel::Control::KnobSet& getGateKnobs() noexcept { return gateKnobs; }
@@ -56,7 +56,7 @@ private:
     Torvel::Knob inputKnob;
     Torvel::Meter inputMeter;
     Menu::Preset mainMenu;
-    StandIn::PresetBox presetList;
+    Torvel::List::Preset presetList;
     Torvel::Page page;
     Torvel::Control::Toggle gateToggle;
     Torvel::Button::BypassOrange bypassButton;

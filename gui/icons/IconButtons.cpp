@@ -105,6 +105,23 @@ ShowHide::ShowHide()
 {
 }
 
+void ShowHide::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    if (!getToggleState())
+    {
+        const auto on = findColour (juce::TextButton::textColourOnId, true);
+        const auto off = findColour (juce::TextButton::textColourOffId, true);
+        const float alpha = isEnabled() ? 1.0f : 0.25f;
+        const auto chip = getLocalBounds().toFloat().reduced (1.5f); // the outline inside the bounds
+        const float corner = chip.getHeight() * chipCornerShare;
+        g.setColour ((highlighted && !down ? off : on).withMultipliedAlpha (alpha));
+        g.fillRoundedRectangle (chip, corner);
+        g.setColour (on.withMultipliedAlpha (alpha));
+        g.drawRoundedRectangle (chip, corner, 1.0f);
+    }
+    ShapeIcon::paintButton (g, highlighted, down);
+}
+
 BypassWhite::BypassWhite()
     : ShapeIcon ({ bypassNormal, bypassNormalHover, bypassNormalPressed, "", bypassNormalHover,
                    bypassNormalHover, bypassActivePressed, "" },

@@ -114,11 +114,20 @@ public:
     Channel();
 };
 
-/** Crossed-out eye (off) or open eye (on). */
+/** Crossed-out eye (off) or open eye (on). Off, the eye stands on a rounded chip: the section
+    it hides leaves the button alone on whatever lies beneath, where the dark off colour of an
+    icon alone would be lost. The chip takes the on colour (the off colour under the pointer,
+    where the icon turns bright) and is outlined in the on colour. */
 class ShowHide final : public ShapeIcon
 {
 public:
     ShowHide();
+
+    /** The chip's corner radius as a share of its height. */
+    static constexpr float chipCornerShare = 0.3f;
+
+protected:
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 };
 
 /** Power symbol. */

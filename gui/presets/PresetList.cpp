@@ -64,7 +64,9 @@ void Preset::loadPreset (int index)
     if (index >= 0)
     {
         const auto outcome = library.loadPreset (index);
-        if (outcome.showMessage && onMessage)
+        if (outcome.newerVersion && onNewerPreset)
+            onNewerPreset (outcome.title);
+        else if (outcome.showMessage && onMessage)
             onMessage (outcome.title, outcome.message);
     }
     if (onPresetLoaded)
@@ -83,6 +85,43 @@ void Preset::step (int direction)
 void Preset::updateArrows()
 {
     FileMenu::updateArrows (previous, next, box.getSelectedId() - 1, box.getNumItems());
+}
+
+void Preset::ComboBox::showPopup()
+{
+    // The combo box's own menu, with the same options, but the answer is handled here.
+    juce::Label* label = nullptr;
+    for (auto* child : getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (child))
+            label = l;
+    if (label == nullptr || getNumItems() == 0)
+    {
+        juce::ComboBox::showPopup();
+        return;
+    }
+
+    auto menu = *getRootMenu();
+    const int selectedId = getSelectedId();
+    for (juce::PopupMenu::MenuItemIterator iterator (menu, true); iterator.next();)
+        if (auto& item = iterator.getItem(); item.itemID != 0)
+            item.isTicked = item.itemID == selectedId;
+
+    auto& lookAndFeel = getLookAndFeel();
+    menu.setLookAndFeel (&lookAndFeel);
+    juce::Component::SafePointer<ComboBox> safeThis (this);
+    menu.showMenuAsync (lookAndFeel.getOptionsForComboBoxPopupMenu (*this, *label),
+                        [safeThis] (int result)
+                        {
+                            if (safeThis == nullptr)
+                                return;
+                            safeThis->hidePopup();
+                            if (result == 0)
+                                return;
+                            if (result != safeThis->getSelectedId())
+                                safeThis->setSelectedId (result);
+                            else if (safeThis->onChange)
+                                safeThis->onChange();
+                        });
 }
 
 void Preset::resized()

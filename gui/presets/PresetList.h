@@ -22,6 +22,9 @@ public:
     /** Messages for the user (a newer preset's warning, a file that was not loaded); the
         editor shows them in its dialogs. */
     std::function<void (const juce::String& title, const juce::String& message)> onMessage;
+    /** A preset of a newer version was applied (its file name with extension); without this
+        handler the warning goes to onMessage. */
+    std::function<void (const juce::String& presetFileName)> onNewerPreset;
     /** After every load attempt: the editor refreshes its cabinet panel and controls. */
     std::function<void()> onPresetLoaded;
 
@@ -41,7 +44,9 @@ public:
     void resized() override;
 
 private:
-    // Reads the folder again before the menu opens.
+    // Reads the folder again before the menu opens. Choosing the current preset loads it
+    // again (a plain combo box ignores a choice of the selected item), so a changed preset,
+    // shown with "*", goes back to its file.
     class ComboBox : public juce::ComboBox
     {
     public:
@@ -54,6 +59,7 @@ private:
             owner.rescan();
             juce::ComboBox::mouseDown (e);
         }
+        void showPopup() override;
 
     private:
         Preset& owner;

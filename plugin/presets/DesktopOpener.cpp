@@ -2,8 +2,55 @@
 
 #include "plugin/AppInfo.h"
 
+#include <vector>
+
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+#endif
+
 namespace DesktopOpener
 {
+namespace
+{
+#if JUCE_WINDOWS
+    // The file to open goes to the shell's association lookup as it is: ShellExecuteW reads no
+    // command line from it (the associated program gets it in its own quotes).
+    juce::Result shellOpen (const juce::String& target)
+    {
+        const auto instance =
+            ShellExecuteW (nullptr, L"open", target.toWideCharPointer(), nullptr, nullptr, SW_SHOWNORMAL);
+        if (reinterpret_cast<INT_PTR> (instance) > 32)
+            return juce::Result::ok();
+        return juce::Result::fail ("cannot open \"" + target + "\"");
+    }
+
+    juce::Result startProgram (const juce::String& program, const juce::String& argument)
+    {
+        auto commandLine = quotedArgument (program) + " " + quotedArgument (argument);
+        // CreateProcessW may write into the command line: a copy of its own.
+        std::vector<wchar_t> buffer (commandLine.toWideCharPointer(),
+                                     commandLine.toWideCharPointer() + commandLine.length() + 1);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof (startup);
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW (program.toWideCharPointer(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             nullptr, &startup, &process))
+            return juce::Result::fail ("cannot start " + program);
+        CloseHandle (process.hThread);
+        CloseHandle (process.hProcess);
+        return juce::Result::ok();
+    }
+#endif
+} // namespace
+
 juce::Result open (const juce::File& fileOrFolder, const juce::String& opener)
 {
     if (!fileOrFolder.exists())
@@ -18,12 +65,67 @@ juce::Result open (const juce::File& fileOrFolder, const juce::String& opener)
         return juce::Result::fail ("cannot start " + opener);
     shell.waitForProcessToFinish (5000);
     return juce::Result::ok();
+#elif JUCE_WINDOWS
+    if (opener.isNotEmpty())
+        return startProgram (opener, fileOrFolder.getFullPathName());
+    if (!fileOrFolder.isDirectory() && isProgramType (fileOrFolder))
+        return juce::Result::fail ("\"" + fileOrFolder.getFullPathName() + "\" is a program: not opened");
+    return shellOpen (fileOrFolder.getFullPathName());
 #else
     juce::ignoreUnused (opener);
     return fileOrFolder.startAsProcess()
                ? juce::Result::ok()
                : juce::Result::fail ("cannot open \"" + fileOrFolder.getFullPathName() + "\"");
 #endif
+}
+
+juce::Result openWebAddress (const juce::String& address)
+{
+    if (!(address.startsWithIgnoreCase ("https://") || address.startsWithIgnoreCase ("http://")))
+        return juce::Result::fail ("not a web address: " + address);
+#if JUCE_WINDOWS
+    return shellOpen (address);
+#else
+    juce::ChildProcess opener; // the address is one argument of xdg-open's: no shell reads it
+    return opener.start (juce::StringArray{ "xdg-open", address }, 0)
+               ? juce::Result::ok()
+               : juce::Result::fail ("cannot start xdg-open to open " + address);
+#endif
+}
+
+bool isProgramType (const juce::File& file)
+{
+    // PATHEXT names what the command prompt runs; the others are run or followed by the shell
+    // (shortcuts lead to programs, installers and scripts run).
+    auto types = juce::StringArray::fromTokens (
+        juce::SystemStats::getEnvironmentVariable ("PATHEXT", {}).toLowerCase(), ";", "");
+    types.addArray (
+        { ".exe",     ".com",  ".bat", ".cmd",         ".scr",       ".pif",        ".cpl",
+          ".msc",     ".msi",  ".msp", ".lnk",         ".url",       ".hta",        ".js",
+          ".jse",     ".vbs",  ".vbe", ".wsf",         ".wsh",       ".ps1",        ".reg",
+          ".inf",     ".scf",  ".jar", ".application", ".appref-ms", ".library-ms", ".settingcontent-ms",
+          ".diagcab", ".appx", ".msix" });
+    const auto extension = file.getFileExtension().toLowerCase();
+    return extension.isNotEmpty() && types.contains (extension);
+}
+
+juce::String quotedArgument (const juce::String& argument)
+{
+    juce::String quoted ("\"");
+    int backslashes = 0;
+    for (auto p = argument.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        if (*p == '\\')
+        {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes count double only before a quote (one that is escaped, or the closing one).
+        quoted += juce::String::repeatedString ("\\", *p == '"' ? 2 * backslashes + 1 : backslashes);
+        quoted += *p;
+        backslashes = 0;
+    }
+    return quoted + juce::String::repeatedString ("\\", 2 * backslashes) + "\"";
 }
 } // namespace DesktopOpener
 

@@ -3,10 +3,49 @@
 #include "plugin/AppInfo.h"
 #include "plugin/presets/AtomicFileWriter.h"
 
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <vector>
+#include <windows.h>
+#endif
+
 namespace
 {
 constexpr int maxFolderDepth = 8;
 constexpr juce::int64 maxFileBytes = 16 << 20;
+#if JUCE_WINDOWS
+constexpr bool namesIgnoreCase = true;
+#else
+constexpr bool namesIgnoreCase = false;
+#endif
+
+// The folder a path leads to after every link on the way. On Windows JUCE's getLinkedTarget
+// follows no directory link or junction: there the system names the folder it opened.
+juce::String realPathOf (const juce::File& folder)
+{
+#if JUCE_WINDOWS
+    const auto handle = CreateFileW (folder.getFullPathName().toWideCharPointer(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE)
+    {
+        std::vector<wchar_t> name (32768);
+        const auto length =
+            GetFinalPathNameByHandleW (handle, name.data(), (DWORD) name.size(), FILE_NAME_NORMALIZED);
+        CloseHandle (handle);
+        if (length > 0 && length < name.size())
+            return juce::String (name.data());
+    }
+    return folder.getFullPathName();
+#else
+    return folder.getLinkedTarget().getFullPathName();
+#endif
+}
 } // namespace
 
 FactoryPresetInstaller::Sources FactoryPresetInstaller::standardSources (const FactoryPresetArchive* embedded)
@@ -56,8 +95,10 @@ bool FactoryPresetInstaller::copyFolder (const juce::File& source, Report& repor
 void FactoryPresetInstaller::copyFolder (const juce::File& source, const juce::File& target, int depth,
                                          juce::StringArray& visited, Report& report)
 {
-    const auto real = source.getLinkedTarget().getFullPathName();
-    if (depth > maxFolderDepth || visited.contains (real))
+    // A link back to a folder already copied ends the walk there (Windows names folders
+    // without regard to case).
+    const auto real = realPathOf (source);
+    if (depth > maxFolderDepth || visited.contains (real, namesIgnoreCase))
         return;
     visited.add (real);
 

@@ -71,7 +71,8 @@ PresetLibrary::Outcome PresetLibrary::newerPresetMessage (const juce::File& file
 {
     return { true, true, file.getFileName(),
              "This preset was saved by a newer version of " + juce::String (AppInfo::productName)
-                 + ". Settings it has and this version does not know were left out." };
+                 + ". Settings it has and this version does not know were left out.",
+             true };
 }
 
 PresetLibrary::Outcome PresetLibrary::loadPreset (int index)

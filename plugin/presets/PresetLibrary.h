@@ -21,6 +21,7 @@ public:
         bool applied = false; // the preset was applied or the file written
         bool showMessage = false;
         juce::String title, message;
+        bool newerVersion = false; // applied, but written by a later version: the message says so
 
         static Outcome success() { return { true, false, {}, {} }; }
     };

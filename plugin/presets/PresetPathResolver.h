@@ -8,7 +8,10 @@
 // leaving the folders the user chose: the user preset folder, and folders the user picked in a
 // save dialog during this session. A relative path names a file in the preset folder or below
 // it; a full path stands for itself only when it lies inside one of those folders. ".."
-// steps are resolved by the text of the path, so they cannot climb out.
+// steps are resolved by the text of the path, so they cannot climb out. On Windows names are
+// compared without regard to case (drive letters, UNC servers and folders alike), and a path
+// naming a device (NUL, COM1, "\\.\..."), a stream ("a.tvdcp:s") or a name Windows would
+// change (a trailing dot or blank) is refused.
 class PresetPathResolver
 {
 public:

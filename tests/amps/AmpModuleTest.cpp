@@ -62,11 +62,12 @@ struct SpyStage
             r[i] *= 2.0f;
     }
     void startWarmUp() {}
-    void processSampleStereo (double*, double*)
+    void processSamplesMono (double*, int n)
     {
         Inside in (watch);
-        ++warmUpSamples;
+        warmUpSamples += n;
     }
+    void copyLeftToRight() {}
     void setOversamplingFactor (int k) { requestedFactor = k; }
     void applyOversampling()
     {

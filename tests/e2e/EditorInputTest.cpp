@@ -1,8 +1,15 @@
 #include "tests/e2e/HostedEditor.h"
 #include "tests/gui/GuiTestSupport.h"
+#include "tests/support/PrivateHome.h"
+#include "tests/support/RenderLevel.h"
+#include "tools/desktop/MessagePump.h"
+#include "tools/desktop/ScreenCapture.h"
+#include "tools/desktop/TinyWav.h"
 #include "tools/desktop/XInput.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 // The built plug-in's editor in a host's window, driven by real clicks and drags; the changed
 // parameters are read back through the host.
@@ -20,6 +27,7 @@ class HostedEditorDesktop : public ::testing::TestWithParam<const char*>
 TEST_P (HostedEditorDesktop, ClicksAndDragsChangeParameters)
 {
     REQUIRE_DESKTOP();
+    const PrivateHome home; // the editor installs its presets there
     HostedEditor hosted (GetParam(), 650, 650);
     ASSERT_TRUE (hosted.isOpen()) << hosted.error;
 
@@ -36,3 +44,128 @@ TEST_P (HostedEditorDesktop, ClicksAndDragsChangeParameters)
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorDesktop, ::testing::Values ("VST3", "LV2"));
 } // namespace
+
+namespace
+{
+using testsignal::renderedToneLevelDb;
+
+/** Pixels of two pictures of the same size that differ clearly in some channel. */
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return a.getWidth() * a.getHeight();
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            n += std::abs (p.getRed() - q.getRed()) > 24 || std::abs (p.getGreen() - q.getGreen()) > 24
+                 || std::abs (p.getBlue() - q.getBlue()) > 24;
+        }
+    return n;
+}
+
+namespace xinput = desktop::xinput;
+constexpr const char* chooserTitle = "Select Impulse Response to load";
+
+/** What the screen shows of an area once two looks a moment apart agree. */
+juce::Image settledLook (juce::Rectangle<int> area)
+{
+    juce::Image look;
+    desktop::runUntil (
+        [&]
+        {
+            look = desktop::captureScreen (area);
+            desktop::runFor (150);
+            return differingPixels (look, desktop::captureScreen (area)) == 0;
+        });
+    return look;
+}
+} // namespace
+
+// The built VST3's impulse list, driven with real input: a click opens the chooser the plug-in's
+// own JUCE draws (found by its title on the desktop), a typed path loads the file, the sound
+// changes and the list shows something other than its empty look; the unload cross brings back
+// both the empty look and the sound.
+TEST (HostedEditorImpulseDesktop, ChosenFileChangesTheSoundAndTheCrossUnloadsIt)
+{
+    REQUIRE_DESKTOP();
+    const auto folder = juce::File::createTempFile ("hosted-impulses");
+    folder.createDirectory();
+    const auto comb = desktop::tapWav (600, { { 0, 0.2f }, { 97, -0.15f }, { 311, 0.1f }, { 587, -0.05f } });
+    const auto chosen = folder.getChildFile ("Comb Room.wav");
+    chosen.replaceWithData (comb.getData(), comb.getSize());
+    {
+        HostedEditor hosted ("VST3", 650, 650);
+        ASSERT_TRUE (hosted.isOpen()) << hosted.error;
+        auto& plugin = hosted.plugin();
+        // The bottom bar's impulse list, its unload cross at its left end (editor pixels at 650).
+        const juce::Rectangle<int> listArea (200, 622, 250, 26);
+        const juce::Point<int> crossPoint (211, 635);
+        const auto listOnScreen = [&]
+        {
+            const auto topLeft = hosted.screenPoint (listArea.getTopLeft());
+            return desktop::captureScreen (listArea.withPosition (topLeft));
+        };
+        ASSERT_TRUE (desktop::runUntil ([] { return xinput::findWindow (chooserTitle).isEmpty(); }));
+        desktop::runFor (500); // the editor's first paints
+        const auto emptyLook = listOnScreen();
+        const float plain = renderedToneLevelDb (plugin);
+
+        ASSERT_TRUE (xinput::click (hosted.screenPoint (listArea.getCentre())));
+        juce::Rectangle<int> chooser;
+        ASSERT_TRUE (desktop::runUntil (
+            [&]
+            {
+                chooser = xinput::findWindow (chooserTitle);
+                return !chooser.isEmpty();
+            }));
+        // JUCE's chooser lays its name box out along its bottom, 63 pixels above the bottom edge
+        // at its centre, right of its caption.
+        const auto nameBox =
+            juce::Rectangle<int> (chooser.getX() + 41, chooser.getBottom() - 74, chooser.getWidth() - 62, 22);
+        const auto before = settledLook (nameBox);
+        ASSERT_TRUE (xinput::click (nameBox.getCentre()));
+        ASSERT_TRUE (desktop::runUntil ([] { return xinput::focusedWindowTitle() == chooserTitle; }));
+        ASSERT_TRUE (xinput::pressKeys ("ctrl+a"));
+        ASSERT_TRUE (xinput::typeText (chosen.getFullPathName()));
+        juce::Image typed;
+        ASSERT_TRUE (desktop::runUntil (
+            [&]
+            {
+                typed = settledLook (nameBox);
+                return differingPixels (typed, before) > 20;
+            }));
+        // Return goes to the file's folder and leaves the bare name in the box; the box's look
+        // changes when it has.
+        ASSERT_TRUE (xinput::pressKeys ("Return"));
+        ASSERT_TRUE (desktop::runUntil (
+            [&] { return differingPixels (desktop::captureScreen (nameBox), typed) > 20; }));
+        ASSERT_TRUE (xinput::pressKeys ("Return"));
+        ASSERT_TRUE (desktop::runUntil ([] { return xinput::findWindow (chooserTitle).isEmpty(); }));
+
+        float loaded = plain;
+        EXPECT_TRUE (desktop::runUntil (
+            [&]
+            {
+                loaded = renderedToneLevelDb (plugin);
+                return std::abs (loaded - plain) > 3.0f;
+            }))
+            << "without the impulse " << plain << " dB, with it " << loaded << " dB";
+        EXPECT_TRUE (desktop::runUntil ([&] { return differingPixels (listOnScreen(), emptyLook) > 100; }));
+
+        ASSERT_TRUE (xinput::click (hosted.screenPoint (crossPoint)));
+        xinput::moveTo (hosted.screenPoint ({ 400, 300 }));
+        float unloaded = loaded;
+        EXPECT_TRUE (desktop::runUntil (
+            [&]
+            {
+                unloaded = renderedToneLevelDb (plugin);
+                return std::abs (unloaded - plain) < 0.5f;
+            }))
+            << "without the impulse " << plain << " dB, after the unload " << unloaded << " dB";
+        EXPECT_TRUE (desktop::runUntil ([&] { return differingPixels (listOnScreen(), emptyLook) < 10; }));
+        EXPECT_TRUE (xinput::findWindow (chooserTitle).isEmpty()); // the press that unloads opens nothing
+    }
+    folder.deleteRecursively();
+}

@@ -12,26 +12,10 @@
 namespace
 {
 namespace xinput = desktop::xinput;
-using editortest::Instance;
 
-class EditorDesktop : public ::testing::Test
+class EditorDesktop : public editortest::DesktopFixture
 {
 protected:
-    void SetUp() override
-    {
-        REQUIRE_DESKTOP();
-        auto& editor = instance.open();
-        window = std::make_unique<guitest::DesktopWindow> (editor);
-        ASSERT_TRUE (window->isSettled());
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        xinput::moveTo ({ 2000, 1500 });
-    }
-
-    DrivemodellerCellaroAudioProcessorEditor& editor() { return *instance.editor; }
     juce::Component& control (const char* name)
     {
         auto* c = editor().findControl (name);
@@ -52,9 +36,6 @@ protected:
     {
         return desktop::runUntil ([&] { return instance.valueOf (parameter) != from; }, 5000);
     }
-
-    Instance instance;
-    std::unique_ptr<guitest::DesktopWindow> window;
 };
 
 struct Continuous

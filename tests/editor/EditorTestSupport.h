@@ -2,6 +2,10 @@
 
 #include "gui/editor/DrivemodellerCellaroAudioProcessorEditor.h"
 #include "plugin/PluginProcessor.h"
+#include "tests/gui/GuiTestSupport.h"
+#include "tools/desktop/XInput.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
@@ -51,5 +55,30 @@ struct Instance
     DrivemodellerCellaroAudioProcessor processor;
     HostLog log;
     std::unique_ptr<DrivemodellerCellaroAudioProcessorEditor> editor;
+};
+
+/** A processor with its editor open in a real window on the desktop, for tests that drive it
+    with real input; the pointer is moved off the window afterwards. */
+class DesktopFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        REQUIRE_DESKTOP();
+        auto& editor = instance.open();
+        window = std::make_unique<guitest::DesktopWindow> (editor);
+        ASSERT_TRUE (window->isSettled());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        desktop::xinput::moveTo ({ 2000, 1500 });
+    }
+
+    DrivemodellerCellaroAudioProcessorEditor& editor() { return *instance.editor; }
+
+    Instance instance;
+    std::unique_ptr<guitest::DesktopWindow> window;
 };
 } // namespace editortest

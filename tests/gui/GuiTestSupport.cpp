@@ -3,6 +3,7 @@
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
 #include "tools/desktop/WindowSettle.h"
+#include "tools/desktop/XInput.h"
 
 #include <cstdlib>
 
@@ -112,5 +113,45 @@ DesktopWindow::~DesktopWindow()
 bool DesktopWindow::isSettled() const
 {
     return settled && frame->isShowing();
+}
+
+juce::FileChooserDialogBox* openChooserDialog()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
+            if (box->isShowing())
+                return box;
+    return nullptr;
+}
+
+bool chooseFileByTyping (juce::FileChooserDialogBox& dialog, const juce::File& file)
+{
+    namespace xinput = desktop::xinput;
+    juce::Component::SafePointer<juce::FileChooserDialogBox> box (&dialog);
+    juce::Component::SafePointer<juce::TextEditor> nameBox (findShowingChild<juce::TextEditor> (dialog));
+    const auto step = [] (bool done, const char* what)
+    {
+        if (!done)
+            ADD_FAILURE() << "choosing a file: " << what;
+        return done;
+    };
+    const auto nameIs = [&] (const juce::String& text)
+    { return desktop::runUntil ([&] { return nameBox == nullptr || nameBox->getText() == text; }); };
+
+    if (!step (nameBox != nullptr, "the chooser has no name box")
+        || !step (xinput::click (xinput::screenCentre (*nameBox)), "xdotool could not click the name box")
+        || !step (desktop::runUntil ([&] { return nameBox != nullptr && nameBox->hasKeyboardFocus (false); }),
+                  "the name box did not take the keyboard focus"))
+        return false;
+    nameBox->selectAll();
+    const auto path = file.getFullPathName();
+    return step (xinput::typeText (path), "xdotool could not type the path")
+           && step (nameIs (path), "the name box did not receive the typed path")
+           && step (xinput::pressKeys ("Return"), "xdotool could not press Return")
+           && step (nameIs (file.getFileName()), "the chooser did not go to the file's folder")
+           && step (xinput::pressKeys ("Return"), "xdotool could not press Return")
+           && step (desktop::runUntil ([&] { return box == nullptr || !box->isShowing(); }),
+                    "the chooser did not close");
 }
 } // namespace guitest

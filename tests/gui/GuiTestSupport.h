@@ -54,6 +54,29 @@ private:
 
 /** True when tests may use the desktop; otherwise it records a skip or failure. */
 bool desktopAvailable();
+
+/** The first showing descendant of root of the type, depth first; nullptr when there is none. */
+template <typename Type>
+Type* findShowingChild (juce::Component& root)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (auto* found = dynamic_cast<Type*> (child); found != nullptr && found->isShowing())
+            return found;
+        if (auto* deeper = findShowingChild<Type> (*child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+/** The file chooser window JUCE draws itself, while one is showing on the desktop. */
+juce::FileChooserDialogBox* openChooserDialog();
+
+/** Chooses a file in an open chooser as a user does with real input: a click into the name
+    box, the full path typed, Return (the chooser goes to the file's folder and keeps its name),
+    Return again (the chooser accepts it). Each step waits for the chooser to have handled the
+    last; false, with a failure recorded, when one does not happen. */
+bool chooseFileByTyping (juce::FileChooserDialogBox& dialog, const juce::File& file);
 } // namespace guitest
 
 /** Skips (or fails) the calling test when no desktop is there. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amps/common/ChainWarmUp.h"
 #include "amps/mbmvc1/MBMVC1Model.h"
 #include "amps/mbmvc2/MBMVC2Model.h"
 #include "amps/mbmvc3/MBMVC3Model.h"
@@ -99,12 +100,7 @@ struct ModelChain
         const int n = (int) (rate * 0.35f);
         pre.startWarmUp();
         power.startWarmUp();
-        for (int i = 0; i < n; ++i)
-        {
-            double l = 0.0, r = 0.0;
-            pre.processSampleStereo (&l, &r);
-            power.processSampleStereo (&l, &r);
-        }
+        chainwarmup::runSilence (pre, power, n);
     }
 
     void processMono (float* x, int n)

@@ -60,4 +60,19 @@ juce::Image captureScreen (juce::Rectangle<int> area)
     XDestroyImage (shot);
     return image;
 }
+
+juce::Rectangle<int> screenArea (const juce::Component& component)
+{
+    return juce::Desktop::getInstance().getDisplays().logicalToPhysical (component.getScreenBounds());
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    if (!image.isValid())
+        return false;
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+}
 } // namespace desktop

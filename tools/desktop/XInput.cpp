@@ -20,6 +20,17 @@ namespace
         return process.waitForProcessToFinish (20000) && process.getExitCode() == 0;
     }
 
+    /** What xdotool prints; empty when it fails. */
+    juce::String output (juce::StringArray args)
+    {
+        args.insert (0, "xdotool");
+        juce::ChildProcess process;
+        if (!process.start (args, juce::ChildProcess::wantStdOut))
+            return {};
+        const auto text = process.readAllProcessOutput();
+        return process.waitForProcessToFinish (20000) && process.getExitCode() == 0 ? text : juce::String();
+    }
+
     /** Where the pointer is now, in screen pixels; nothing when the display cannot be read. */
     std::optional<juce::Point<int>> pointerPosition()
     {
@@ -71,6 +82,12 @@ bool moveTo (juce::Point<int> screen)
     juce::StringArray args;
     addMove (args, screen);
     return run (args);
+}
+
+bool parkPointer()
+{
+    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    return moveTo (screen.getBottomRight() - juce::Point<int> (2, 2));
 }
 
 bool click (juce::Point<int> screen, int button, int clicks, const juce::String& modifiers)
@@ -132,5 +149,30 @@ bool pressKeys (const juce::String& keys)
 bool typeText (const juce::String& text)
 {
     return run ({ "type", "--delay", "30", text });
+}
+
+juce::Rectangle<int> findWindow (const juce::String& title)
+{
+    juce::String pattern ("^");
+    for (auto c : title)
+        pattern << (juce::String (".^$*+?()[]{}|\\").containsChar (c) ? "\\" : "")
+                << juce::String::charToString (c);
+    pattern << "$";
+    const auto ids =
+        juce::StringArray::fromLines (output ({ "search", "--onlyvisible", "--name", pattern }).trim());
+    if (ids.isEmpty() || ids[0].isEmpty())
+        return {};
+    juce::StringPairArray values;
+    for (const auto& line :
+         juce::StringArray::fromLines (output ({ "getwindowgeometry", "--shell", ids[0] })))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false),
+                    line.fromFirstOccurrenceOf ("=", false, false));
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+             values["HEIGHT"].getIntValue() };
+}
+
+juce::String focusedWindowTitle()
+{
+    return output ({ "getwindowfocus", "getwindowname" }).trim();
 }
 } // namespace desktop::xinput

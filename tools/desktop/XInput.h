@@ -14,6 +14,9 @@ juce::Point<int> screenPoint (const juce::Component& component, juce::Point<int>
 juce::Point<int> screenCentre (const juce::Component& component);
 
 bool moveTo (juce::Point<int> screen);
+/** Moves the pointer to the screen's bottom-right corner, off the windows, so that nothing
+    shows a hover state by accident. */
+bool parkPointer();
 /** Clicks (clicks 2 is a double click) with a button (1 left, 2 middle, 3 right) while holding
     the modifier keys given as xdotool names ("shift", "alt", "ctrl"), separated by "+". */
 bool click (juce::Point<int> screen, int button = 1, int clicks = 1, const juce::String& modifiers = {});
@@ -25,4 +28,11 @@ bool scroll (juce::Point<int> screen, int notches);
 /** Keys in xdotool's names ("Return", "ctrl+z"), separated by blanks. */
 bool pressKeys (const juce::String& keys);
 bool typeText (const juce::String& text);
+
+/** The screen area of a mapped window whose title is exactly the given one (a window another
+    build of JUCE shows, such as a hosted plug-in's dialog); an empty rectangle when there is
+    none. */
+juce::Rectangle<int> findWindow (const juce::String& title);
+/** The title of the window that has the keyboard focus ("" when none can be read). */
+juce::String focusedWindowTitle();
 } // namespace desktop::xinput

@@ -48,27 +48,9 @@ int fail (const juce::String& message)
     return 1;
 }
 
-bool writePng (const juce::Image& image, const juce::File& file)
-{
-    if (!image.isValid())
-        return false;
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
-}
-
-juce::Rectangle<int> screenArea (const juce::Component& c)
-{
-    return juce::Desktop::getInstance().getDisplays().logicalToPhysical (c.getScreenBounds());
-}
-
-/** Keeps the pointer off the windows, so that no button shows a hover state by accident. */
-void parkPointer()
-{
-    const auto screen = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
-    juce::Desktop::setMousePosition (screen.getBottomRight() - juce::Point<int> (2, 2));
-}
+using desktop::screenArea;
+using desktop::writePng;
+using desktop::xinput::parkPointer;
 
 class ScaledHolder : public juce::Component
 {
@@ -302,6 +284,7 @@ bool captureMenu (const juce::Component& editor, juce::Point<int> designClick, c
 // Where the top bar's controls sit in the design area (the bar's layout, left to right).
 constexpr juce::Point<int> inputMenuPoint{ 32, 15 };
 constexpr juce::Point<int> mainMenuPoint{ 182, 15 };
+constexpr juce::Point<int> presetBoxPoint{ 260, 15 };
 constexpr juce::Point<int> gatePoint{ 566, 15 };
 constexpr juce::Point<int> gateKebabPoint{ 534, 15 };
 constexpr juce::Point<int> oversamplingPoint{ 603, 15 };
@@ -314,6 +297,7 @@ int captureMenus (EditorWindow& window, const juce::File& outDir)
     desktop::runFor (600);
     const auto& editor = *window.getEditor();
     if (!captureMenu (editor, mainMenuPoint, outDir.getChildFile ("editor-main-menu.png"))
+        || !captureMenu (editor, presetBoxPoint, outDir.getChildFile ("editor-preset-menu.png"))
         || !captureMenu (editor, oversamplingPoint, outDir.getChildFile ("editor-oversampling-menu.png")))
         return fail ("cannot capture the menus");
 
@@ -415,6 +399,15 @@ int captureEditor (const EditorOptions& o, const juce::File& outDir)
             return fail ("cannot capture the editor");
         std::cout << "editor asked for " << size << ": " << editor->getWidth() << " x " << editor->getHeight()
                   << " -> " << file.getFullPathName() << "\n";
+        if (size == o.sizes.getLast())
+        {
+            // The top bar alone (30 of the 650 design rows), at the largest size for the manual.
+            const auto bar = prefix + "topbar.png";
+            const int rows = juce::roundToInt (30.0f * (float) editor->getHeight() / 650.0f);
+            if (!writePng (desktop::captureScreen (screenArea (*editor).withHeight (rows)),
+                           outDir.getChildFile (bar)))
+                return fail ("cannot capture the top bar");
+        }
 
         // The plug-in keeps the scale: a new editor opens at the size the last one had, and so
         // does the editor of a second instance restored from this one's state.

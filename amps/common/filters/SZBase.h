@@ -113,6 +113,9 @@ public:
         right = {};
     }
 
+    /** The right channel's state becomes the left one's. */
+    void copyLeftToRight() noexcept { right = left; }
+
     double getA0() const noexcept { return A0; }
 
 protected:

@@ -33,6 +33,13 @@ public:
         heldLeft = heldRight = 0.0;
     }
 
+    void copyLeftToRight() noexcept
+    {
+        Base::copyLeftToRight();
+        oldRight = oldLeft;
+        heldRight = heldLeft;
+    }
+
     void initCoefficients() override
     {
         this->A0 = 1.0;

@@ -38,6 +38,28 @@ public:
         *r = sz::directFormI<N> (set, this->right, *r);
     }
 
+    /** n samples in place, as processMono on each; the history stays in registers. */
+    void processSpanMono (double* x, int n) noexcept
+    {
+        sz::History<N> h = this->left;
+        for (int i = 0; i < n; ++i)
+            x[i] = sz::directFormI<N> (set, h, x[i]);
+        this->left = h;
+    }
+
+    /** n sample pairs in place, as processStereo on each. */
+    void processSpanStereo (double* l, double* r, int n) noexcept
+    {
+        sz::History<N> hl = this->left, hr = this->right;
+        for (int i = 0; i < n; ++i)
+        {
+            l[i] = sz::directFormI<N> (set, hl, l[i]);
+            r[i] = sz::directFormI<N> (set, hr, r[i]);
+        }
+        this->left = hl;
+        this->right = hr;
+    }
+
     /** a_k for k = 1..N. */
     double getA (int k) const noexcept { return set[k - 1]; }
     /** b_k for k = 0..N. */

@@ -19,6 +19,8 @@ public:
     TransformerSS();
 
     void clearState() override { stateLeft = stateRight = 0.0; }
+    /** The right channel's state becomes the left one's. */
+    void copyLeftToRight() noexcept { stateRight = stateLeft; }
     /** Effective rate and its curve. Builds a curve for a rate that has none yet: call it
         off the audio thread (on preparation and oversampling changes, as the chains do). */
     void update() override;

@@ -38,6 +38,8 @@ public:
     void setOversamplingFactor (int k) noexcept { factorIndex = k; }
 
     void clearState() override { state[0] = state[1] = 0.0; }
+    /** The right channel's state becomes the left one's. */
+    void copyLeftToRight() noexcept { state[1] = state[0]; }
     void initCoefficients() override {}
     /** Effective rate and the weights it selects. */
     void update() override;
@@ -68,6 +70,41 @@ public:
         const Mix m = currentMix();
         evaluate (m, left, &state[0]);
         evaluate (m, right, &state[1]);
+    }
+
+    /** n samples in place, as processMono on each; the state stays in a register between
+        samples. */
+    void processSpanMono (double* samples, int n) noexcept
+    {
+        if (!readCombined)
+        {
+            for (int i = 0; i < n; ++i)
+                processMono (samples + i);
+            return;
+        }
+        double s = state[0];
+        for (int i = 0; i < n; ++i)
+            evaluateCombined (samples + i, &s);
+        state[0] = s;
+    }
+
+    /** n sample pairs in place, as processStereo on each. */
+    void processSpanStereo (double* left, double* right, int n) noexcept
+    {
+        if (!readCombined)
+        {
+            for (int i = 0; i < n; ++i)
+                processStereo (left + i, right + i);
+            return;
+        }
+        double sl = state[0], sr = state[1];
+        for (int i = 0; i < n; ++i)
+        {
+            evaluateCombined (left + i, &sl);
+            evaluateCombined (right + i, &sr);
+        }
+        state[0] = sl;
+        state[1] = sr;
     }
 
     float getEffectiveRate() const noexcept { return effectiveRate; }

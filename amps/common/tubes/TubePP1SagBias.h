@@ -23,6 +23,13 @@ public:
     /** Host rate; attack and release both 10 ms at it until the next update(). */
     void setSampleRate (float rate) override;
     void clearState() override;
+    /** The right channel's state becomes the left one's. */
+    void copyLeftToRight() noexcept
+    {
+        peakRight = peakLeft;
+        smoothedRight = smoothedLeft;
+        envelopeFilter.copyLeftToRight();
+    }
     void initCoefficients() override;
     /** Effective rate (host rate x oversampling factor) and the envelope times at it. */
     void update() override;

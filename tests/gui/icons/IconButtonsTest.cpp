@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -215,10 +216,61 @@ TEST (IconButtons, ShapeFamilyDrawsInsideTheInset)
                 const auto image = paintIcon (*c.button, c.w, c.h, on, state);
                 const auto painted = guitest::paintedBounds (image);
                 EXPECT_FALSE (painted.isEmpty());
-                EXPECT_TRUE (juce::Rectangle<int> (c.w, c.h).reduced (3).contains (painted))
+                // The eye's off state stands on its chip (see ShowHideOffStandsOutOnADarkGround).
+                const bool chip = !on && dynamic_cast<Button::ShowHide*> (c.button.get()) != nullptr;
+                EXPECT_TRUE (juce::Rectangle<int> (c.w, c.h).reduced (chip ? 1 : 3).contains (painted))
                     << painted.toString();
             }
     }
+}
+
+// The cabinet section's eye, off, is all that is left of the hidden section on the dark
+// grille: with the editor's cabinet colours (a dark off icon, a light on icon) it must still
+// stand out there, in every state, while on it stays a bare icon.
+TEST (IconButtons, ShowHideOffStandsOutOnADarkGround)
+{
+    const juce::Colour grille (0xff1c1c1c);
+    Button::ShowHide eye;
+    eye.setColour (juce::TextButton::textColourOffId, juce::Colour (0xff3d3d3d));
+    eye.setColour (juce::TextButton::textColourOnId, juce::Colour (0xffd9d9d9));
+    eye.setColour (juce::TextButton::buttonOnColourId, juce::Colour (0xffffffff));
+    eye.setColour (juce::TextButton::buttonColourId, juce::Colour (0x223d3d3d));
+    const auto onGrille = [&] (bool on, juce::Button::ButtonState state)
+    {
+        const auto icon = paintIcon (eye, 26, 26, on, state);
+        return guitest::paintWith (26, 26,
+                                   [&] (juce::Graphics& g)
+                                   {
+                                       g.fillAll (grille);
+                                       g.drawImageAt (icon, 0, 0);
+                                   });
+    };
+    // Pixels that differ clearly from the grille (in brightness) and pixels that are bright.
+    const auto count = [&] (const juce::Image& image, float minimumBrightness, bool againstGrille)
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const float b = image.getPixelAt (x, y).getPerceivedBrightness();
+                n +=
+                    (againstGrille ? std::abs (b - grille.getPerceivedBrightness()) : b) >= minimumBrightness;
+            }
+        return n;
+    };
+
+    for (auto state : { juce::Button::buttonNormal, juce::Button::buttonOver, juce::Button::buttonDown })
+    {
+        SCOPED_TRACE (state);
+        const auto off = onGrille (false, state);
+        // The chip's outline alone is about 90 light pixels; a bare dark icon has none.
+        EXPECT_GE (count (off, 0.5f, true), 90);
+        EXPECT_GE (count (off, 0.5f, false), 90);
+    }
+    // On: only the open eye, no chip, so the corners stay the grille.
+    const auto on = onGrille (true, juce::Button::buttonNormal);
+    EXPECT_EQ (on.getPixelAt (1, 1), grille);
+    EXPECT_EQ (onGrille (false, juce::Button::buttonNormal).getPixelAt (13, 2), juce::Colour (0xffd9d9d9));
 }
 
 TEST (IconButtons, AxisButtonsDifferOnlyInTheirOnSources)

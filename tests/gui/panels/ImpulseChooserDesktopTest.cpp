@@ -17,28 +17,7 @@ namespace
 {
 namespace xinput = desktop::xinput;
 
-juce::FileChooserDialogBox* openChooserDialog()
-{
-    auto& desktop = juce::Desktop::getInstance();
-    for (int i = 0; i < desktop.getNumComponents(); ++i)
-        if (auto* box = dynamic_cast<juce::FileChooserDialogBox*> (desktop.getComponent (i)))
-            if (box->isShowing())
-                return box;
-    return nullptr;
-}
-
-template <typename Type>
-Type* findChild (juce::Component& root)
-{
-    for (auto* child : root.getChildren())
-    {
-        if (auto* found = dynamic_cast<Type*> (child); found != nullptr && found->isShowing())
-            return found;
-        if (auto* deeper = findChild<Type> (*child))
-            return deeper;
-    }
-    return nullptr;
-}
+using guitest::openChooserDialog;
 
 TEST (ImpulseChooserDesktop, ChoosingAFileLoadsItAndListsItsFolderInNaturalOrder)
 {
@@ -78,16 +57,7 @@ TEST (ImpulseChooserDesktop, ChoosingAFileLoadsItAndListsItsFolderInNaturalOrder
         auto* dialog = openChooserDialog();
         EXPECT_EQ (dialog->getName(), "Select Impulse Response to load");
 
-        auto* nameBox = findChild<juce::TextEditor> (*dialog);
-        ASSERT_NE (nameBox, nullptr);
-        ASSERT_TRUE (xinput::click (xinput::screenCentre (*nameBox)));
-        ASSERT_TRUE (desktop::runUntil ([&] { return nameBox->hasKeyboardFocus (false); }));
-        nameBox->selectAll();
-        ASSERT_TRUE (xinput::typeText (chosen.getFullPathName()));
-        ASSERT_TRUE (desktop::runUntil ([&] { return nameBox->getText() == chosen.getFullPathName(); }));
-        ASSERT_TRUE (xinput::pressKeys ("Return"));
-        ASSERT_TRUE (desktop::runUntil ([&] { return nameBox->getText() == chosen.getFileName(); }));
-        ASSERT_TRUE (xinput::pressKeys ("Return"));
+        ASSERT_TRUE (guitest::chooseFileByTyping (*dialog, chosen));
         ASSERT_TRUE (desktop::runUntil ([&] { return p.impulsePath == chosen.getFullPathName(); }));
 
         EXPECT_EQ (p.lastImpulsePath, chosen.getFullPathName());

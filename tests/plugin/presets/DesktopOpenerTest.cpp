@@ -4,30 +4,65 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 namespace
 {
-// A stand-in for xdg-open that writes the argument it got into a file.
+// A stand-in for the opener that writes the argument it got into a file. Windows runs no
+// shell scripts: there this test binary itself stands in (see TestMain).
 struct RecordingOpener
 {
     RecordingOpener()
     {
-        script.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.getFullPathName()
-                                    + ".part\"\nmv \"" + record.getFullPathName() + ".part\" \""
-                                    + record.getFullPathName() + "\"\n",
-                                false, false, "\n");
-        script.setExecutePermission (true);
+#ifdef _WIN32
+        SetEnvironmentVariableW (L"CELLARO_TEST_RECORD_ARGUMENTS",
+                                 record.getFullPathName().toWideCharPointer());
+#else
+        program.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.getFullPathName()
+                                     + ".part\"\nmv \"" + record.getFullPathName() + ".part\" \""
+                                     + record.getFullPathName() + "\"\n",
+                                 false, false, "\n");
+        program.setExecutePermission (true);
+#endif
     }
 
-    /** The recorded argument, waiting for the background opener to finish. */
+    ~RecordingOpener()
+    {
+#ifdef _WIN32
+        SetEnvironmentVariableW (L"CELLARO_TEST_RECORD_ARGUMENTS", nullptr);
+#endif
+    }
+
+    /** The recorded argument, waiting (generously: a new process under load) for the
+        background opener to finish. */
     juce::String argument() const
     {
-        for (int i = 0; i < 1000 && !record.existsAsFile(); ++i)
+        for (int i = 0; i < 6000 && !record.existsAsFile(); ++i)
             juce::Thread::sleep (10);
         return record.loadFileAsString();
     }
 
+#ifdef _WIN32
+    // What a shell would read: variables, command separators, escapes, substitutions.
+    static constexpr const char* oddName = "odd $(touch pwned) %PATH% & echo pwned ^ `x` ; 'q'.pdf";
+#else
+    static constexpr const char* oddName = "odd $(touch pwned) \"name\" `x`.pdf";
+#endif
+
     TempFolder temp;
-    juce::File script = temp["xdg-open-stand-in"];
+#ifdef _WIN32
+    juce::File program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+#else
+    juce::File program = temp["xdg-open-stand-in"];
+#endif
     juce::File record = temp["argument"];
 };
 } // namespace
@@ -35,9 +70,9 @@ struct RecordingOpener
 TEST (DesktopOpener, HandsThePathToTheOpenerAsItIsWithoutAShellReadingIt)
 {
     RecordingOpener opener;
-    const auto manual = opener.temp.write ("odd $(touch pwned) \"name\" `x`.pdf", "%PDF");
+    const auto manual = opener.temp.write (RecordingOpener::oddName, "%PDF");
     manual.setExecutePermission (true); // never run, even when marked executable
-    ASSERT_TRUE (DesktopOpener::open (manual, opener.script.getFullPathName()).wasOk());
+    ASSERT_TRUE (DesktopOpener::open (manual, opener.program.getFullPathName()).wasOk());
     EXPECT_EQ (opener.argument(), manual.getFullPathName());
     EXPECT_FALSE (opener.temp["pwned"].exists());
     EXPECT_FALSE (juce::File::getCurrentWorkingDirectory().getChildFile ("pwned").exists());
@@ -46,10 +81,69 @@ TEST (DesktopOpener, HandsThePathToTheOpenerAsItIsWithoutAShellReadingIt)
 TEST (DesktopOpener, AMissingFileIsReported)
 {
     RecordingOpener opener;
-    const auto result = DesktopOpener::open (opener.temp["missing.pdf"], opener.script.getFullPathName());
+    const auto result = DesktopOpener::open (opener.temp["missing.pdf"], opener.program.getFullPathName());
     EXPECT_TRUE (result.failed());
     EXPECT_TRUE (result.getErrorMessage().contains ("missing.pdf"));
 }
+
+TEST (DesktopOpener, OnlyHttpAndHttpsAddressesAreOpened)
+{
+    for (const char* address : { "file:///etc/passwd", "javascript:alert(1)", "ms-settings:", "C:\\x.exe",
+                                 "\\\\server\\share\\x.exe", "ftp://example.com/", "" })
+        EXPECT_TRUE (DesktopOpener::openWebAddress (address).failed()) << address;
+}
+
+TEST (DesktopOpener, WindowsProgramTypesAreKnownByTheirExtension)
+{
+    const struct
+    {
+        const char* name;
+        bool program;
+    } cases[] = { { "setup.exe", true },      { "RUN.BAT", true },  { "x.cmd", true },
+                  { "Manual.pdf.lnk", true }, { "site.url", true }, { "a.ps1", true },
+                  { "s.scr", true },          { "i.msi", true },    { "Manual.pdf", false },
+                  { "Glass.tvdcp", false },   { "notes", false },   { "exe", false },
+                  { "read.me.txt", false } };
+    for (const auto& c : cases)
+        EXPECT_EQ (
+            DesktopOpener::isProgramType (juce::File::getCurrentWorkingDirectory().getChildFile (c.name)),
+            c.program)
+            << c.name;
+}
+
+// The rules Windows programs read their command line by (backslashes count only before a quote).
+TEST (DesktopOpener, AWindowsArgumentIsQuotedSoThatItReadsBackExactly)
+{
+    const struct
+    {
+        const char* argument;
+        const char* quoted;
+    } cases[] = {
+        { "C:\\Presets\\a b.pdf", "\"C:\\Presets\\a b.pdf\"" },
+        { "C:\\Presets\\", "\"C:\\Presets\\\\\"" },
+        { "\\\\server\\share", "\"\\\\server\\share\"" },
+        { "say \"hi\"", "\"say \\\"hi\\\"\"" },
+        { "a\\\"b", "\"a\\\\\\\"b\"" },
+        { "%PATH% & ^x", "\"%PATH% & ^x\"" },
+        { "", "\"\"" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (DesktopOpener::quotedArgument (c.argument), c.quoted) << c.argument;
+}
+
+#ifdef _WIN32
+TEST (DesktopOpener, AProgramIsNeverRunByTheDesktop)
+{
+    TempFolder temp;
+    for (const char* name : { "setup.exe", "run.bat", "Manual.pdf.lnk" })
+    {
+        const auto file = temp.write (name, "MZ");
+        const auto result = DesktopOpener::open (file);
+        EXPECT_TRUE (result.failed()) << name;
+        EXPECT_TRUE (result.getErrorMessage().contains ("program")) << result.getErrorMessage();
+    }
+}
+#endif
 
 TEST (UserManual, IsFoundInTheCommonFolderElseInsideTheBundle)
 {

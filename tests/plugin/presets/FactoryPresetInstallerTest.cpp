@@ -5,8 +5,72 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <winioctl.h>
+#endif
+
 namespace
 {
+#ifdef _WIN32
+// A link from one folder to another as Windows makes them: a directory link where the system
+// allows one without privileges, else a junction (which any user may make on NTFS).
+bool makeFolderLink (const juce::File& target, const juce::File& link)
+{
+    const auto targetPath = target.getFullPathName();
+    constexpr DWORD unprivileged = 0x2; // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+    // Some systems (Wine) report success and make nothing: the link must be there.
+    if (CreateSymbolicLinkW (link.getFullPathName().toWideCharPointer(), targetPath.toWideCharPointer(),
+                             SYMBOLIC_LINK_FLAG_DIRECTORY | unprivileged)
+        && link.isDirectory())
+        return true;
+
+    if (!link.createDirectory())
+        return false;
+    const auto handle =
+        CreateFileW (link.getFullPathName().toWideCharPointer(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    // The mount point's reparse data: the target in the NT namespace, then its printed form.
+    const auto substitute = juce::String ("\\??\\") + targetPath;
+    std::vector<WCHAR> names;
+    for (const auto& name : { substitute, targetPath })
+    {
+        names.insert (names.end(), name.toWideCharPointer(), name.toWideCharPointer() + name.length());
+        names.push_back (0);
+    }
+    const auto substituteBytes = (WORD) (substitute.length() * sizeof (WCHAR));
+    const auto printBytes = (WORD) (targetPath.length() * sizeof (WCHAR));
+    std::vector<BYTE> buffer (16 + names.size() * sizeof (WCHAR));
+    const auto put = [&buffer] (size_t at, auto value)
+    { std::memcpy (buffer.data() + at, &value, sizeof (value)); };
+    put (0, (DWORD) IO_REPARSE_TAG_MOUNT_POINT);
+    put (4, (WORD) (buffer.size() - 8));
+    put (8, (WORD) 0);
+    put (10, substituteBytes);
+    put (12, (WORD) (substituteBytes + sizeof (WCHAR)));
+    put (14, printBytes);
+    std::memcpy (buffer.data() + 16, names.data(), names.size() * sizeof (WCHAR));
+    DWORD returned = 0;
+    const bool made = DeviceIoControl (handle, FSCTL_SET_REPARSE_POINT, buffer.data(), (DWORD) buffer.size(),
+                                       nullptr, 0, &returned, nullptr);
+    CloseHandle (handle);
+    if (!made)
+        link.deleteRecursively (false);
+    return made && link.isDirectory();
+}
+#endif
+
 FactoryPresetArchive archiveOf (std::initializer_list<std::pair<const char*, const char*>> files)
 {
     std::vector<FactoryPresetArchive::Entry> entries;
@@ -138,12 +202,17 @@ TEST_F (FactoryInstall, AFailedInstallIsReportedAndTriedAgainNextTime)
 TEST_F (FactoryInstall, ALinkLoopInAFactoryFolderEnds)
 {
     temp.write ("opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0/Sub/p.tvdcp", "p");
-    versioned.getChildFile ("Sub/Loop").getParentDirectory().createDirectory();
+#ifdef _WIN32
+    if (!makeFolderLink (versioned, versioned.getChildFile ("Sub/Loop")))
+        GTEST_SKIP() << "this system makes neither directory links nor junctions";
+#else
     ASSERT_TRUE (versioned.createSymbolicLink (versioned.getChildFile ("Sub/Loop"), true));
+#endif
     bool copied = false;
     FactoryPresetInstaller (sources, user).installDefaultPresets (false, copied);
     EXPECT_TRUE (copied);
     EXPECT_EQ (text ("Sub/p.tvdcp"), "p");
+    EXPECT_FALSE (user.getChildFile ("Sub/Loop").exists()); // the way back is not walked again
 }
 
 TEST (FactoryPresetArchive, UnpacksWhatWasPackedAndDropsUnsafePaths)

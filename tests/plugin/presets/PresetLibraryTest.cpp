@@ -69,43 +69,106 @@ TEST_F (PresetFiles, APathOutsideTheFolderShowsTheDefaultPresetOnlyWhenItIsListe
     EXPECT_EQ (library.presetName ("Lead/../../Elsewhere/Solo.tvdcp"), "Init");
 }
 
+namespace
+{
+struct StoredPathCase
+{
+    const char* stored;
+    juce::String resolved; // "" = refused
+    juce::String saveTarget;
+};
+
+void expectResolves (const PresetPathResolver& resolver, const StoredPathCase& c)
+{
+    const auto resolved = resolver.resolve (c.stored);
+    EXPECT_EQ (resolved == juce::File() ? juce::String() : resolved.getFullPathName(), c.resolved)
+        << c.stored;
+    EXPECT_EQ (resolver.saveTarget (c.stored).getFullPathName(), c.saveTarget) << c.stored;
+}
+
+#ifdef _WIN32
+const juce::String presetFolderText = "C:\\Users\\u\\Documents\\Torvel\\Presets\\DrivemodellerCellaro";
+const juce::String sharedFolderText = "\\\\nas\\shared\\rigs";
+#else
+const juce::String presetFolderText = "/home/u/Documents/Torvel/Presets/DrivemodellerCellaro";
+const juce::String sharedFolderText = "/mnt/shared/rigs";
+#endif
+
+/** A path in this platform's spelling: "/" between the parts becomes the separator. */
+juce::String native (const juce::String& path)
+{
+    return path.replace ("/", juce::File::getSeparatorString());
+}
+} // namespace
+
 TEST (PresetPaths, AStoredPathNeverLeavesTheChosenFolders)
 {
-    PresetPathResolver resolver (juce::File ("/home/u/Documents/Torvel/Presets/DrivemodellerCellaro"));
-    const juce::String base = "/home/u/Documents/Torvel/Presets/DrivemodellerCellaro/";
-    struct Case
-    {
-        const char* stored;
-        juce::String resolved; // "" = refused
-        juce::String saveTarget;
-    };
-    const Case cases[] = {
+    PresetPathResolver resolver ((juce::File (presetFolderText)));
+    const juce::String base = presetFolderText + juce::File::getSeparatorString();
+    const juce::String absoluteEscape = presetFolderText + "/../../Settings/x.setting";
+    const StoredPathCase cases[] = {
         { "Tight Riffs.tvdcp", base + "Tight Riffs.tvdcp", base + "Tight Riffs.tvdcp" },
-        { "Lead/Solo.tvdcp", base + "Lead/Solo.tvdcp", base + "Lead/Solo.tvdcp" },
+        { "Lead/Solo.tvdcp", base + native ("Lead/Solo.tvdcp"), base + native ("Lead/Solo.tvdcp") },
         { "Lead/../Clean.tvdcp", base + "Clean.tvdcp", base + "Clean.tvdcp" },
         { "../../../../../.bashrc", "", base + ".bashrc" },
         { "../DrivemodellerCellaroX/p.tvdcp", "", base + "p.tvdcp" },
         { "/etc/passwd", "", base + "passwd" },
-        { "/home/u/Documents/Torvel/Presets/DrivemodellerCellaro/../../Settings/x.setting", "",
-          base + "x.setting" },
+        { absoluteEscape.toRawUTF8(), "", base + "x.setting" },
         { "~/evil.tvdcp", "", base + "evil.tvdcp" },
         { "..", "", base + "Untitled" },
         { "", "", base + "Untitled" },
         { "bad\nname.tvdcp", "", base + "bad name.tvdcp" },
     };
     for (const auto& c : cases)
-    {
-        const auto resolved = resolver.resolve (c.stored);
-        EXPECT_EQ (resolved == juce::File() ? juce::String() : resolved.getFullPathName(), c.resolved)
-            << c.stored;
-        EXPECT_EQ (resolver.saveTarget (c.stored).getFullPathName(), c.saveTarget) << c.stored;
-    }
+        expectResolves (resolver, c);
 
-    resolver.allowFolder (juce::File ("/mnt/shared/rigs"));
-    EXPECT_EQ (resolver.resolve ("/mnt/shared/rigs/Live.tvdcp").getFullPathName(),
-               "/mnt/shared/rigs/Live.tvdcp");
-    EXPECT_EQ (resolver.resolve ("/mnt/shared/rigs/../secret"), juce::File());
+    resolver.allowFolder (juce::File (sharedFolderText));
+    EXPECT_EQ (resolver.resolve (sharedFolderText + native ("/Live.tvdcp")).getFullPathName(),
+               sharedFolderText + native ("/Live.tvdcp"));
+    EXPECT_EQ (resolver.resolve (sharedFolderText + native ("/../secret")), juce::File());
+    EXPECT_EQ (resolver.resolve (sharedFolderText + "X" + native ("/Live.tvdcp")), juce::File());
 }
+
+#ifdef _WIN32
+// Windows' own path rules: drive letters, either separator, names without regard to case, UNC
+// shares, device names and namespaces, streams, and names the system would change.
+TEST (PresetPaths, WindowsPathsFollowWindowsRules)
+{
+    PresetPathResolver resolver ((juce::File (presetFolderText)));
+    resolver.allowFolder (juce::File (sharedFolderText));
+    const juce::String base = presetFolderText + "\\";
+    const StoredPathCase cases[] = {
+        { "C:/Users/u/Documents/Torvel/Presets/DrivemodellerCellaro/Lead/Solo.tvdcp",
+          base + "Lead\\Solo.tvdcp", base + "Lead\\Solo.tvdcp" },
+        { "c:\\users\\U\\DOCUMENTS\\torvel\\presets\\drivemodellercellaro\\Lead\\Solo.tvdcp",
+          "c:\\users\\U\\DOCUMENTS\\torvel\\presets\\drivemodellercellaro\\Lead\\Solo.tvdcp",
+          "c:\\users\\U\\DOCUMENTS\\torvel\\presets\\drivemodellercellaro\\Lead\\Solo.tvdcp" },
+        { "Lead\\..\\..\\DrivemodellerCellaroX\\p.tvdcp", "", base + "p.tvdcp" },
+        { "Lead\\..\\..\\..\\..\\..\\..\\..\\Windows\\win.ini", "", base + "win.ini" },
+        { "D:\\Users\\u\\Documents\\Torvel\\Presets\\DrivemodellerCellaro\\x.tvdcp", "", base + "x.tvdcp" },
+        { "C:x.tvdcp", "", base + "Cx.tvdcp" },
+        { "\\\\server\\share\\p.tvdcp", "", base + "p.tvdcp" },
+        { "//NAS/shared/rigs/Live.tvdcp", "\\\\NAS\\shared\\rigs\\Live.tvdcp",
+          "\\\\NAS\\shared\\rigs\\Live.tvdcp" },
+        { "\\\\nas\\shared\\rigs\\..\\..\\other\\p.tvdcp", "", base + "p.tvdcp" },
+        { "\\\\?\\C:\\Users\\u\\Documents\\Torvel\\Presets\\DrivemodellerCellaro\\x.tvdcp", "",
+          base + "x.tvdcp" },
+        { "\\\\.\\COM1", "", base + "Untitled" },
+        { "CON.tvdcp", "", base + "Untitled" },
+        { "Lead\\nul", "", base + "Untitled" },
+        { "Lead\\com3.tvdcp", "", base + "Untitled" },
+        { "Lead.\\x.tvdcp", "", base + "x.tvdcp" },
+        { "x.tvdcp.", "", base + "x.tvdcp" },
+        { "x.tvdcp:hidden", "", base + "x.tvdcphidden" },
+        { "~\\evil.tvdcp", "", base + "evil.tvdcp" },
+        { "~backup.tvdcp", base + "~backup.tvdcp", base + "~backup.tvdcp" },
+        { "Consoles\\Auxiliary.tvdcp", base + "Consoles\\Auxiliary.tvdcp",
+          base + "Consoles\\Auxiliary.tvdcp" },
+    };
+    for (const auto& c : cases)
+        expectResolves (resolver, c);
+}
+#endif
 
 TEST_F (PresetFiles, TheModifiedMarkComesAndGoesWithoutRereadingTheFile)
 {

@@ -6,9 +6,12 @@
 
 #include <cmath>
 
-// Renders the demo riff through the processor with a preset applied, as a host would play it:
-// prepared, the preset loaded through the editor's path, the amplifier warmed up by running
-// silence with the message loop pumped (its timers run there), then the riff block by block.
+// Renders the demo riff through the processor with a preset applied, as a host's offline
+// bounce plays it: prepared, the preset loaded through the editor's path, the amplifier warmed
+// up by running silence with the message loop pumped (its timers run there), then the riff
+// block by block. Offline, and with the background work a change asks for (amplifier
+// preparation, impulse rebuilds) finished before each block, the sound is the preset's own
+// however fast or slow the machine's threads run.
 struct PresetSound
 {
     static constexpr double rate = 48000.0;
@@ -26,19 +29,25 @@ struct PresetSound
                                             std::initializer_list<std::pair<int, float>> overrides = {})
     {
         ProcessorHarness h;
+        h.processor.setNonRealtime (true);
         h.prepare (rate, blockSize);
         EditorInterface& editor = h.processor;
         editor.loadPreset (&preset);
         for (const auto& [index, value] : overrides)
             h.set (index, value);
 
+        auto& worker = h.processor.getBackgroundWorker();
         juce::AudioBuffer<float> block (2, blockSize);
         for (int i = 0; i < (int) (0.6 * rate) / blockSize; ++i)
         {
+            worker.runPendingJobs();
+            worker.waitUntilIdle();
             block.clear();
             h.process (block);
             juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
         }
+        worker.runPendingJobs();
+        worker.waitUntilIdle();
 
         const auto& riff = demoRiff();
         juce::AudioBuffer<float> out (2, riff.getNumSamples());

@@ -1,0 +1,150 @@
+#include "support/ModelChain.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// The chains run each member over a whole span of oversampled samples before the next, and
+// the warm-up runs the left channel only and hands its state to the right one. Both must give
+// exactly the bits of the plain sample-by-sample run through both channels: every model at
+// each factor, with the equaliser on (so every member runs) and the channels apart.
+namespace
+{
+constexpr float hostRate = 48000.0f;
+constexpr int blockSize = 512;
+constexpr int length = 12000;
+
+chaintest::Settings driven()
+{
+    chaintest::Settings s;
+    s.channel = 2;
+    s.modeOn = true;
+    s.gain = 0.8f;
+    s.eqOn = true;
+    s.eq[1] = 0.8f;
+    s.sag = 0.5f;
+    s.bias = 0.3f;
+    return s;
+}
+
+/** 0.35 s of silence through both channels, one host sample at a time. */
+template <class Model>
+void warmUpSampleBySample (chaintest::ModelChain<Model>& c)
+{
+    c.pre.startWarmUp();
+    c.power.startWarmUp();
+    for (int i = 0; i < (int) (hostRate * 0.35f); ++i)
+    {
+        double l = 0.0, r = 0.0;
+        c.pre.processSampleStereo (&l, &r);
+        c.power.processSampleStereo (&l, &r);
+    }
+}
+
+struct Render
+{
+    std::vector<float> left, right;
+};
+
+Render input()
+{
+    Render r;
+    r.left = chaintest::guitarLike (hostRate, length, 0.3);
+    r.right.resize (r.left.size());
+    for (size_t i = 0; i < r.left.size(); ++i)
+        r.right[i] = -0.6f * r.left[(i + 37) % r.left.size()];
+    return r;
+}
+
+/** The plug-in's block processing, after the warm-up the chain came with. */
+template <class Model>
+Render blocks (chaintest::ModelChain<Model>& c)
+{
+    Render r = input();
+    for (int start = 0; start < length; start += blockSize)
+        c.processStereo (r.left.data() + start, r.right.data() + start, std::min (blockSize, length - start));
+    return r;
+}
+
+/** The same input one host sample at a time through preamp and power amp (unnarrowed
+    between the two), the shortest spans there are. */
+template <class Model>
+Render sampleBySample (chaintest::ModelChain<Model>& c)
+{
+    Render r = input();
+    c.pre.startWarmUp();
+    c.power.startWarmUp();
+    for (int i = 0; i < length; ++i)
+    {
+        double a = r.left[(size_t) i], b = r.right[(size_t) i];
+        c.pre.processSampleStereo (&a, &b);
+        c.power.processSampleStereo (&a, &b);
+        r.left[(size_t) i] = (float) a;
+        r.right[(size_t) i] = (float) b;
+    }
+    return r;
+}
+
+bool sameBits (const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp (a.data(), b.data(), a.size() * sizeof (float)) == 0;
+}
+
+struct Case
+{
+    int model;
+    int factorIndex;
+};
+
+class ChainSpanTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    template <class Model>
+    void check (int factorIndex)
+    {
+        juce::ScopedNoDenormals noDenormals;
+
+        // Warm-up: the left channel's run copied across against both channels run.
+        chaintest::ModelChain<Model> copied (hostRate, factorIndex, driven());
+        chaintest::ModelChain<Model> both (hostRate, factorIndex, driven(), false);
+        warmUpSampleBySample (both);
+        const Render a = blocks (copied);
+        const Render b = blocks (both);
+        EXPECT_TRUE (sameBits (a.left, b.left));
+        EXPECT_TRUE (sameBits (a.right, b.right));
+
+        // Spans: one long run (many full spans and a part) against one host sample at a time.
+        chaintest::ModelChain<Model> spans (hostRate, factorIndex, driven());
+        chaintest::ModelChain<Model> single (hostRate, factorIndex, driven());
+        Render x = input();
+        spans.pre.startWarmUp();
+        spans.power.startWarmUp();
+        std::vector<double> l (x.left.begin(), x.left.end()), r (x.right.begin(), x.right.end());
+        spans.pre.processSamplesStereo (l.data(), r.data(), length);
+        spans.power.processSamplesStereo (l.data(), r.data(), length);
+        const Render y = sampleBySample (single);
+        std::vector<float> lf (l.begin(), l.end()), rf (r.begin(), r.end());
+        EXPECT_TRUE (sameBits (lf, y.left));
+        EXPECT_TRUE (sameBits (rf, y.right));
+    }
+};
+
+TEST_P (ChainSpanTest, SpansAndCopiedWarmUpGiveTheSameBits)
+{
+    const Case c = GetParam();
+    if (c.model == 0)
+        check<MBMVC1Model> (c.factorIndex);
+    else if (c.model == 1)
+        check<MBMVC2Model> (c.factorIndex);
+    else
+        check<MBMVC3Model> (c.factorIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P (ModelsAndFactors, ChainSpanTest,
+                          ::testing::Values (Case{ 0, 0 }, Case{ 0, 3 }, Case{ 1, 0 }, Case{ 1, 2 },
+                                             Case{ 2, 1 }, Case{ 2, 3 }));
+} // namespace
