@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -126,21 +128,58 @@ TEST (AmplifierSound, MasterDrivesThePowerTubesIntoClipping)
     EXPECT_GT (quietGain - loudGain, 2.5) << quietGain << " " << loudGain;
 }
 
-// Sag shifts both output tubes hotter as the playing gets louder, which lifts the body of
-// each note towards its attack when the master is up. Disabled: with model C's preamp as loud
-// as the others, its output pair is driven past the sag envelope's limit here too, and sag
-// raises the crest factor instead (5.0 to 7.1 dB); the power section's calibration for sag
-// at high master settings is still open.
-TEST (AmplifierSound, DISABLED_SagCompressesTheDemoRiffWithTheMasterUp)
+namespace
+{
+/** How far apart the loud and the quiet passages of a performance lie: the spread (dB) between
+    the 90th and the 10th percentile of its RMS levels in 50 ms windows, over the windows within
+    40 dB of the loudest one (the silences between phrases left out). */
+double dynamicSpreadDb (const std::vector<float>& x)
+{
+    const size_t window = (size_t) (0.05 * rate);
+    std::vector<double> levels;
+    for (size_t start = 0; start + window <= x.size(); start += window)
+    {
+        double sum = 0.0;
+        for (size_t i = start; i < start + window; ++i)
+            sum += (double) x[i] * (double) x[i];
+        levels.push_back (10.0 * std::log10 (sum / (double) window + 1.0e-30));
+    }
+    if (levels.empty())
+        return 0.0;
+    const double loudest = *std::max_element (levels.begin(), levels.end());
+    levels.erase (
+        std::remove_if (levels.begin(), levels.end(), [&] (double l) { return l < loudest - 40.0; }),
+        levels.end());
+    std::sort (levels.begin(), levels.end());
+    const auto at = [&] (double q) { return levels[(size_t) (q * (double) (levels.size() - 1))]; };
+    return at (0.9) - at (0.1);
+}
+} // namespace
+
+// Sag shifts both output tubes hotter as the playing gets louder, following the playing
+// about 20 ms behind. With the master up that compresses: the loud passages of the demo riff
+// come down towards the quiet ones, and a steady note gains less from playing it harder.
+// (The attack of each note passes before the supply sags, so the riff's single highest peak
+// is not what sag lowers.) Channel 3 at its centre gain, master full, for every model.
+TEST (AmplifierSound, SagCompressesTheDemoRiffWithTheMasterUp)
 {
     const auto riff = makeDemoGuitar (rate, 4.0);
     const std::vector<float> input (riff.getReadPointer (0), riff.getReadPointer (0) + riff.getNumSamples());
-    const auto loud = with (neutral (2), { { "ampGain", 0.8f }, { "ampMaster", 1.0f } });
-    const auto dry = render (loud, input);
-    const auto sagged = render (with (loud, { { "ampSag", 1.0f } }), input);
-    const auto a = toneanalysis::loudness (dry.data(), (int) dry.size());
-    const auto b = toneanalysis::loudness (sagged.data(), (int) sagged.size());
-    EXPECT_LT (b.crestDb, a.crestDb - 0.5) << a.crestDb << " -> " << b.crestDb;
+    for (int model = 0; model < 3; ++model)
+    {
+        const auto loud = with (neutral (model), { { "ampChannel", 1.0f }, { "ampMaster", 1.0f } });
+        const auto sagged = with (loud, { { "ampSag", 1.0f } });
+        const double spreadDry = dynamicSpreadDb (render (loud, input));
+        const double spreadSagged = dynamicSpreadDb (render (sagged, input));
+        EXPECT_LT (spreadSagged, spreadDry - 1.5)
+            << modelNames[model] << ": " << spreadDry << " -> " << spreadSagged;
+
+        const double riseDry = tone (loud, 440.0, -10.0).rmsDb - tone (loud, 440.0, -30.0).rmsDb;
+        const double riseSagged = tone (sagged, 440.0, -10.0).rmsDb - tone (sagged, 440.0, -30.0).rmsDb;
+        EXPECT_LT (riseSagged, riseDry - 0.7) << modelNames[model] << ": " << riseDry << " -> " << riseSagged;
+        std::printf ("model %s: riff spread %.2f -> %.2f dB, tone rise -30..-10 dBFS %.2f -> %.2f dB\n",
+                     modelNames[model], spreadDry, spreadSagged, riseDry, riseSagged);
+    }
 }
 
 // Channel 1 at half gain stays clean and channel 3 at 0.8 is a driven channel, in every
