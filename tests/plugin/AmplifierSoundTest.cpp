@@ -128,34 +128,6 @@ TEST (AmplifierSound, MasterDrivesThePowerTubesIntoClipping)
     EXPECT_GT (quietGain - loudGain, 2.5) << quietGain << " " << loudGain;
 }
 
-namespace
-{
-/** How far apart the loud and the quiet passages of a performance lie: the spread (dB) between
-    the 90th and the 10th percentile of its RMS levels in 50 ms windows, over the windows within
-    40 dB of the loudest one (the silences between phrases left out). */
-double dynamicSpreadDb (const std::vector<float>& x)
-{
-    const size_t window = (size_t) (0.05 * rate);
-    std::vector<double> levels;
-    for (size_t start = 0; start + window <= x.size(); start += window)
-    {
-        double sum = 0.0;
-        for (size_t i = start; i < start + window; ++i)
-            sum += (double) x[i] * (double) x[i];
-        levels.push_back (10.0 * std::log10 (sum / (double) window + 1.0e-30));
-    }
-    if (levels.empty())
-        return 0.0;
-    const double loudest = *std::max_element (levels.begin(), levels.end());
-    levels.erase (
-        std::remove_if (levels.begin(), levels.end(), [&] (double l) { return l < loudest - 40.0; }),
-        levels.end());
-    std::sort (levels.begin(), levels.end());
-    const auto at = [&] (double q) { return levels[(size_t) (q * (double) (levels.size() - 1))]; };
-    return at (0.9) - at (0.1);
-}
-} // namespace
-
 // Sag shifts both output tubes hotter as the playing gets louder, following the playing
 // about 20 ms behind. With the master up that compresses: the loud passages of the demo riff
 // come down towards the quiet ones, and a steady note gains less from playing it harder.
@@ -165,12 +137,14 @@ TEST (AmplifierSound, SagCompressesTheDemoRiffWithTheMasterUp)
 {
     const auto riff = makeDemoGuitar (rate, 4.0);
     const std::vector<float> input (riff.getReadPointer (0), riff.getReadPointer (0) + riff.getNumSamples());
+    const auto spread = [] (const std::vector<float>& x)
+    { return toneanalysis::dynamicSpreadDb (x.data(), (int) x.size(), rate); };
     for (int model = 0; model < 3; ++model)
     {
         const auto loud = with (neutral (model), { { "ampChannel", 1.0f }, { "ampMaster", 1.0f } });
         const auto sagged = with (loud, { { "ampSag", 1.0f } });
-        const double spreadDry = dynamicSpreadDb (render (loud, input));
-        const double spreadSagged = dynamicSpreadDb (render (sagged, input));
+        const double spreadDry = spread (render (loud, input));
+        const double spreadSagged = spread (render (sagged, input));
         EXPECT_LT (spreadSagged, spreadDry - 1.5)
             << modelNames[model] << ": " << spreadDry << " -> " << spreadSagged;
 
