@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,11 +38,13 @@ Knobs with (Knobs k, const Knobs& more)
     return k;
 }
 
-/** The mono input through a freshly prepared processor with the given knobs; left output. */
-std::vector<float> render (const Knobs& knobs, const std::vector<float>& input)
+/** The mono input through a freshly prepared processor with the given knobs; left output.
+    The cabinet is off unless asked for. */
+std::vector<float> render (const Knobs& knobs, const std::vector<float>& input, bool cabinet = false)
 {
     ProcessorHarness h;
-    h.switchCabinetOff();
+    if (!cabinet)
+        h.switchCabinetOff();
     for (const auto& [name, value] : knobs)
     {
         const int index = hostIndexOfName (name);
@@ -123,18 +128,32 @@ TEST (AmplifierSound, MasterDrivesThePowerTubesIntoClipping)
     EXPECT_GT (quietGain - loudGain, 2.5) << quietGain << " " << loudGain;
 }
 
-// Sag shifts both output tubes hotter as the playing gets louder, which lifts the body of
-// each note towards its attack when the master is up.
+// Sag shifts both output tubes hotter as the playing gets louder, following the playing
+// about 20 ms behind. With the master up that compresses: the loud passages of the demo riff
+// come down towards the quiet ones, and a steady note gains less from playing it harder.
+// (The attack of each note passes before the supply sags, so the riff's single highest peak
+// is not what sag lowers.) Channel 3 at its centre gain, master full, for every model.
 TEST (AmplifierSound, SagCompressesTheDemoRiffWithTheMasterUp)
 {
     const auto riff = makeDemoGuitar (rate, 4.0);
     const std::vector<float> input (riff.getReadPointer (0), riff.getReadPointer (0) + riff.getNumSamples());
-    const auto loud = with (neutral (2), { { "ampGain", 0.8f }, { "ampMaster", 1.0f } });
-    const auto dry = render (loud, input);
-    const auto sagged = render (with (loud, { { "ampSag", 1.0f } }), input);
-    const auto a = toneanalysis::loudness (dry.data(), (int) dry.size());
-    const auto b = toneanalysis::loudness (sagged.data(), (int) sagged.size());
-    EXPECT_LT (b.crestDb, a.crestDb - 0.5) << a.crestDb << " -> " << b.crestDb;
+    const auto spread = [] (const std::vector<float>& x)
+    { return toneanalysis::dynamicSpreadDb (x.data(), (int) x.size(), rate); };
+    for (int model = 0; model < 3; ++model)
+    {
+        const auto loud = with (neutral (model), { { "ampChannel", 1.0f }, { "ampMaster", 1.0f } });
+        const auto sagged = with (loud, { { "ampSag", 1.0f } });
+        const double spreadDry = spread (render (loud, input));
+        const double spreadSagged = spread (render (sagged, input));
+        EXPECT_LT (spreadSagged, spreadDry - 1.5)
+            << modelNames[model] << ": " << spreadDry << " -> " << spreadSagged;
+
+        const double riseDry = tone (loud, 440.0, -10.0).rmsDb - tone (loud, 440.0, -30.0).rmsDb;
+        const double riseSagged = tone (sagged, 440.0, -10.0).rmsDb - tone (sagged, 440.0, -30.0).rmsDb;
+        EXPECT_LT (riseSagged, riseDry - 0.7) << modelNames[model] << ": " << riseDry << " -> " << riseSagged;
+        std::printf ("model %s: riff spread %.2f -> %.2f dB, tone rise -30..-10 dBFS %.2f -> %.2f dB\n",
+                     modelNames[model], spreadDry, spreadSagged, riseDry, riseSagged);
+    }
 }
 
 // Channel 1 at half gain stays clean and channel 3 at 0.8 is a driven channel, in every
@@ -149,4 +168,22 @@ TEST (AmplifierSound, ChannelOneIsCleanAndChannelThreeDriven)
         EXPECT_LT (clean.thdPercent, 2.0) << modelNames[model];
         EXPECT_GE (driven.thdPercent, 10.0) << modelNames[model];
     }
+}
+
+// At neutral knobs the three models play the demo riff through the cabinet at much the same
+// loudness: their RMS levels lie within 6 dB of each other.
+TEST (AmplifierSound, NeutralModelsPlayTheDemoRiffAtMuchTheSameLoudness)
+{
+    const auto riff = makeDemoGuitar (rate, 4.0);
+    const std::vector<float> input (riff.getReadPointer (0), riff.getReadPointer (0) + riff.getNumSamples());
+    double quietest = 1.0e9, loudest = -1.0e9;
+    for (int model = 0; model < 3; ++model)
+    {
+        const auto out = render (neutral (model), input, true);
+        const double rms = toneanalysis::loudness (out.data(), (int) out.size()).rmsDb;
+        std::printf ("model %s: %.1f dBFS RMS\n", modelNames[model], rms);
+        quietest = std::min (quietest, rms);
+        loudest = std::max (loudest, rms);
+    }
+    EXPECT_LT (loudest - quietest, 6.0);
 }

@@ -103,7 +103,7 @@ TEST (TubeTables, PreampSurfacesMatchTheSolverAndFallWithTheInput)
                         surfaceAt (set.outputSurface, set.outputWeights, set.outputOffsets, n, r);
                     const float next = surfaceAt (set.stateSurface, set.stateWeights, set.stateOffsets, n, r);
                     ASSERT_TRUE (std::isfinite (out) && std::isfinite (next));
-                    worst = std::max (worst, std::abs (out - solved.plate));
+                    worst = std::max (worst, std::abs (out - tubemodel::stageOutput (stage, solved.plate)));
                     worst = std::max (worst, std::abs (next
                                                        - tubemodel::nextCathode (
                                                            stage, cathode, solved.current, tableRates[r])));
@@ -152,7 +152,8 @@ TEST (TubeTables, ZeroInputSettlesAtTheOperatingPoint)
             }
             const float effective = reader.getEffectiveRate();
             EXPECT_NEAR (reader.getState (0), cathode, 2.0e-3) << "set " << s << " at " << effective;
-            EXPECT_NEAR (y, rest.plate, 0.05) << "set " << s << " at " << effective;
+            EXPECT_NEAR (y, tubemodel::stageOutput (tubemodel::preampStages[s], rest.plate), 0.05)
+                << "set " << s << " at " << effective;
         }
     }
 }

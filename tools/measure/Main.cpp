@@ -105,13 +105,15 @@ struct Host
         return toneanalysis::analyseTone (out.data() + settle, length, f, rate);
     }
 
-    toneanalysis::Loudness riff (const Settings& settings)
+    toneanalysis::Loudness riff (const Settings& settings, double* spreadDb = nullptr)
     {
         const auto demo = makeDemoGuitar (rate);
         std::vector<float> input (demo.getReadPointer (0), demo.getReadPointer (0) + demo.getNumSamples());
         std::vector<float> out;
         if (!render (settings, input, out))
             return {};
+        if (spreadDb != nullptr)
+            *spreadDb = toneanalysis::dynamicSpreadDb (out.data(), (int) out.size(), rate);
         return toneanalysis::loudness (out.data(), (int) out.size());
     }
 };
@@ -269,19 +271,27 @@ void demoRiff (Host& host)
     }
 
     std::printf ("\n# Sag at master 1 (channel 3, cabinet off): demo riff peak / RMS / crest, sag 0 and 1\n");
-    std::printf ("%-6s | %-22s | %-22s | %-22s | %-22s\n", "model", "gain 0.5, sag 0", "gain 0.5, sag 1",
-                 "gain 0.8, sag 0", "gain 0.8, sag 1");
+    std::printf (
+        "# then the spread of its 50 ms RMS levels (90th - 10th percentile) and how much a 440 Hz\n");
+    std::printf ("# tone's output rises from -30 to -10 dBFS input, sag 0 -> 1 (both dB)\n");
+    std::printf ("%-6s | %-22s | %-22s | %-22s | %-22s | %-16s | %-16s\n", "model", "gain 0.5, sag 0",
+                 "gain 0.5, sag 1", "gain 0.8, sag 0", "gain 0.8, sag 1", "spread g 0.5", "rise g 0.5");
     for (int model = 0; model < 3; ++model)
     {
         std::printf ("%-6s", modelNames[model]);
+        double spread[2] = {}, rise[2] = {};
         for (float gain : { 0.5f, 0.8f })
             for (float sag : { 0.0f, 1.0f })
             {
-                const auto l = host.riff (with (
-                    neutral (model, 2), { { "ampMaster", 1.0f }, { "ampGain", gain }, { "ampSag", sag } }));
+                const auto knobs = with (neutral (model, 2),
+                                         { { "ampMaster", 1.0f }, { "ampGain", gain }, { "ampSag", sag } });
+                const int s = sag > 0.0f ? 1 : 0;
+                const auto l = host.riff (knobs, gain < 0.6f ? &spread[s] : nullptr);
+                if (gain < 0.6f)
+                    rise[s] = host.tone (knobs, 440.0, -10.0).rmsDb - host.tone (knobs, 440.0, -30.0).rmsDb;
                 std::printf (" | %6.1f / %6.1f / %5.1f", l.peakDb, l.rmsDb, l.crestDb);
             }
-        std::printf ("\n");
+        std::printf (" | %5.1f -> %5.1f   | %5.1f -> %5.1f\n", spread[0], spread[1], rise[0], rise[1]);
         std::fflush (stdout);
     }
 }

@@ -117,6 +117,31 @@ inline Loudness loudness (const float* x, int n)
     return l;
 }
 
+/** How far apart the loud and the quiet passages of a performance lie: the spread (dB) between
+    the 90th and the 10th percentile of its RMS levels in 50 ms windows, over the windows within
+    40 dB of the loudest one (the silences between phrases left out). */
+inline double dynamicSpreadDb (const float* x, int n, double rate)
+{
+    const int window = (int) (0.05 * rate);
+    std::vector<double> levels;
+    for (int start = 0; window > 0 && start + window <= n; start += window)
+    {
+        double sum = 0.0;
+        for (int i = start; i < start + window; ++i)
+            sum += (double) x[i] * (double) x[i];
+        levels.push_back (10.0 * std::log10 (sum / (double) window + 1.0e-30));
+    }
+    if (levels.empty())
+        return 0.0;
+    const double loudest = *std::max_element (levels.begin(), levels.end());
+    levels.erase (
+        std::remove_if (levels.begin(), levels.end(), [&] (double l) { return l < loudest - 40.0; }),
+        levels.end());
+    std::sort (levels.begin(), levels.end());
+    const auto at = [&] (double q) { return levels[(size_t) (q * (double) (levels.size() - 1))]; };
+    return at (0.9) - at (0.1);
+}
+
 /** A sine of the given level (dBFS, peak) and frequency. */
 inline std::vector<float> sine (double f, double levelDb, double rate, int n)
 {

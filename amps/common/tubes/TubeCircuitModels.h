@@ -91,7 +91,10 @@ double solveIncreasing (F&& f, double lo, double hi, double tolerance = 1.0e-11)
 // Preamp stage: common-cathode triode with plate resistor to the supply and a cathode
 // resistor bypassed by a capacitor, in series with an unbypassed part that sets the stage's
 // gain (local feedback). Input: grid voltage. State: voltage across the bypassed part.
-// Output: plate voltage, operating point included.
+// Output: the plate voltage as the next stage's coupling passes it on, operating point
+// included: its swing about the stage's mean plate voltage times the coupling's step-up
+// (1: the plate itself). A step-up lets a stage with more local feedback, and so a straighter
+// curve, hand on the same swing.
 //
 // Per sample the plate is solved against the state of the previous sample (the bypass
 // capacitor keeps it nearly still within one sample), and the capacitor is then charged by
@@ -106,6 +109,7 @@ struct PreampStage
     double cathodeCapacitor;  // F
     double cathodeUnbypassed; // ohm, in series, not bypassed
     double targetMeanPlate;   // V, what the supply was fitted for
+    double coupling;          // output volts per volt of plate swing about the mean
     TriodeConstants tube;
 };
 
@@ -114,12 +118,14 @@ struct PreampStage
 // full drive. Supplies fitted by the generator's --fit mode.
 constexpr PreampStage preampStages[tubetables::numPreampSets] = {
     // High-gain stage: large plate resistor, cold bias, bypassed across the audio band.
-    { 385.6747020233, 220.0e3, 4.7e3, 10.0e-6, 0.0, 195.5, triode12AX7 },
+    { 385.6747020233, 220.0e3, 4.7e3, 10.0e-6, 0.0, 195.5, 1.0, triode12AX7 },
     // Gain stage with a little local feedback.
-    { 339.2841812086, 120.0e3, 3.3e3, 6.8e-6, 220.0, 175.3, triode12AX7 },
-    // Medium-mu stage with local feedback: six of them in a row, each giving a moderate gain,
-    // so the cascade stays clean at low gain settings and clips softly when driven.
-    { 420.3961424097, 150.0e3, 2.2e3, 3.9e-6, 820.0, 213.6, triode12AT7 },
+    { 339.2841812086, 120.0e3, 3.3e3, 6.8e-6, 220.0, 175.3, 1.0, triode12AX7 },
+    // Medium-mu stage with strong local feedback, coupled on with a 1:3 step-up: six of them
+    // in a row. The feedback straightens each stage's curve and the step-up hands the swing
+    // on, so the cascade plays as loud as the other models while its clean channel stays
+    // clean, and it clips softly when driven.
+    { 395.2383148665, 150.0e3, 3.3e3, 3.9e-6, 6800.0, 213.6, 3.0, triode12AT7 },
 };
 
 struct PlateSolution
@@ -142,6 +148,13 @@ inline PlateSolution solvePlate (const PreampStage& s, double grid, double catho
         },
         0.0, most, 1.0e-15);
     return { s.supply - s.plateResistor * current, current };
+}
+
+/** The table's output for a plate voltage: the plate's swing about the mean plate voltage
+    through the coupling. */
+inline double stageOutput (const PreampStage& s, double plate) noexcept
+{
+    return s.targetMeanPlate + s.coupling * (plate - s.targetMeanPlate);
 }
 
 /** Cathode voltage one sample period later. */
@@ -237,7 +250,7 @@ struct PowerTube
 };
 constexpr PentodeConstants lowMuBeamTetrode{ 5.0, 1.35, 5840.0, 20.0, 12.0 };
 // The load is fitted by the generator's --fit mode (powerTubeRestFraction).
-constexpr PowerTube powerTube{ 450.0, 450.0, 2169.9567356825, 0.0207, lowMuBeamTetrode };
+constexpr PowerTube powerTube{ 450.0, 450.0, 2169.9567356825, 0.013, lowMuBeamTetrode };
 constexpr double powerTubeRestGrid = -51.0;
 constexpr double powerTubeRestFraction = 0.6; // plate voltage at the rest grid / supply
 

@@ -446,7 +446,9 @@ TEST (MBMVC1Chain, GainAndDistortionGrowSmoothlyWithLevelOnEveryChannel)
         {
             const std::string step = at + ", step " + std::to_string (i);
             EXPECT_LE (gains[i], gains[i - 1] + 0.05) << step; // compresses, never expands
-            EXPECT_GT (gains[i] + 6.0, gains[i - 1]) << step;  // the output level still rises
+            // The output level still rises, or holds within 0.02 dB once the power section is
+            // fully saturated (its fundamental then flattens out).
+            EXPECT_GT (gains[i] + 6.0, gains[i - 1] - 0.02) << step;
             EXPECT_GE (thds[i], thds[i - 1] - 0.002) << step;
             EXPECT_LT (thds[i], thds[i - 1] + 0.25) << step; // no sudden breakup
         }

@@ -44,7 +44,7 @@ Surfaces solvePreampSurfaces (const tubemodel::PreampStage& stage, const StateAx
             const double cathode = tubemodel::axisValue (axis.min, axis.max, preampStatePoints, j);
             const auto solution = tubemodel::solvePlate (stage, grid, cathode);
             const size_t n = (size_t) (i * preampStatePoints + j);
-            s.output[n] = solution.plate;
+            s.output[n] = tubemodel::stageOutput (stage, solution.plate);
             for (int r = 0; r < numRates; ++r)
                 s.state[(size_t) r][n] =
                     tubemodel::nextCathode (stage, cathode, solution.current, tableRates[r]);
@@ -204,8 +204,9 @@ int fit()
         double cathode = 0.0;
         const auto rest = tubemodel::operatingPoint (stage, cathode);
         // Gain above the bypass capacitor's corner: the state holds still.
-        const double gain = (tubemodel::solvePlate (stage, -0.01, cathode).plate
-                             - tubemodel::solvePlate (stage, 0.01, cathode).plate)
+        const double gain = stage.coupling
+                            * (tubemodel::solvePlate (stage, -0.01, cathode).plate
+                               - tubemodel::solvePlate (stage, 0.01, cathode).plate)
                             / 0.02;
         // Gain below the corner: the state follows the grid.
         auto settled = [&] (double grid)
@@ -213,7 +214,7 @@ int fit()
             double k = 0.0;
             return tubemodel::operatingPoint (stage, k, grid).plate;
         };
-        const double lowGain = (settled (-0.01) - settled (0.01)) / 0.02;
+        const double lowGain = stage.coupling * (settled (-0.01) - settled (0.01)) / 0.02;
         std::printf ("preamp set %d: supply %.10f V (rest: plate %.3f V, cathode %.4f V, %.4f mA; gain %.1f, "
                      "below the bypass %.1f)\n",
                      set + 1, supply, rest.plate, cathode, rest.current * 1.0e3, gain, lowGain);

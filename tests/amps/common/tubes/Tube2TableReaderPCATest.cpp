@@ -258,7 +258,7 @@ TEST (Tube2TableReaderPCA, SecondHarmonicOfASmallToneScalesWithLevel)
             if (n >= settle)
             {
                 fromReader.push_back (y);
-                fromCircuit.push_back (solution.plate);
+                fromCircuit.push_back (tubemodel::stageOutput (stage, solution.plate));
             }
         }
         auto h2 = [&] (const std::vector<double>& v)
