@@ -80,8 +80,7 @@ protected:
     inline void eqStereo (double* l, double* r, int n) noexcept
     {
         if (eqOn.get())
-            for (int i = 0; i < n; ++i)
-                eq.processStereo (l + i, r + i);
+            eq.processSpanStereo (l, r, n);
     }
 
     template <class Stage>

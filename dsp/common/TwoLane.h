@@ -84,6 +84,11 @@ inline Lanes lessOr (Lanes a, Lanes b) noexcept
 {
     return { _mm_min_pd (a.v, b.v) };
 }
+/** Each lane rounded to float precision and back, as (double) (float) x. */
+inline Lanes roundToFloat (Lanes a) noexcept
+{
+    return { _mm_cvtps_pd (_mm_cvtpd_ps (a.v)) };
+}
 /** Both lanes truncated towards zero; they must lie in the int range. */
 inline void truncate (Lanes a, int& i0, int& i1) noexcept
 {
@@ -157,6 +162,10 @@ inline Lanes greaterOr (Lanes x, Lanes y) noexcept
 inline Lanes lessOr (Lanes x, Lanes y) noexcept
 {
     return { x.a < y.a ? x.a : y.a, x.b < y.b ? x.b : y.b };
+}
+inline Lanes roundToFloat (Lanes x) noexcept
+{
+    return { (double) (float) x.a, (double) (float) x.b };
 }
 inline void truncate (Lanes x, int& i0, int& i1) noexcept
 {

@@ -175,7 +175,8 @@ private:
         for (int k = 0; k < 4; ++k, p += rowStride)
         {
             const double w0 = wx[k] * (1.0 - fv), w1 = wx[k] * fv;
-            acc = acc + (twolane::splat (w0) * twolane::load (p) + twolane::splat (w1) * twolane::load (p + 2));
+            acc =
+                acc + (twolane::splat (w0) * twolane::load (p) + twolane::splat (w1) * twolane::load (p + 2));
         }
         *x = twolane::lane0 (acc);
         *s = twolane::lane1 (acc);
@@ -217,8 +218,12 @@ private:
         for (int k = 0; k < 4; ++k, pl += rowStride, pr += rowStride)
         {
             const Lanes w0 = wx[k] * gv, w1 = wx[k] * fv;
-            accl = accl + (twolane::both0 (w0) * twolane::load (pl) + twolane::both0 (w1) * twolane::load (pl + 2));
-            accr = accr + (twolane::both1 (w0) * twolane::load (pr) + twolane::both1 (w1) * twolane::load (pr + 2));
+            accl =
+                accl
+                + (twolane::both0 (w0) * twolane::load (pl) + twolane::both0 (w1) * twolane::load (pl + 2));
+            accr =
+                accr
+                + (twolane::both1 (w0) * twolane::load (pr) + twolane::both1 (w1) * twolane::load (pr + 2));
         }
         x = twolane::lows (accl, accr);
         s = twolane::highs (accl, accr);
