@@ -4,7 +4,9 @@
 // values of one channel that take the same steps). Every operation is the plain IEEE
 // operation on each lane, in the order written, so a two-lane run gives the bits of two
 // one-lane runs. SSE2 on x86-64 (always there, MinGW included); elsewhere two doubles.
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+// CELLARO_TWO_LANE_SCALAR picks the plain form on x86 too (to check it builds and agrees).
+#if !defined(CELLARO_TWO_LANE_SCALAR) \
+    && (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
 #include <emmintrin.h>
 #define CELLARO_TWO_LANE_SSE2 1
 #else
@@ -84,6 +86,12 @@ inline Lanes lessOr (Lanes a, Lanes b) noexcept
 {
     return { _mm_min_pd (a.v, b.v) };
 }
+/** Per lane a == b ? ifEqual : otherwise. */
+inline Lanes selectEqual (Lanes a, Lanes b, Lanes ifEqual, Lanes otherwise) noexcept
+{
+    const __m128d m = _mm_cmpeq_pd (a.v, b.v);
+    return { _mm_or_pd (_mm_and_pd (m, ifEqual.v), _mm_andnot_pd (m, otherwise.v)) };
+}
 /** Each lane rounded to float precision and back, as (double) (float) x. */
 inline Lanes roundToFloat (Lanes a) noexcept
 {
@@ -162,6 +170,10 @@ inline Lanes greaterOr (Lanes x, Lanes y) noexcept
 inline Lanes lessOr (Lanes x, Lanes y) noexcept
 {
     return { x.a < y.a ? x.a : y.a, x.b < y.b ? x.b : y.b };
+}
+inline Lanes selectEqual (Lanes x, Lanes y, Lanes ifEqual, Lanes otherwise) noexcept
+{
+    return { x.a == y.a ? ifEqual.a : otherwise.a, x.b == y.b ? ifEqual.b : otherwise.b };
 }
 inline Lanes roundToFloat (Lanes x) noexcept
 {
