@@ -74,8 +74,7 @@ protected:
     inline void eqMono (double* x, int n) noexcept
     {
         if (eqOn.get())
-            for (int i = 0; i < n; ++i)
-                eq.processMono (x + i);
+            eq.processSpanMono (x, n);
     }
     inline void eqStereo (double* l, double* r, int n) noexcept
     {

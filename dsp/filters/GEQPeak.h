@@ -72,6 +72,15 @@ public:
         a = a - splat (s.inductorStep) * w;
     }
 
+    /** tick() with the solver's values, for one channel. */
+    static inline void tickWith (const Solver& s, double node, double& b, double& a) noexcept
+    {
+        const double v = (b * s.k1 + node * s.k0 + a * s.k2) * s.p3 + (a * s.p2 + b * s.p1);
+        const double w = v * s.c - s.h * b + s.h * a;
+        b = s.capacitorStep * (v - w) - b;
+        a = a - s.inductorStep * w;
+    }
+
     void clearState() noexcept { capacitorState0 = capacitorState1 = inductorState0 = inductorState1 = 0.0; }
     /** The right channel's states become the left one's. */
     void copyLeftToRight() noexcept

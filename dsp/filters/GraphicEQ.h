@@ -104,11 +104,32 @@ public:
                                 twolane::lane1 (a[k]));
     }
 
-    /** n samples in place, as processMono on each. */
+    /** n samples in place, as processMono on each; the band states stay in registers. */
     void processSpanMono (double* samples, int n) noexcept
     {
+        GEQPeak::Solver solver[numBands];
+        double b[numBands], a[numBands];
+        for (int k = 0; k < numBands; ++k)
+        {
+            solver[k] = bands[k].getSolver();
+            b[k] = bands[k].getCapacitorState0();
+            a[k] = bands[k].getInductorState0();
+        }
         for (int i = 0; i < n; ++i)
-            processMono (samples + i);
+        {
+            const double in = inputGain * samples[i];
+            double y = in, node = in;
+            for (int k = 0; k < numBands; ++k)
+            {
+                y += capacitorDiff[k] * b[k] + inductorDiff[k] * a[k];
+                node += capacitorGainA[k] * b[k] + inductorGainA[k] * a[k];
+            }
+            for (int k = 0; k < numBands; ++k)
+                GEQPeak::tickWith (solver[k], node, b[k], a[k]);
+            samples[i] = y * outputGain;
+        }
+        for (int k = 0; k < numBands; ++k)
+            bands[k].setStates (b[k], bands[k].getCapacitorState1(), a[k], bands[k].getInductorState1());
     }
 
 private:

@@ -61,8 +61,15 @@ struct History
 };
 
 /** One direct-form-I sample with the coefficient layout of analogToDigital and the guard. */
+// Inlined into every span loop, so the history stays in registers between samples.
+#if defined(__GNUC__)
+#define CELLARO_SZ_INLINE __attribute__ ((always_inline)) inline
+#else
+#define CELLARO_SZ_INLINE inline
+#endif
+
 template <int N>
-inline double directFormI (const double* set, History<N>& h, double in) noexcept
+CELLARO_SZ_INLINE double directFormI (const double* set, History<N>& h, double in) noexcept
 {
     const double* a = set;
     const double* b = set + N;
@@ -111,7 +118,8 @@ struct PairHistory
 /** directFormI on both channels at once, each lane in directFormI's order; c holds the
     coefficient set with each value in both lanes. */
 template <int N>
-inline twolane::Lanes directFormIPair (const twolane::Lanes* c, PairHistory<N>& h, twolane::Lanes in) noexcept
+CELLARO_SZ_INLINE twolane::Lanes directFormIPair (const twolane::Lanes* c, PairHistory<N>& h,
+                                                  twolane::Lanes in) noexcept
 {
     const twolane::Lanes* a = c;
     const twolane::Lanes* b = c + N;
