@@ -182,6 +182,28 @@ void checkLanes (int factorIndex)
     }
     EXPECT_TRUE (sameBits (r.left, l));
     EXPECT_TRUE (sameBits (r.right, rr));
+
+    // The same unnarrowed (double in and out): a difference in the last bit of a double,
+    // which the float output would mostly hide, shows here.
+    chaintest::ModelChain<Model> stereoWide (hostRate, factorIndex, driven());
+    chaintest::ModelChain<Model> leftWide (hostRate, factorIndex, driven());
+    chaintest::ModelChain<Model> rightWide (hostRate, factorIndex, driven());
+    const Render x = input();
+    std::vector<double> sl (x.left.begin(), x.left.end()), sr (x.right.begin(), x.right.end());
+    std::vector<double> ml = sl, mr = sr;
+    for (auto* c : { &stereoWide, &leftWide, &rightWide })
+    {
+        c->pre.startWarmUp();
+        c->power.startWarmUp();
+    }
+    stereoWide.pre.processSamplesStereo (sl.data(), sr.data(), length);
+    stereoWide.power.processSamplesStereo (sl.data(), sr.data(), length);
+    leftWide.pre.processSamplesMono (ml.data(), length);
+    leftWide.power.processSamplesMono (ml.data(), length);
+    rightWide.pre.processSamplesMono (mr.data(), length);
+    rightWide.power.processSamplesMono (mr.data(), length);
+    EXPECT_EQ (0, std::memcmp (sl.data(), ml.data(), ml.size() * sizeof (double)));
+    EXPECT_EQ (0, std::memcmp (sr.data(), mr.data(), mr.size() * sizeof (double)));
 }
 
 TEST_P (ChainSpanTest, StereoChannelsGiveTheBitsOfTheMonoPath)
