@@ -249,15 +249,10 @@ protected:
             for (int i = 0; i < n; ++i)
                 m.Member::processStereo (l + i, r + i);
     }
-    static inline void highpassSpanMono (OnePole& f, double* x, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            f.highpassMono (x + i);
-    }
+    static inline void highpassSpanMono (OnePole& f, double* x, int n) noexcept { f.highpassSpanMono (x, n); }
     static inline void highpassSpanStereo (OnePole& f, double* l, double* r, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-            f.highpassStereo (l + i, r + i);
+        f.highpassSpanStereo (l, r, n);
     }
 
     // A second span per channel for the members' branches.

@@ -74,14 +74,12 @@ protected:
     inline void eqMono (double* x, int n) noexcept
     {
         if (eqOn.get())
-            for (int i = 0; i < n; ++i)
-                eq.processMono (x + i);
+            eq.processSpanMono (x, n);
     }
     inline void eqStereo (double* l, double* r, int n) noexcept
     {
         if (eqOn.get())
-            for (int i = 0; i < n; ++i)
-                eq.processStereo (l + i, r + i);
+            eq.processSpanStereo (l, r, n);
     }
 
     template <class Stage>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/TwoLane.h"
+
 // One band of the graphic equaliser: a slider potentiometer split into RA (towards the
 // amplifier's positive input) and RB (towards its negative input) whose wiper goes to
 // ground through a series R, C and L. The capacitor and inductor are trapezoidal companion
@@ -39,6 +41,46 @@ public:
         RA = ra;
         RB = rb;
     }
+    /** What tick() computes with, for a caller that runs many ticks with the states in
+        registers (the products of two constants as tick() forms them). */
+    struct Solver
+    {
+        double k0, k1, k2, p1, p2, p3, c, h, capacitorStep, inductorStep;
+    };
+    Solver getSolver() const noexcept
+    {
+        return { k0, k1, k2, p1, p2, p3, c, h, gC * companionFactor, gL * companionFactor };
+    }
+    void setStates (double capacitor0, double capacitor1, double inductor0, double inductor1) noexcept
+    {
+        capacitorState0 = capacitor0;
+        capacitorState1 = capacitor1;
+        inductorState0 = inductor0;
+        inductorState1 = inductor1;
+    }
+
+    /** tick() on both channels at once: node, b (capacitor) and a (inductor) hold (left,
+        right), s is getSolver(); each lane takes tick()'s steps in its order. */
+    static inline void tickPair (const Solver& s, twolane::Lanes node, twolane::Lanes& b,
+                                 twolane::Lanes& a) noexcept
+    {
+        using twolane::splat;
+        const twolane::Lanes v = ((b * splat (s.k1) + node * splat (s.k0)) + a * splat (s.k2)) * splat (s.p3)
+                                 + (a * splat (s.p2) + b * splat (s.p1));
+        const twolane::Lanes w = (v * splat (s.c) - splat (s.h) * b) + splat (s.h) * a;
+        b = splat (s.capacitorStep) * (v - w) - b;
+        a = a - splat (s.inductorStep) * w;
+    }
+
+    /** tick() with the solver's values, for one channel. */
+    static inline void tickWith (const Solver& s, double node, double& b, double& a) noexcept
+    {
+        const double v = (b * s.k1 + node * s.k0 + a * s.k2) * s.p3 + (a * s.p2 + b * s.p1);
+        const double w = v * s.c - s.h * b + s.h * a;
+        b = s.capacitorStep * (v - w) - b;
+        a = a - s.inductorStep * w;
+    }
+
     void clearState() noexcept { capacitorState0 = capacitorState1 = inductorState0 = inductorState1 = 0.0; }
     /** The right channel's states become the left one's. */
     void copyLeftToRight() noexcept

@@ -70,6 +70,68 @@ public:
         *right = yR * outputGain;
     }
 
+    /** n sample pairs in place, as processStereo on each: the band states stay in
+        registers and both channels run side by side in two lanes. */
+    void processSpanStereo (double* left, double* right, int n) noexcept
+    {
+        using twolane::Lanes;
+        using twolane::splat;
+        GEQPeak::Solver solver[numBands];
+        Lanes b[numBands], a[numBands];
+        for (int k = 0; k < numBands; ++k)
+        {
+            solver[k] = bands[k].getSolver();
+            b[k] = twolane::make (bands[k].getCapacitorState0(), bands[k].getCapacitorState1());
+            a[k] = twolane::make (bands[k].getInductorState0(), bands[k].getInductorState1());
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const Lanes in = splat (inputGain) * twolane::make (left[i], right[i]);
+            Lanes y = in, node = in;
+            for (int k = 0; k < numBands; ++k)
+            {
+                y = y + (splat (capacitorDiff[k]) * b[k] + splat (inductorDiff[k]) * a[k]);
+                node = node + (splat (capacitorGainA[k]) * b[k] + splat (inductorGainA[k]) * a[k]);
+            }
+            for (int k = 0; k < numBands; ++k)
+                GEQPeak::tickPair (solver[k], node, b[k], a[k]);
+            const Lanes out = y * splat (outputGain);
+            left[i] = twolane::lane0 (out);
+            right[i] = twolane::lane1 (out);
+        }
+        for (int k = 0; k < numBands; ++k)
+            bands[k].setStates (twolane::lane0 (b[k]), twolane::lane1 (b[k]), twolane::lane0 (a[k]),
+                                twolane::lane1 (a[k]));
+    }
+
+    /** n samples in place, as processMono on each; the band states stay in registers. */
+    void processSpanMono (double* samples, int n) noexcept
+    {
+        GEQPeak::Solver solver[numBands];
+        double b[numBands], a[numBands];
+        for (int k = 0; k < numBands; ++k)
+        {
+            solver[k] = bands[k].getSolver();
+            b[k] = bands[k].getCapacitorState0();
+            a[k] = bands[k].getInductorState0();
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const double in = inputGain * samples[i];
+            double y = in, node = in;
+            for (int k = 0; k < numBands; ++k)
+            {
+                y += capacitorDiff[k] * b[k] + inductorDiff[k] * a[k];
+                node += capacitorGainA[k] * b[k] + inductorGainA[k] * a[k];
+            }
+            for (int k = 0; k < numBands; ++k)
+                GEQPeak::tickWith (solver[k], node, b[k], a[k]);
+            samples[i] = y * outputGain;
+        }
+        for (int k = 0; k < numBands; ++k)
+            bands[k].setStates (b[k], bands[k].getCapacitorState1(), a[k], bands[k].getInductorState1());
+    }
+
 private:
     double sampleRate = 48000.0;
     double potResistance = 50000.0;

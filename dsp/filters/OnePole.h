@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/TwoLane.h"
 #include "dsp/framework/ModuleBase.h"
 
 #include <cmath>
@@ -49,6 +50,15 @@ public:
         *r -= step (*r, stateRight);
     }
 
+    /** n samples (sample pairs) in place, as the one-sample forms on each; the states stay in
+        registers, and the two channels run side by side in two lanes. */
+    void lowpassSpanMono (double* x, int n) noexcept { spanMono<false> (x, n); }
+    void highpassSpanMono (double* x, int n) noexcept { spanMono<true> (x, n); }
+    void lowpassSpanStereo (double* l, double* r, int n) noexcept { spanStereo<false> (l, r, n); }
+    void highpassSpanStereo (double* l, double* r, int n) noexcept { spanStereo<true> (l, r, n); }
+    void processSpanMono (double* x, int n) noexcept { lowpassSpanMono (x, n); }
+    void processSpanStereo (double* l, double* r, int n) noexcept { lowpassSpanStereo (l, r, n); }
+
     // Float forms: the state stays double, the low-pass value is narrowed before it is
     // written or subtracted.
     void lowpassMono (float* x) noexcept { *x = (float) step (*x, stateLeft); }
@@ -72,6 +82,35 @@ private:
     {
         s = b * u - a * s;
         return s;
+    }
+
+    template <bool highpass>
+    void spanMono (double* x, int n) noexcept
+    {
+        double s = stateLeft;
+        for (int i = 0; i < n; ++i)
+        {
+            const double y = step (x[i], s);
+            x[i] = highpass ? x[i] - y : y;
+        }
+        stateLeft = s;
+    }
+
+    template <bool highpass>
+    void spanStereo (double* l, double* r, int n) noexcept
+    {
+        const twolane::Lanes bb = twolane::splat (b), aa = twolane::splat (a);
+        twolane::Lanes s = twolane::make (stateLeft, stateRight);
+        for (int i = 0; i < n; ++i)
+        {
+            const twolane::Lanes u = twolane::make (l[i], r[i]);
+            s = bb * u - aa * s;
+            const twolane::Lanes y = highpass ? u - s : s;
+            l[i] = twolane::lane0 (y);
+            r[i] = twolane::lane1 (y);
+        }
+        stateLeft = twolane::lane0 (s);
+        stateRight = twolane::lane1 (s);
     }
 
     float cutoff = 0.0f;

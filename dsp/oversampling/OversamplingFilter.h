@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/TwoLane.h"
+
 // The fixed fourteenth-order IIR low-pass sets of the oversampling chains and their
 // second-order-section cascade, shared by every oversampling class.
 //
@@ -144,18 +146,47 @@ private:
             x[i] = oversampling::tick<guard> (set, local, x[i]);
         h = local;
     }
+    // Both channels side by side, one lane each, every lane in tick()'s order.
     template <bool guard>
     inline void runWith (History& hl, History& hr, double* l, double* r, int n) noexcept
     {
-        const FilterSet set = coefficients;
-        History localLeft = hl, localRight = hr;
+        using twolane::Lanes;
+        Lanes b0[numSections], b1[numSections], b2[numSections], a1[numSections], a2[numSections];
+        Lanes s1[numSections], s2[numSections];
+        for (int k = 0; k < numSections; ++k)
+        {
+            const Section& c = coefficients.sections[k];
+            b0[k] = twolane::splat (c.b0);
+            b1[k] = twolane::splat (c.b1);
+            b2[k] = twolane::splat (c.b2);
+            a1[k] = twolane::splat (c.a1);
+            a2[k] = twolane::splat (c.a2);
+            s1[k] = twolane::make (hl.s1[k], hr.s1[k]);
+            s2[k] = twolane::make (hl.s2[k], hr.s2[k]);
+        }
+        const Lanes g = twolane::splat (denormalGuard);
         for (int i = 0; i < n; ++i)
         {
-            l[i] = oversampling::tick<guard> (set, localLeft, l[i]);
-            r[i] = oversampling::tick<guard> (set, localRight, r[i]);
+            Lanes x = twolane::make (l[i], r[i]);
+            for (int k = 0; k < numSections; ++k)
+            {
+                Lanes y = b0[k] * x + s1[k];
+                if constexpr (guard)
+                    y = (y + g) - g;
+                s1[k] = (b1[k] * x - a1[k] * y) + s2[k];
+                s2[k] = b2[k] * x - a2[k] * y;
+                x = y;
+            }
+            l[i] = twolane::lane0 (x);
+            r[i] = twolane::lane1 (x);
         }
-        hl = localLeft;
-        hr = localRight;
+        for (int k = 0; k < numSections; ++k)
+        {
+            hl.s1[k] = twolane::lane0 (s1[k]);
+            hr.s1[k] = twolane::lane1 (s1[k]);
+            hl.s2[k] = twolane::lane0 (s2[k]);
+            hr.s2[k] = twolane::lane1 (s2[k]);
+        }
     }
     inline void run (History& h, double* x, int n) noexcept
     {

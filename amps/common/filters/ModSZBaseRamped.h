@@ -97,6 +97,30 @@ public:
         *r = (double) (float) sz::directFormI<N> (current, this->right, *r);
     }
 
+    /** n samples in place, as processMono on each: while the ramp runs sample by sample,
+        then with the settled coefficients and the history in registers. */
+    void processSpanMono (double* x, int n) noexcept
+    {
+        int i = 0;
+        for (; i < n && counter < rampLength; ++i)
+            SZRamped::processMono (x + i);
+        sz::History<N> h = this->left;
+        for (; i < n; ++i)
+            x[i] = (double) (float) sz::directFormI<N> (current, h, x[i]);
+        this->left = h;
+    }
+
+    /** n sample pairs in place, as processStereo on each; once settled, both channels in
+        two lanes. */
+    void processSpanStereo (double* l, double* r, int n) noexcept
+    {
+        int i = 0;
+        for (; i < n && counter < rampLength; ++i)
+            SZRamped::processStereo (l + i, r + i);
+        if (i < n)
+            sz::directFormISpanStereo<N, true> (current, this->left, this->right, l + i, r + i, n - i);
+    }
+
     /** a_k (k = 1..N) and b_k (k = 0..N) in use now, and of the target. */
     double getA (int k) const noexcept { return current[k - 1]; }
     double getB (int k) const noexcept { return current[N + k]; }
@@ -180,6 +204,18 @@ public:
         this->advanceRamp();
         *l = sz::transposedFormII<N> (this->current, this->left.x, *l);
         *r = sz::transposedFormII<N> (this->current, this->right.x, *r);
+    }
+
+    // Its own span runs: the direct-form ones it inherits compute a different form.
+    void processSpanMono (double* x, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            SZRampedTII::processMono (x + i);
+    }
+    void processSpanStereo (double* l, double* r, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            SZRampedTII::processStereo (l + i, r + i);
     }
 };
 

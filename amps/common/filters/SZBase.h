@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/TwoLane.h"
 #include "dsp/framework/ModuleBase.h"
 
 // Base of every linear filter of the amplifier stages. A stage describes its circuit as an
@@ -60,8 +61,15 @@ struct History
 };
 
 /** One direct-form-I sample with the coefficient layout of analogToDigital and the guard. */
+// Inlined into every span loop, so the history stays in registers between samples.
+#if defined(__GNUC__)
+#define CELLARO_SZ_INLINE __attribute__ ((always_inline)) inline
+#else
+#define CELLARO_SZ_INLINE inline
+#endif
+
 template <int N>
-inline double directFormI (const double* set, History<N>& h, double in) noexcept
+CELLARO_SZ_INLINE double directFormI (const double* set, History<N>& h, double in) noexcept
 {
     const double* a = set;
     const double* b = set + N;
@@ -77,6 +85,78 @@ inline double directFormI (const double* set, History<N>& h, double in) noexcept
     h.x[0] = in;
     h.y[0] = y;
     return y;
+}
+
+/** Both channels' histories side by side: lane 0 the left channel, lane 1 the right. */
+template <int N>
+struct PairHistory
+{
+    twolane::Lanes x[N], y[N];
+
+    static PairHistory from (const History<N>& l, const History<N>& r) noexcept
+    {
+        PairHistory h;
+        for (int k = 0; k < N; ++k)
+        {
+            h.x[k] = twolane::make (l.x[k], r.x[k]);
+            h.y[k] = twolane::make (l.y[k], r.y[k]);
+        }
+        return h;
+    }
+    void to (History<N>& l, History<N>& r) const noexcept
+    {
+        for (int k = 0; k < N; ++k)
+        {
+            l.x[k] = twolane::lane0 (x[k]);
+            r.x[k] = twolane::lane1 (x[k]);
+            l.y[k] = twolane::lane0 (y[k]);
+            r.y[k] = twolane::lane1 (y[k]);
+        }
+    }
+};
+
+/** directFormI on both channels at once, each lane in directFormI's order; c holds the
+    coefficient set with each value in both lanes. */
+template <int N>
+CELLARO_SZ_INLINE twolane::Lanes directFormIPair (const twolane::Lanes* c, PairHistory<N>& h,
+                                                  twolane::Lanes in) noexcept
+{
+    const twolane::Lanes* a = c;
+    const twolane::Lanes* b = c + N;
+    twolane::Lanes sum = b[0] * in;
+    for (int k = 0; k < N; ++k)
+        sum = sum + (b[k + 1] * h.x[k] - a[k] * h.y[k]);
+    const twolane::Lanes guard = twolane::splat (denormalGuard);
+    const twolane::Lanes y = (sum - guard) + guard;
+    for (int k = N - 1; k > 0; --k)
+    {
+        h.x[k] = h.x[k - 1];
+        h.y[k] = h.y[k - 1];
+    }
+    h.x[0] = in;
+    h.y[0] = y;
+    return y;
+}
+
+/** Runs a set over n sample pairs in place, both channels in two lanes, as directFormI on
+    each; roundToFloat narrows each output to float precision as the ramped filters do. */
+template <int N, bool roundToFloat>
+inline void directFormISpanStereo (const double* set, History<N>& left, History<N>& right, double* l,
+                                   double* r, int n) noexcept
+{
+    twolane::Lanes c[2 * N + 1];
+    for (int k = 0; k < 2 * N + 1; ++k)
+        c[k] = twolane::splat (set[k]);
+    PairHistory<N> h = PairHistory<N>::from (left, right);
+    for (int i = 0; i < n; ++i)
+    {
+        twolane::Lanes y = directFormIPair<N> (c, h, twolane::make (l[i], r[i]));
+        if constexpr (roundToFloat)
+            y = twolane::roundToFloat (y);
+        l[i] = twolane::lane0 (y);
+        r[i] = twolane::lane1 (y);
+    }
+    h.to (left, right);
 }
 
 /** One transposed-direct-form-II sample (no guard); s holds the N states. */

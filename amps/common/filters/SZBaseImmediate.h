@@ -47,17 +47,10 @@ public:
         this->left = h;
     }
 
-    /** n sample pairs in place, as processStereo on each. */
+    /** n sample pairs in place, as processStereo on each; both channels in two lanes. */
     void processSpanStereo (double* l, double* r, int n) noexcept
     {
-        sz::History<N> hl = this->left, hr = this->right;
-        for (int i = 0; i < n; ++i)
-        {
-            l[i] = sz::directFormI<N> (set, hl, l[i]);
-            r[i] = sz::directFormI<N> (set, hr, r[i]);
-        }
-        this->left = hl;
-        this->right = hr;
+        sz::directFormISpanStereo<N, false> (set, this->left, this->right, l, r, n);
     }
 
     /** a_k for k = 1..N. */

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/TwoLane.h"
+
 #include "amps/common/tubes/TransformerCurves.h"
 #include "dsp/framework/DspBase.h"
 
@@ -41,6 +43,61 @@ public:
         const auto& c = *curve.load (std::memory_order_acquire);
         *left = outputGain2 * outputGain1 * step (c, stateLeft, inputGain * *left, inputGain * *left);
         *right = outputGain2 * outputGain1 * step (c, stateRight, inputGain * *right, inputGain * *right);
+    }
+
+    /** n samples (sample pairs) in place, as processMono (processStereo) on each; the
+        states stay in registers, and the two channels run side by side in two lanes. */
+    void processSpanMono (double* x, int n) noexcept
+    {
+        const auto& c = *curve.load (std::memory_order_acquire);
+        double s = stateLeft;
+        for (int i = 0; i < n; ++i)
+            x[i] = outputGain2 * outputGain1 * step (c, s, inputGain * x[i], inputGain * x[i]);
+        stateLeft = s;
+    }
+    void processSpanStereo (double* l, double* r, int n) noexcept
+    {
+        using twolane::Lanes;
+        using twolane::splat;
+        const auto& c = *curve.load (std::memory_order_acquire);
+        if (c.size < 2)
+        {
+            for (int i = 0; i < n; ++i)
+                processStereo (l + i, r + i);
+            return;
+        }
+        const Lanes gainIn = splat (inputGain), gainOut = splat (outputGain2 * outputGain1);
+        const Lanes stateWeight = splat (c.stateWeight), inputWeight1 = splat (c.inputWeight1),
+                    inputWeight2 = splat (c.inputWeight2), oldStateWeight = splat (c.oldStateWeight),
+                    newStateWeight = splat (c.newStateWeight);
+        const Lanes last = splat ((double) (c.size - 1)), indexPerInput = splat (c.indexPerInput);
+        const Lanes zero = splat (0.0), half = splat (0.5), one = splat (1.0);
+        const int lastIndex = c.size - 1;
+        Lanes s = twolane::make (stateLeft, stateRight);
+        for (int i = 0; i < n; ++i)
+        {
+            const Lanes drive = gainIn * twolane::make (l[i], r[i]);
+            const Lanes u = (s * stateWeight + drive * inputWeight1) + drive * inputWeight2;
+            // lookup(), lane by lane: an exact grid point reads its value, anything else
+            // interpolates (the neighbour index is held in range; its value is not used then).
+            const Lanes p =
+                twolane::lessOr (twolane::greaterOr ((u * indexPerInput + half) * last, zero), last);
+            int i0 = 0, i1 = 0;
+            twolane::truncate (p, i0, i1);
+            const Lanes at = twolane::make ((double) i0, (double) i1);
+            const Lanes f = p - at;
+            const Lanes lo = twolane::make (c.table[i0], c.table[i1]);
+            const Lanes hi =
+                twolane::make (c.table[i0 < lastIndex ? i0 + 1 : i0], c.table[i1 < lastIndex ? i1 + 1 : i1]);
+            const Lanes g = twolane::selectEqual (at, p, lo, f * hi + (one - f) * lo);
+            const Lanes y = s * oldStateWeight + g * newStateWeight;
+            s = g;
+            const Lanes out = gainOut * y;
+            l[i] = twolane::lane0 (out);
+            r[i] = twolane::lane1 (out);
+        }
+        stateLeft = twolane::lane0 (s);
+        stateRight = twolane::lane1 (s);
     }
 
     /** The curve at drive u, held at its end values beyond +-scale. */

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/TwoLane.h"
 #include "dsp/framework/ModuleBase.h"
 
 // A memoryless tube transfer curve: one table over an input range, linear interpolation,
@@ -54,6 +55,43 @@ public:
         const int i = (int) u;
         const double f = u - (double) i;
         *x = (double) table[i] * (1.0 - f) + (double) table[i + 1] * f;
+    }
+
+    /** Two inputs at once, lane by lane the value readTable gives (the clamps become min and
+        max: at either end the interpolation weight of the outside point is exactly 0). The
+        table must be set. */
+    inline twolane::Lanes readTablePair (twolane::Lanes x) const noexcept
+    {
+        using twolane::Lanes;
+        Lanes u = (twolane::splat ((double) offset) + x) * twolane::splat ((double) scale);
+        u = twolane::lessOr (twolane::greaterOr (u, twolane::splat (0.0)),
+                             twolane::splat ((double) lastIndex));
+        int i0 = 0, i1 = 0;
+        twolane::truncate (u, i0, i1);
+        i0 = i0 < lastIndex - 1 ? i0 : lastIndex - 1;
+        i1 = i1 < lastIndex - 1 ? i1 : lastIndex - 1;
+        const Lanes f = u - twolane::make ((double) i0, (double) i1);
+        const Lanes lo = twolane::make ((double) table[i0], (double) table[i1]);
+        const Lanes hi = twolane::make ((double) table[i0 + 1], (double) table[i1 + 1]);
+        return lo * (twolane::splat (1.0) - f) + hi * f;
+    }
+
+    /** n samples (sample pairs) in place, as processMono (processStereo) on each. */
+    void processSpanMono (double* x, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            readTable (x + i);
+    }
+    void processSpanStereo (double* l, double* r, int n) noexcept
+    {
+        if (table == nullptr || lastIndex < 1)
+            return;
+        for (int i = 0; i < n; ++i)
+        {
+            const twolane::Lanes y = readTablePair (twolane::make (l[i], r[i]));
+            l[i] = twolane::lane0 (y);
+            r[i] = twolane::lane1 (y);
+        }
     }
 
     float getEffectiveRate() const noexcept { return effectiveRate; }

@@ -2,6 +2,7 @@
 
 #include "amps/common/tubes/Tube2CombinedTable.h"
 #include "dsp/common/ReferenceArithmetic.h"
+#include "dsp/common/TwoLane.h"
 #include "dsp/framework/ModuleBase.h"
 
 #include <atomic>
@@ -88,7 +89,8 @@ public:
         state[0] = s;
     }
 
-    /** n sample pairs in place, as processStereo on each. */
+    /** n sample pairs in place, as processStereo on each: both channels take their steps
+        side by side in two lanes. */
     void processSpanStereo (double* left, double* right, int n) noexcept
     {
         if (!readCombined)
@@ -97,14 +99,16 @@ public:
                 processStereo (left + i, right + i);
             return;
         }
-        double sl = state[0], sr = state[1];
+        twolane::Lanes s = twolane::make (state[0], state[1]);
         for (int i = 0; i < n; ++i)
         {
-            evaluateCombined (left + i, &sl);
-            evaluateCombined (right + i, &sr);
+            twolane::Lanes x = twolane::make (left[i], right[i]);
+            evaluateCombinedPair (x, s);
+            left[i] = twolane::lane0 (x);
+            right[i] = twolane::lane1 (x);
         }
-        state[0] = sl;
-        state[1] = sr;
+        state[0] = twolane::lane0 (s);
+        state[1] = twolane::lane1 (s);
     }
 
     float getEffectiveRate() const noexcept { return effectiveRate; }
@@ -165,16 +169,64 @@ private:
         const int j0 = (int) v;
         const double fv = v - (double) j0;
 
+        // Output and next state take the same steps: one lane each.
         const double* p = combinedRows + (i0 - 1) * rowStride + 2 * j0;
-        double out = 0.0, next = 0.0;
+        twolane::Lanes acc = twolane::splat (0.0);
         for (int k = 0; k < 4; ++k, p += rowStride)
         {
             const double w0 = wx[k] * (1.0 - fv), w1 = wx[k] * fv;
-            out += w0 * p[0] + w1 * p[2];
-            next += w0 * p[1] + w1 * p[3];
+            acc =
+                acc + (twolane::splat (w0) * twolane::load (p) + twolane::splat (w1) * twolane::load (p + 2));
         }
-        *x = out;
-        *s = next;
+        *x = twolane::lane0 (acc);
+        *s = twolane::lane1 (acc);
+    }
+
+    /** evaluateCombined on two channels at once: x and s hold (left, right); each lane takes
+        the steps of evaluateCombined in the same order. */
+#if defined(__GNUC__)
+    __attribute__ ((always_inline))
+#endif
+    inline void
+    evaluateCombinedPair (twolane::Lanes& x, twolane::Lanes& s) const noexcept
+    {
+        using twolane::Lanes;
+        using twolane::splat;
+        const Lanes zero = splat (0.0), one = splat (1.0), half = splat (0.5);
+        Lanes u = (splat ((double) xOffset) + x) * splat ((double) xScale);
+        u = twolane::lessOr (twolane::greaterOr (u, zero), splat ((double) xLastIndex));
+        Lanes v = (splat ((double) yOffset) + s) * splat ((double) yScale);
+        v = twolane::lessOr (twolane::greaterOr (v, zero), splat ((double) yLastIndex));
+
+        int i0l = 0, i0r = 0, j0l = 0, j0r = 0;
+        twolane::truncate (u, i0l, i0r);
+        i0l = i0l < xLastIndex - 1 ? i0l : xLastIndex - 1;
+        i0r = i0r < xLastIndex - 1 ? i0r : xLastIndex - 1;
+        twolane::truncate (v, j0l, j0r);
+        const Lanes fu = u - twolane::make ((double) i0l, (double) i0r);
+        const Lanes fv = v - twolane::make ((double) j0l, (double) j0r);
+        const Lanes fu2 = fu * fu, fu3 = fu2 * fu;
+        // As evaluateCombined's weights: -a + b is b - a, bit for bit.
+        const Lanes wx[4] = { half * ((splat (2.0) * fu2 - fu3) - fu),
+                              half * ((splat (3.0) * fu3 - splat (5.0) * fu2) + splat (2.0)),
+                              half * ((splat (-3.0) * fu3 + splat (4.0) * fu2) + fu), half * (fu3 - fu2) };
+        const Lanes gv = one - fv;
+
+        const double* pl = combinedRows + (i0l - 1) * rowStride + 2 * j0l;
+        const double* pr = combinedRows + (i0r - 1) * rowStride + 2 * j0r;
+        Lanes accl = zero, accr = zero;
+        for (int k = 0; k < 4; ++k, pl += rowStride, pr += rowStride)
+        {
+            const Lanes w0 = wx[k] * gv, w1 = wx[k] * fv;
+            accl =
+                accl
+                + (twolane::both0 (w0) * twolane::load (pl) + twolane::both0 (w1) * twolane::load (pl + 2));
+            accr =
+                accr
+                + (twolane::both1 (w0) * twolane::load (pr) + twolane::both1 (w1) * twolane::load (pr + 2));
+        }
+        x = twolane::lows (accl, accr);
+        s = twolane::highs (accl, accr);
     }
 
     void rebuildCombinedTable();

@@ -48,6 +48,19 @@ public:
         *right = pair (*right, envRight);
     }
 
+    /** n samples (sample pairs) in place, as processMono (processStereo) on each (the table
+        reader's span runs would leave out the envelope). */
+    void processSpanMono (double* x, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            TubePP1SagBias::processMono (x + i);
+    }
+    void processSpanStereo (double* l, double* r, int n) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            TubePP1SagBias::processStereo (l + i, r + i);
+    }
+
     /** The two tubes driven separately (a and b); each returns its own table value. */
     void processPairMono (double* a, double* b) noexcept;
     void processPairStereo (double* aLeft, double* aRight, double* bLeft, double* bRight) noexcept;
@@ -114,10 +127,16 @@ private:
     inline double pair (double x, double env) const noexcept
     {
         const double shift = env + (double) gridOffset + (double) getBiasVoltage();
-        double a = x + shift, b = shift - x;
-        readTable (&a);
-        readTable (&b);
-        return a - b;
+        if (table == nullptr || lastIndex < 1)
+        {
+            double a = x + shift, b = shift - x;
+            readTable (&a);
+            readTable (&b);
+            return a - b;
+        }
+        // Both tubes of the pair read side by side.
+        const twolane::Lanes ab = readTablePair (twolane::make (x + shift, shift - x));
+        return twolane::lane0 (ab) - twolane::lane1 (ab);
     }
 
     float sag = 0.0f;

@@ -11,7 +11,8 @@
 // The chains run each member over a whole span of oversampled samples before the next, and
 // the warm-up runs the left channel only and hands its state to the right one. Both must give
 // exactly the bits of the plain sample-by-sample run through both channels: every model at
-// each factor, with the equaliser on (so every member runs) and the channels apart.
+// each factor, with the equaliser on (so every member runs) and the channels apart. The
+// stereo spans run both channels in two lanes: each channel must give the mono path's bits.
 namespace
 {
 constexpr float hostRate = 48000.0f;
@@ -132,6 +133,89 @@ protected:
         EXPECT_TRUE (sameBits (rf, y.right));
     }
 };
+
+/** Blocks of one channel through the mono path; halfway through, new controls (a ramp
+    starts at the next block). */
+template <class Model>
+std::vector<float> monoBlocks (chaintest::ModelChain<Model>& c, std::vector<float> x,
+                               const chaintest::Settings& later)
+{
+    for (int start = 0; start < length; start += blockSize)
+    {
+        if (start == length / 2)
+        {
+            c.set (later);
+            c.notifyAll();
+        }
+        c.processMono (x.data() + start, std::min (blockSize, length - start));
+    }
+    return x;
+}
+
+/** The two channels must each give the bits of the mono path: the stereo spans run both
+    channels side by side in two lanes, the mono ones one channel alone. */
+template <class Model>
+void checkLanes (int factorIndex)
+{
+    juce::ScopedNoDenormals noDenormals;
+    chaintest::Settings later = driven();
+    later.gain = 0.35f;
+    later.high = 0.9f;
+    later.presence = 0.8f;
+    later.eq[3] = 0.2f;
+
+    chaintest::ModelChain<Model> stereo (hostRate, factorIndex, driven());
+    chaintest::ModelChain<Model> left (hostRate, factorIndex, driven());
+    chaintest::ModelChain<Model> right (hostRate, factorIndex, driven());
+    Render r = input();
+    const std::vector<float> l = monoBlocks (left, r.left, later);
+    const std::vector<float> rr = monoBlocks (right, r.right, later);
+    for (int start = 0; start < length; start += blockSize)
+    {
+        if (start == length / 2)
+        {
+            stereo.set (later);
+            stereo.notifyAll();
+        }
+        stereo.processStereo (r.left.data() + start, r.right.data() + start,
+                              std::min (blockSize, length - start));
+    }
+    EXPECT_TRUE (sameBits (r.left, l));
+    EXPECT_TRUE (sameBits (r.right, rr));
+
+    // The same unnarrowed (double in and out): a difference in the last bit of a double,
+    // which the float output would mostly hide, shows here.
+    chaintest::ModelChain<Model> stereoWide (hostRate, factorIndex, driven());
+    chaintest::ModelChain<Model> leftWide (hostRate, factorIndex, driven());
+    chaintest::ModelChain<Model> rightWide (hostRate, factorIndex, driven());
+    const Render x = input();
+    std::vector<double> sl (x.left.begin(), x.left.end()), sr (x.right.begin(), x.right.end());
+    std::vector<double> ml = sl, mr = sr;
+    for (auto* c : { &stereoWide, &leftWide, &rightWide })
+    {
+        c->pre.startWarmUp();
+        c->power.startWarmUp();
+    }
+    stereoWide.pre.processSamplesStereo (sl.data(), sr.data(), length);
+    stereoWide.power.processSamplesStereo (sl.data(), sr.data(), length);
+    leftWide.pre.processSamplesMono (ml.data(), length);
+    leftWide.power.processSamplesMono (ml.data(), length);
+    rightWide.pre.processSamplesMono (mr.data(), length);
+    rightWide.power.processSamplesMono (mr.data(), length);
+    EXPECT_EQ (0, std::memcmp (sl.data(), ml.data(), ml.size() * sizeof (double)));
+    EXPECT_EQ (0, std::memcmp (sr.data(), mr.data(), mr.size() * sizeof (double)));
+}
+
+TEST_P (ChainSpanTest, StereoChannelsGiveTheBitsOfTheMonoPath)
+{
+    const Case c = GetParam();
+    if (c.model == 0)
+        checkLanes<MBMVC1Model> (c.factorIndex);
+    else if (c.model == 1)
+        checkLanes<MBMVC2Model> (c.factorIndex);
+    else
+        checkLanes<MBMVC3Model> (c.factorIndex);
+}
 
 TEST_P (ChainSpanTest, SpansAndCopiedWarmUpGiveTheSameBits)
 {
