@@ -5,7 +5,7 @@
 // operation on each lane, in the order written, so a two-lane run gives the bits of two
 // one-lane runs. SSE2 on x86-64 (always there, MinGW included); elsewhere two doubles.
 // CELLARO_TWO_LANE_SCALAR picks the plain form on x86 too (to check it builds and agrees).
-#if !defined(CELLARO_TWO_LANE_SCALAR) \
+#if !defined(CELLARO_TWO_LANE_SCALAR)                                                                        \
     && (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
 #include <emmintrin.h>
 #define CELLARO_TWO_LANE_SSE2 1
