@@ -1,6 +1,7 @@
 #include "dsp/convolution/ConvolutionSet.h"
 
 #include "dsp/common/FadeLength.h"
+#include "dsp/convolution/ConvolutionKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,17 +19,6 @@ inline float boundedTap (float tap) noexcept
     return std::clamp (tap, -ConvolutionSet::maxTapMagnitude, ConvolutionSet::maxTapMagnitude);
 }
 
-// Eight partial sums so the compiler can keep them in vector registers; length is a
-// multiple of eight.
-inline float dotProduct (const float* a, const float* b, int length) noexcept
-{
-    float partial[8] = {};
-    for (int i = 0; i < length; i += 8)
-        for (int j = 0; j < 8; ++j)
-            partial[j] += a[i + j] * b[i + j];
-    return ((partial[0] + partial[1]) + (partial[2] + partial[3]))
-           + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
-}
 } // namespace
 
 static_assert (FFTConvolver::numSlots == SlotHandover::numSlots, "the stages keep one impulse per slot");
@@ -57,9 +47,8 @@ void ConvolutionSet::setSampleRate (double rate) noexcept
 
 void ConvolutionSet::clearState() noexcept
 {
-    headPosition = 0;
-    std::fill (std::begin (historyLeft), std::end (historyLeft), 0.0f);
-    std::fill (std::begin (historyRight), std::end (historyRight), 0.0f);
+    std::fill (std::begin (lineLeft), std::end (lineLeft), 0.0f);
+    std::fill (std::begin (lineRight), std::end (lineRight), 0.0f);
 }
 
 void ConvolutionSet::reset() noexcept
@@ -160,10 +149,17 @@ void ConvolutionSet::finishCrossfade() noexcept
 
 void ConvolutionSet::mirrorLeftToRight() noexcept
 {
-    std::copy (std::begin (historyLeft), std::end (historyLeft), std::begin (historyRight));
+    std::copy (std::begin (lineLeft), std::end (lineLeft), std::begin (lineRight));
     auto& pair = pairFor (processingLowRate);
     pair.first->copyLeftToRight();
     pair.second->copyLeftToRight();
+}
+
+// Runs end where either stage transforms a block, so a run goes through each stage in one
+// piece; at most one head length long (stage 1's block is the head length).
+int ConvolutionSet::nextRunLength (FFTConvolver& first, FFTConvolver& second, int remaining) const noexcept
+{
+    return std::min ({ remaining, first.getSamplesToNextBlock(), second.getSamplesToNextBlock(), maxRun });
 }
 
 void ConvolutionSet::processMono (float* samples, int numSamples) noexcept
@@ -172,43 +168,50 @@ void ConvolutionSet::processMono (float* samples, int numSamples) noexcept
     FFTConvolver& first = *pair.first;
     FFTConvolver& second = *pair.second;
     const int length = headLengthFor (processingLowRate);
-    const int mask = length - 1;
-    int position = headPosition & mask;
     lastWasStereo = false;
 
-    int i = 0;
-    // A crossfade mixes N + 1 samples, the first at the old impulse alone, the last at the new.
-    for (; fading && i < numSamples; ++i)
+    for (int done = 0; done < numSamples;)
     {
-        const float x = samples[i];
-        historyLeft[position] = historyLeft[position + length] = x;
-        const float gain = fade.wet();
-        float y1 = x, y2 = x;
-        first.processSampleMonoCrossfading (&y1, gain);
-        second.processSampleMonoCrossfading (&y2, gain);
-        const float* history = historyLeft + position + 1;
-        const float oldHead = dotProduct (history, headLeft, length);
-        const float newHead = dotProduct (history, incomingHeadLeft, length);
-        position = (position + 1) & mask;
-        samples[i] = (y1 + y2 + oldHead + gain * (newHead - oldHead)) * outputGain;
-        if (!fade.stepUp())
-            finishCrossfade();
-    }
+        const int n = nextRunLength (first, second, numSamples - done);
+        float* x = samples + done;
+        std::copy (x, x + n, lineLeft + length - 1);
+        convolutionkernels::convolveHead (lineLeft, headLeft, headOut, n, length);
 
-    const float* head = headLeft;
-    for (; i < numSamples; ++i)
-    {
-        const float x = samples[i];
-        historyLeft[position] = x;
-        historyLeft[position + length] = x;
-        float y1 = x, y2 = x;
-        first.processSampleMono (&y1);
-        second.processSampleMono (&y2);
-        const float h = dotProduct (historyLeft + position + 1, head, length);
-        position = (position + 1) & mask;
-        samples[i] = (y1 + y2 + h) * outputGain;
+        if (fading)
+        {
+            // A crossfade mixes N + 1 samples, the first at the old impulse alone, the last at the new.
+            convolutionkernels::convolveHead (lineLeft, incomingHeadLeft, incomingHeadOut, n, length);
+            for (int i = 0; i < n; ++i)
+            {
+                float y1 = x[i], y2 = x[i];
+                if (fading)
+                {
+                    const float gain = fade.wet();
+                    first.processSampleMonoCrossfading (&y1, gain);
+                    second.processSampleMonoCrossfading (&y2, gain);
+                    const float oldHead = headOut[i], newHead = incomingHeadOut[i];
+                    x[i] = (y1 + y2 + oldHead + gain * (newHead - oldHead)) * outputGain;
+                    if (!fade.stepUp())
+                        finishCrossfade();
+                }
+                else
+                {
+                    first.processSampleMono (&y1);
+                    second.processSampleMono (&y2);
+                    x[i] = (y1 + y2 + incomingHeadOut[i]) * outputGain;
+                }
+            }
+        }
+        else
+        {
+            first.processRunMono (x, firstOut, n);
+            second.processRunMono (x, secondOut, n);
+            for (int i = 0; i < n; ++i)
+                x[i] = (firstOut[i] + secondOut[i] + headOut[i]) * outputGain;
+        }
+        std::copy (lineLeft + n, lineLeft + n + length - 1, lineLeft);
+        done += n;
     }
-    headPosition = position;
 }
 
 void ConvolutionSet::processStereo (float* left, float* right, int numSamples) noexcept
@@ -221,47 +224,60 @@ void ConvolutionSet::processStereo (float* left, float* right, int numSamples) n
     FFTConvolver& first = *pair.first;
     FFTConvolver& second = *pair.second;
     const int length = headLengthFor (processingLowRate);
-    const int mask = length - 1;
-    int position = headPosition & mask;
 
-    int i = 0;
-    for (; fading && i < numSamples; ++i)
+    for (int done = 0; done < numSamples;)
     {
-        const float xl = left[i], xr = right[i];
-        historyLeft[position] = historyLeft[position + length] = xl;
-        historyRight[position] = historyRight[position + length] = xr;
-        const float gain = fade.wet();
-        float l1 = xl, r1 = xr, l2 = xl, r2 = xr;
-        first.processSampleStereoCrossfading (&l1, &r1, gain);
-        second.processSampleStereoCrossfading (&l2, &r2, gain);
-        const float* hl = historyLeft + position + 1;
-        const float* hr = historyRight + position + 1;
-        const float oldL = dotProduct (hl, headLeft, length),
-                    newL = dotProduct (hl, incomingHeadLeft, length);
-        const float oldR = dotProduct (hr, headRight, length),
-                    newR = dotProduct (hr, incomingHeadRight, length);
-        position = (position + 1) & mask;
-        left[i] = (l1 + l2 + oldL + gain * (newL - oldL)) * outputGain;
-        right[i] = (r1 + r2 + oldR + gain * (newR - oldR)) * outputGain;
-        if (!fade.stepUp())
-            finishCrossfade();
-    }
+        const int n = nextRunLength (first, second, numSamples - done);
+        float* xl = left + done;
+        float* xr = right + done;
+        std::copy (xl, xl + n, lineLeft + length - 1);
+        std::copy (xr, xr + n, lineRight + length - 1);
 
-    const float* hl = headLeft;
-    const float* hr = headRight;
-    for (; i < numSamples; ++i)
-    {
-        const float xl = left[i], xr = right[i];
-        historyLeft[position] = historyLeft[position + length] = xl;
-        historyRight[position] = historyRight[position + length] = xr;
-        float l1 = xl, r1 = xr, l2 = xl, r2 = xr;
-        first.processSampleStereo (&l1, &r1);
-        second.processSampleStereo (&l2, &r2);
-        const float headL = dotProduct (historyLeft + position + 1, hl, length);
-        const float headR = dotProduct (historyRight + position + 1, hr, length);
-        position = (position + 1) & mask;
-        left[i] = (l1 + l2 + headL) * outputGain;
-        right[i] = (r1 + r2 + headR) * outputGain;
+        if (fading)
+        {
+            // Four heads per run (old and new, per channel); the stages' scratch is not used
+            // by the per-sample calls, so it holds the right channel's.
+            convolutionkernels::convolveHead (lineLeft, headLeft, headOut, n, length);
+            convolutionkernels::convolveHead (lineLeft, incomingHeadLeft, incomingHeadOut, n, length);
+            convolutionkernels::convolveHead (lineRight, headRight, firstOut, n, length);
+            convolutionkernels::convolveHead (lineRight, incomingHeadRight, secondOut, n, length);
+            for (int i = 0; i < n; ++i)
+            {
+                float l1 = xl[i], r1 = xr[i], l2 = xl[i], r2 = xr[i];
+                if (fading)
+                {
+                    const float gain = fade.wet();
+                    first.processSampleStereoCrossfading (&l1, &r1, gain);
+                    second.processSampleStereoCrossfading (&l2, &r2, gain);
+                    const float oldL = headOut[i], newL = incomingHeadOut[i];
+                    const float oldR = firstOut[i], newR = secondOut[i];
+                    xl[i] = (l1 + l2 + oldL + gain * (newL - oldL)) * outputGain;
+                    xr[i] = (r1 + r2 + oldR + gain * (newR - oldR)) * outputGain;
+                    if (!fade.stepUp())
+                        finishCrossfade();
+                }
+                else
+                {
+                    first.processSampleStereo (&l1, &r1);
+                    second.processSampleStereo (&l2, &r2);
+                    xl[i] = (l1 + l2 + incomingHeadOut[i]) * outputGain;
+                    xr[i] = (r1 + r2 + secondOut[i]) * outputGain;
+                }
+            }
+        }
+        else
+        {
+            first.processRunStereo (xl, xr, firstOut, rightFirstOut, n);
+            second.processRunStereo (xl, xr, secondOut, rightSecondOut, n);
+            convolutionkernels::convolveHead (lineLeft, headLeft, headOut, n, length);
+            for (int i = 0; i < n; ++i)
+                xl[i] = (firstOut[i] + secondOut[i] + headOut[i]) * outputGain;
+            convolutionkernels::convolveHead (lineRight, headRight, headOut, n, length);
+            for (int i = 0; i < n; ++i)
+                xr[i] = (rightFirstOut[i] + rightSecondOut[i] + headOut[i]) * outputGain;
+        }
+        std::copy (lineLeft + n, lineLeft + n + length - 1, lineLeft);
+        std::copy (lineRight + n, lineRight + n + length - 1, lineRight);
+        done += n;
     }
-    headPosition = position;
 }

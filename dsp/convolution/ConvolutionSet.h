@@ -123,10 +123,24 @@ private:
     // Audio side.
     void finishCrossfade() noexcept;
     void mirrorLeftToRight() noexcept;
+    int nextRunLength (FFTConvolver& first, FFTConvolver& second, int remaining) const noexcept;
 
-    alignas (64) float historyLeft[2 * maxHeadLength]{};  // each sample stored twice, L apart,
-    alignas (64) float historyRight[2 * maxHeadLength]{}; // so the head reads one straight run
+    // The last L - 1 inputs of each channel, oldest first, then room for a run of up to
+    // maxRun new ones (rounded up to whole groups of the head's inner loop).
+    static constexpr int maxRun = maxHeadLength;
+    static constexpr int lineLength = maxHeadLength + maxRun + 32;
+    alignas (64) float lineLeft[lineLength]{};
+    alignas (64) float lineRight[lineLength]{};
     alignas (64) float silentHead[maxHeadLength]{};
+    // Per-run scratch: the two stages' outputs (left, right) and the head's (the incoming
+    // head's in a fade). During a stereo fade the first two hold the right's heads instead.
+    // The head may write up to 31 values past a run.
+    alignas (64) float firstOut[maxRun + 32]{};
+    alignas (64) float secondOut[maxRun + 32]{};
+    alignas (64) float rightFirstOut[maxRun]{};
+    alignas (64) float rightSecondOut[maxRun]{};
+    alignas (64) float headOut[maxRun + 32]{};
+    alignas (64) float incomingHeadOut[maxRun + 32]{};
     const float* headLeft = silentHead;
     const float* headRight = silentHead;
     const float* incomingHeadLeft = silentHead; // during a crossfade: the new impulse's taps
@@ -135,6 +149,5 @@ private:
     bool fading = false;
     bool hasImpulse = false; // an impulse is in use (a new one crossfades from it)
     bool lastWasStereo = false;
-    int headPosition = 0;
     bool processingLowRate = true;
 };

@@ -1,5 +1,7 @@
 #include "dsp/convolution/FFTConvolver.h"
 
+#include "dsp/convolution/ConvolutionKernels.h"
+
 #include <algorithm>
 #include <cassert>
 
@@ -11,9 +13,11 @@ FFTConvolver::FFTConvolver (int partitions, int fftSizeIn, int ringLengthIn)
     , fft (fftSizeIn)
     , spectrumSize (fft.getSpectrumSize())
     , numBins (fftSizeIn / 2 + 1)
+    , splitBins (fft.getSpectrumSize() / 2)
     , inverseScale ((float) (1.0 / fftSizeIn))
 {
-    assert (partitions >= 1 && fftSizeIn >= 16);
+    assert (partitions >= 1 && partitions <= maxPartitions && fftSizeIn >= 16);
+    assert (splitBins % 8 == 0 && splitBins >= numBins);
     // One block more than the partitions: a lane rebuilt mid-block needs the previous sum too.
     assert ((ringLengthIn & (ringLengthIn - 1)) == 0 && ringLengthIn > partitions);
     try
@@ -21,11 +25,13 @@ FFTConvolver::FFTConvolver (int partitions, int fftSizeIn, int ringLengthIn)
         allocateChannel (left);
         allocateChannel (right);
         loaderPartition = RealFFT::allocate ((size_t) fftSize);
+        loaderSpectrum = RealFFT::allocate ((size_t) spectrumSize);
     }
     catch (...)
     {
         releaseChannel (left);
         releaseChannel (right);
+        RealFFT::release (loaderPartition);
         throw;
     }
     reset();
@@ -36,6 +42,7 @@ FFTConvolver::~FFTConvolver()
     releaseChannel (left);
     releaseChannel (right);
     RealFFT::release (loaderPartition);
+    RealFFT::release (loaderSpectrum);
 }
 
 void FFTConvolver::allocateChannel (Channel& channel)
@@ -46,15 +53,15 @@ void FFTConvolver::allocateChannel (Channel& channel)
     channel.accumulator[0] = RealFFT::allocate ((size_t) fftSize);
     channel.accumulator[1] = RealFFT::allocate ((size_t) fftSize);
     channel.input = RealFFT::allocate ((size_t) fftSize);
-    channel.summedSpectrum = RealFFT::allocate ((size_t) spectrumSize);
     channel.blockOutput = RealFFT::allocate ((size_t) fftSize);
+    channel.transformSpectrum = RealFFT::allocate ((size_t) spectrumSize);
 }
 
 void FFTConvolver::releaseChannel (Channel& channel) noexcept
 {
     for (float** buffer :
          { &channel.slotSpectra, &channel.inputSpectra, &channel.accumulator[0], &channel.accumulator[1],
-           &channel.input, &channel.summedSpectrum, &channel.blockOutput })
+           &channel.input, &channel.blockOutput, &channel.transformSpectrum })
     {
         RealFFT::release (*buffer);
         *buffer = nullptr;
@@ -95,7 +102,8 @@ void FFTConvolver::loadPartitions (Channel& channel, const float* impulse, int o
     {
         const float* segment = impulse + offset + i * halfSize;
         std::copy (segment, segment + halfSize, loaderPartition); // the upper half stays zero
-        fft.forward (loaderPartition, spectra + (size_t) i * (size_t) spectrumSize);
+        fft.forward (loaderPartition, loaderSpectrum);
+        toSplit (loaderSpectrum, spectra + (size_t) i * (size_t) spectrumSize);
     }
 }
 
@@ -168,33 +176,36 @@ void FFTConvolver::multiplySpectra (const float* a, const float* b, float* produ
     }
 }
 
-namespace
+void FFTConvolver::toSplit (const float* interleaved, float* split) const noexcept
 {
-inline void multiplyAccumulate (const float* a, const float* b, float* sum, int numBins) noexcept
-{
+    float* re = split;
+    float* im = split + splitBins;
     for (int k = 0; k < numBins; ++k)
     {
-        const float ar = a[2 * k], ai = a[2 * k + 1];
-        const float br = b[2 * k], bi = b[2 * k + 1];
-        sum[2 * k] += ar * br - ai * bi;
-        sum[2 * k + 1] += ai * br + ar * bi;
+        re[k] = interleaved[2 * k];
+        im[k] = interleaved[2 * k + 1];
     }
+    std::fill (re + numBins, re + splitBins, 0.0f);
+    std::fill (im + numBins, im + splitBins, 0.0f);
 }
-} // namespace
 
 // The output of input block `block`: the sum over k of its k-th predecessor's spectrum times
-// partition k of the impulse in slot, transformed back (unscaled) into blockOutput.
+// partition k of the impulse in slot, transformed back (unscaled) into blockOutput. The sum
+// goes straight into the interleaved spectrum (the padding bins are zero on both sides, so
+// they give zeros); per bin the arithmetic is that of multiplySpectra() followed by
+// additions in partition order.
 void FFTConvolver::convolveBlock (Channel& channel, int slot, int block) noexcept
 {
     const size_t stride = (size_t) spectrumSize;
     const int mask = ringLength - 1;
     const float* partitions = channel.slotSpectra + (size_t) slot * (size_t) numPartitions * stride;
-    float* sum = channel.summedSpectrum;
-    multiplySpectra (channel.inputSpectra + (size_t) (block & mask) * stride, partitions, sum, numBins);
-    for (int k = 1; k < numPartitions; ++k)
-        multiplyAccumulate (channel.inputSpectra + (size_t) ((block - k) & mask) * stride,
-                            partitions + (size_t) k * stride, sum, numBins);
-    fft.inverse (sum, channel.blockOutput);
+    const float* inputs[maxPartitions];
+    for (int k = 0; k < numPartitions; ++k)
+        inputs[k] = channel.inputSpectra + (size_t) ((block - k) & mask) * stride;
+    float* out = channel.transformSpectrum;
+
+    convolutionkernels::sumProducts (inputs, partitions, stride, numPartitions, splitBins, out);
+    fft.inverse (out, channel.blockOutput);
 }
 
 // Clears the H values read since the last block (just before position), then overlap-adds
@@ -219,8 +230,9 @@ void FFTConvolver::processBlock (int numChannels) noexcept
     for (int c = 0; c < numChannels; ++c)
     {
         Channel& channel = c == 0 ? left : right;
-        fft.forward (channel.input,
-                     channel.inputSpectra + (size_t) (blockCount & mask) * (size_t) spectrumSize);
+        fft.forward (channel.input, channel.transformSpectrum);
+        toSplit (channel.transformSpectrum,
+                 channel.inputSpectra + (size_t) (blockCount & mask) * (size_t) spectrumSize);
         std::fill (channel.input, channel.input + halfSize, 0.0f);
     }
     for (int lane : { current, 1 - current })

@@ -2,10 +2,13 @@
 
 #include "dsp/convolution/RealFFT.h"
 
+#include <algorithm>
+
 // Uniformly partitioned overlap-add FFT convolution of one channel or a left/right pair,
-// one sample per call, with a frequency-domain delay line. The impulse segment is P
-// partitions of H = N/2 taps; the latency is exactly H samples, so a segment loaded from
-// offset H of an impulse applies those taps at their natural delay.
+// one sample per call (or a run of samples up to the next block), with a frequency-domain
+// delay line. The impulse segment is P partitions of H = N/2 taps; the latency is exactly H
+// samples, so a segment loaded from offset H of an impulse applies those taps at their
+// natural delay.
 //
 // The delay line keeps the spectra of the last input blocks (a ring of R >= P + 1, a power
 // of two); each block's output is the sum over k of (input block b - k) x (partition k),
@@ -23,14 +26,19 @@
 // loads a slot that the audio thread is not using; the audio thread switches to it. Which
 // slot is free is the owner's business (see ConvolutionSet and SlotHandover).
 //
+// Spectra in the ring and the slots are kept split: the real parts of all bins, then the
+// imaginary parts (each half padded to a multiple of eight bins), so the products over the
+// partitions run as plain vector loops. Only the transforms see RealFFT's interleaved layout.
+//
 // Threads: load*Partitions() on one builder thread at a time, never the audio thread;
 // everything else on the audio thread (or while it does not process).
 class FFTConvolver
 {
 public:
     static constexpr int numSlots = 4;
+    static constexpr int maxPartitions = 16;
 
-    /** Allocates everything; no impulse is active, so the output is silent. */
+    /** Allocates everything (partitions <= maxPartitions); no impulse is active, so the output is silent. */
     FFTConvolver (int partitions, int fftSize, int ringLength);
     ~FFTConvolver();
 
@@ -109,18 +117,52 @@ public:
     void processBlockMono (float* samples, int numSamples) noexcept;
     void processBlockStereo (float* l, float* r, int numSamples) noexcept;
 
+    /** Samples the next calls can take before a block is transformed (1..H). Outside a
+        crossfade, a run of up to this many can go through processRunMono() /
+        processRunStereo(), which give exactly what the per-sample calls give. */
+    int getSamplesToNextBlock() const noexcept
+    {
+        return inputCount >= halfSize ? halfSize : halfSize - inputCount;
+    }
+
+    /** Convolves n <= getSamplesToNextBlock() samples of input into output (outside a
+        crossfade). input and output may be the same buffer. */
+    inline void processRunMono (const float* input, float* output, int n) noexcept
+    {
+        advance (1);
+        std::copy (input, input + n, left.input + inputCount);
+        std::copy (left.accumulator[current] + outputPosition, left.accumulator[current] + outputPosition + n,
+                   output);
+        inputCount += n;
+        outputPosition += n;
+    }
+
+    inline void processRunStereo (const float* inL, const float* inR, float* outL, float* outR,
+                                  int n) noexcept
+    {
+        advance (2);
+        std::copy (inL, inL + n, left.input + inputCount);
+        std::copy (inR, inR + n, right.input + inputCount);
+        std::copy (left.accumulator[current] + outputPosition, left.accumulator[current] + outputPosition + n,
+                   outL);
+        std::copy (right.accumulator[current] + outputPosition,
+                   right.accumulator[current] + outputPosition + n, outR);
+        inputCount += n;
+        outputPosition += n;
+    }
+
     /** product = a x b, bin by bin, in the RealFFT layout. */
     static void multiplySpectra (const float* a, const float* b, float* product, int numBins) noexcept;
 
 private:
     struct Channel
     {
-        float* slotSpectra = nullptr;    // numSlots x P spectra
-        float* inputSpectra = nullptr;   // R spectra of past input blocks
-        float* accumulator[2] = {};      // N per lane
-        float* input = nullptr;          // N; the last H stay zero between blocks
-        float* summedSpectrum = nullptr; // scratch
-        float* blockOutput = nullptr;    // scratch: N
+        float* slotSpectra = nullptr;       // numSlots x P spectra
+        float* inputSpectra = nullptr;      // R spectra of past input blocks
+        float* accumulator[2] = {};         // N per lane
+        float* input = nullptr;             // N; the last H stay zero between blocks
+        float* blockOutput = nullptr;       // scratch: N
+        float* transformSpectrum = nullptr; // scratch: an interleaved spectrum for the transforms
     };
 
     inline void advance (int numChannels) noexcept
@@ -145,14 +187,17 @@ private:
     void convolveBlock (Channel& channel, int slot, int block) noexcept;
     void overlapAdd (Channel& channel, int lane, int position) noexcept;
     void rebuildLane (Channel& channel, int lane) noexcept;
+    void toSplit (const float* interleaved, float* split) const noexcept;
 
     const int numPartitions, fftSize, ringLength, halfSize;
     RealFFT fft;
     const int spectrumSize, numBins;
+    const int splitBins; // bins per half of a split spectrum: spectrumSize / 2, a multiple of 8
     const float inverseScale;
 
     Channel left, right;
     float* loaderPartition = nullptr; // builder scratch: one zero-padded partition
+    float* loaderSpectrum = nullptr;  // builder scratch: its interleaved spectrum
 
     int laneSlot[2] = { -1, -1 }; // the impulse slot each lane convolves with, -1 for none
     int current = 0;

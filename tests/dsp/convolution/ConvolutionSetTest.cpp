@@ -33,6 +33,18 @@ std::vector<double> expectedOutput (const std::vector<float>& x, const std::vect
     return y;
 }
 
+// Error power relative to the expected signal's power, in dB.
+double relativeErrorDb (const std::vector<float>& actual, const std::vector<double>& expected)
+{
+    double error = 0.0, power = 0.0;
+    for (size_t n = 0; n < expected.size(); ++n)
+    {
+        error += ((double) actual[n] - expected[n]) * ((double) actual[n] - expected[n]);
+        power += expected[n] * expected[n];
+    }
+    return 10.0 * std::log10 (std::max (error, 1e-300) / power);
+}
+
 // Processes in blocks of varying length, taking over at every block start.
 void processInBlocks (ConvolutionSet& set, std::vector<float>& left, std::vector<float>* right)
 {
@@ -104,6 +116,9 @@ TEST_P (ConvolutionSetBands, MatchesDirectConvolutionMonoAndStereo)
         ASSERT_NEAR (xl[n], el[n], tolerance) << "left " << n;
         ASSERT_NEAR (xr[n], er[n], tolerance) << "right " << n;
     }
+    // Single-precision rounding over thousands of taps: the error stays far below the signal.
+    EXPECT_LT (relativeErrorDb (xl, el), -120.0);
+    EXPECT_LT (relativeErrorDb (xr, er), -120.0);
 
     ConvolutionSet mono;
     mono.setSampleRate (band.rate);
@@ -251,4 +266,69 @@ TEST (ConvolutionSet, OutputStaysFiniteForAnyImpulse)
     processInBlocks (set, x, nullptr);
     for (size_t n = 0; n < x.size(); ++n)
         ASSERT_TRUE (std::isfinite (x[n])) << n;
+}
+
+// However the host splits the signal into blocks, the output is the same to the bit: runs
+// through the stages give what single samples give, and the head sums each output's products
+// in the same order whatever run it falls in. A crossfade runs through the middle.
+TEST_P (ConvolutionSetBands, OutputDoesNotDependOnTheBlockSizes)
+{
+    const Band band = GetParam();
+    const auto first = randomSignal ((size_t) band.taps, 23u, 2.0f / (float) band.taps);
+    const auto second = randomSignal ((size_t) band.taps, 24u, 2.0f / (float) band.taps);
+    const auto inputLeft = randomSignal (3 * (size_t) band.taps, 25u);
+    const auto inputRight = randomSignal (inputLeft.size(), 26u);
+
+    struct Run
+    {
+        std::vector<float> left, right;
+    };
+    const auto render = [&] (int blockSize, bool stereo)
+    {
+        ConvolutionSet set;
+        set.setSampleRate (band.rate);
+        set.stage (first.data(), nullptr, band.taps);
+        set.publish();
+        Run run{ inputLeft, inputRight };
+        // The new impulse is taken at the same sample in every run: a block ends there.
+        const size_t change = (size_t) band.taps + 333;
+        for (size_t start = 0; start < run.left.size();)
+        {
+            if (start == change)
+            {
+                set.stage (second.data(), nullptr, band.taps);
+                set.publish();
+            }
+            set.takeOver();
+            size_t end = std::min (start + (size_t) blockSize, run.left.size());
+            if (start < change)
+                end = std::min (end, change);
+            const int n = (int) (end - start);
+            if (stereo)
+                set.processStereo (run.left.data() + start, run.right.data() + start, n);
+            else
+                set.processMono (run.left.data() + start, n);
+            start = end;
+        }
+        EXPECT_FALSE (set.isCrossfading());
+        return run;
+    };
+
+    for (bool stereo : { false, true })
+    {
+        const Run reference = render (1, stereo);
+        for (int blockSize : { 7, 64, 100, 256, 2048 })
+        {
+            const Run run = render (blockSize, stereo);
+            for (size_t n = 0; n < reference.left.size(); ++n)
+            {
+                ASSERT_EQ (run.left[n], reference.left[n])
+                    << blockSize << (stereo ? " stereo " : " mono ") << n;
+                if (stereo)
+                {
+                    ASSERT_EQ (run.right[n], reference.right[n]) << blockSize << " right " << n;
+                }
+            }
+        }
+    }
 }
