@@ -81,7 +81,9 @@ struct ImpulseFolder
     ImpulseFolder()
     {
         folder.createDirectory();
-        const auto comb = desktop::tapWav (600, { { 0, 1.0f }, { 97, -0.6f }, { 311, 0.4f } });
+        // Taps one period of the feeder's 220 Hz apart add up its tone, so the clip state
+        // below can drive the output past full scale.
+        const auto comb = desktop::tapWav (600, { { 0, 1.0f }, { 218, 0.9f }, { 436, 0.8f } });
         for (auto name : { "Studio Cab.wav", "Room 2.wav", "Room 10.wav", "Booth.wav" })
             folder.getChildFile (name).replaceWithData (comb.getData(), comb.getSize());
     }
