@@ -96,28 +96,40 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        spanMono (tube1, x, n);
-        spanMono (toneStack, x, n);
-        spanMono (postToneStack, x, n);
-        spanMono (preSecondTube, x, n);
-        spanMono (tube2, x, n);
+        tubePairMono (
+            tube1,
+            [this] (double* s, int m)
+            {
+                spanMono (toneStack, s, m);
+                spanMono (postToneStack, s, m);
+                spanMono (preSecondTube, s, m);
+            },
+            tube2, x, n);
         double* const y = branchLeft;
         for (int i = 0; i < n; ++i)
             y[i] = x[i];
         spanMono (postSecondTube, y, n);
         spanMono (gainStage, x, n);
         spanMono (preThirdTube, x, n);
-        spanMono (tube3, x, n);
-        spanMono (postThirdTube, x, n);
-        spanMono (preFourthTube, x, n);
-        spanMono (tube4, x, n);
+        tubePairMono (
+            tube3,
+            [this] (double* s, int m)
+            {
+                spanMono (postThirdTube, s, m);
+                spanMono (preFourthTube, s, m);
+            },
+            tube4, x, n);
         spanMono (postFourthTube, x, n);
         for (int i = 0; i < n; ++i)
             x[i] = (y[i] + x[i]) * branchMix;
-        spanMono (tube5, x, n);
-        spanMono (postFifthTube, x, n);
-        spanMono (preSixthTube, x, n);
-        spanMono (tube6, x, n);
+        tubePairMono (
+            tube5,
+            [this] (double* s, int m)
+            {
+                spanMono (postFifthTube, s, m);
+                spanMono (preSixthTube, s, m);
+            },
+            tube6, x, n);
         spanMono (masterStage, x, n);
         highpassSpanMono (dcBlocker, x, n);
         eqMono (x, n);
@@ -127,11 +139,15 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        spanStereo (tube1, l, r, n);
-        spanStereo (toneStack, l, r, n);
-        spanStereo (postToneStack, l, r, n);
-        spanStereo (preSecondTube, l, r, n);
-        spanStereo (tube2, l, r, n);
+        tubePairStereo (
+            tube1,
+            [this] (double* sl, double* sr, int m)
+            {
+                spanStereo (toneStack, sl, sr, m);
+                spanStereo (postToneStack, sl, sr, m);
+                spanStereo (preSecondTube, sl, sr, m);
+            },
+            tube2, l, r, n);
         double* const yl = branchLeft;
         double* const yr = branchRight;
         for (int i = 0; i < n; ++i)
@@ -142,20 +158,28 @@ private:
         spanStereo (postSecondTube, yl, yr, n);
         spanStereo (gainStage, l, r, n);
         spanStereo (preThirdTube, l, r, n);
-        spanStereo (tube3, l, r, n);
-        spanStereo (postThirdTube, l, r, n);
-        spanStereo (preFourthTube, l, r, n);
-        spanStereo (tube4, l, r, n);
+        tubePairStereo (
+            tube3,
+            [this] (double* sl, double* sr, int m)
+            {
+                spanStereo (postThirdTube, sl, sr, m);
+                spanStereo (preFourthTube, sl, sr, m);
+            },
+            tube4, l, r, n);
         spanStereo (postFourthTube, l, r, n);
         for (int i = 0; i < n; ++i)
         {
             l[i] = (yl[i] + l[i]) * branchMix;
             r[i] = (yr[i] + r[i]) * branchMix;
         }
-        spanStereo (tube5, l, r, n);
-        spanStereo (postFifthTube, l, r, n);
-        spanStereo (preSixthTube, l, r, n);
-        spanStereo (tube6, l, r, n);
+        tubePairStereo (
+            tube5,
+            [this] (double* sl, double* sr, int m)
+            {
+                spanStereo (postFifthTube, sl, sr, m);
+                spanStereo (preSixthTube, sl, sr, m);
+            },
+            tube6, l, r, n);
         spanStereo (masterStage, l, r, n);
         highpassSpanStereo (dcBlocker, l, r, n);
         eqStereo (l, r, n);
