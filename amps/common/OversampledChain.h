@@ -211,7 +211,7 @@ public:
     /** Oversampled samples a chain runs per pass. */
     static constexpr int spanLength = 256;
     // Chunk of a tube pair run (tubePairMono, tubePairStereo).
-    static constexpr int tubeChunk = 64;
+    static constexpr int tubeChunk = 32;
 
 protected:
     /** Any thread: the stages named by bits are recomputed at the next block start. */
