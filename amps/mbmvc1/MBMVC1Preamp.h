@@ -82,26 +82,11 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        tubePairMono (
-            tube1,
-            [this] (double* s, int m)
-            {
-                spanMono (toneStack, s, m);
-                spanMono (gainStage, s, m);
-                spanMono (preSecondTube, s, m);
-            },
-            tube2, x, n);
+        tubePairMono (tube1, tube2, x, n, toneStack, gainStage, preSecondTube);
         spanMono (postSecondTube, x, n);
         for (int i = 0; i < n; ++i)
             x[i] *= tube3InputScale;
-        tubePairMono (
-            tube3,
-            [this] (double* s, int m)
-            {
-                spanMono (masterStage, s, m);
-                spanMono (preFourthTube, s, m);
-            },
-            tube4, x, n);
+        tubePairMono (tube3, tube4, x, n, masterStage, preFourthTube);
         spanMono (postFourthTube, x, n);
         highpassSpanMono (dcBlocker, x, n);
         eqMono (x, n);
@@ -111,29 +96,14 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        tubePairStereo (
-            tube1,
-            [this] (double* sl, double* sr, int m)
-            {
-                spanStereo (toneStack, sl, sr, m);
-                spanStereo (gainStage, sl, sr, m);
-                spanStereo (preSecondTube, sl, sr, m);
-            },
-            tube2, l, r, n);
+        tubePairStereo (tube1, tube2, l, r, n, toneStack, gainStage, preSecondTube);
         spanStereo (postSecondTube, l, r, n);
         for (int i = 0; i < n; ++i)
         {
             l[i] *= tube3InputScale;
             r[i] *= tube3InputScale;
         }
-        tubePairStereo (
-            tube3,
-            [this] (double* sl, double* sr, int m)
-            {
-                spanStereo (masterStage, sl, sr, m);
-                spanStereo (preFourthTube, sl, sr, m);
-            },
-            tube4, l, r, n);
+        tubePairStereo (tube3, tube4, l, r, n, masterStage, preFourthTube);
         spanStereo (postFourthTube, l, r, n);
         highpassSpanStereo (dcBlocker, l, r, n);
         eqStereo (l, r, n);

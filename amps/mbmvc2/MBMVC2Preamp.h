@@ -92,25 +92,11 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        tubePairMono (
-            tube1,
-            [this] (double* s, int m)
-            {
-                spanMono (gainStage, s, m);
-                spanMono (preSecondTube, s, m);
-            },
-            tube2, x, n);
+        tubePairMono (tube1, tube2, x, n, gainStage, preSecondTube);
         spanMono (toneStack, x, n);
         spanMono (postToneStack, x, n);
         spanMono (preThirdTube, x, n);
-        tubePairMono (
-            tube3,
-            [this] (double* s, int m)
-            {
-                spanMono (postThirdTube, s, m);
-                spanMono (preFourthTube, s, m);
-            },
-            tube4, x, n);
+        tubePairMono (tube3, tube4, x, n, postThirdTube, preFourthTube);
         spanMono (masterStage, x, n);
         highpassSpanMono (dcBlocker, x, n);
         eqMono (x, n);
@@ -120,25 +106,11 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        tubePairStereo (
-            tube1,
-            [this] (double* sl, double* sr, int m)
-            {
-                spanStereo (gainStage, sl, sr, m);
-                spanStereo (preSecondTube, sl, sr, m);
-            },
-            tube2, l, r, n);
+        tubePairStereo (tube1, tube2, l, r, n, gainStage, preSecondTube);
         spanStereo (toneStack, l, r, n);
         spanStereo (postToneStack, l, r, n);
         spanStereo (preThirdTube, l, r, n);
-        tubePairStereo (
-            tube3,
-            [this] (double* sl, double* sr, int m)
-            {
-                spanStereo (postThirdTube, sl, sr, m);
-                spanStereo (preFourthTube, sl, sr, m);
-            },
-            tube4, l, r, n);
+        tubePairStereo (tube3, tube4, l, r, n, postThirdTube, preFourthTube);
         spanStereo (masterStage, l, r, n);
         highpassSpanStereo (dcBlocker, l, r, n);
         eqStereo (l, r, n);

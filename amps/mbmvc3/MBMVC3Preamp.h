@@ -96,40 +96,18 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        tubePairMono (
-            tube1,
-            [this] (double* s, int m)
-            {
-                spanMono (toneStack, s, m);
-                spanMono (postToneStack, s, m);
-                spanMono (preSecondTube, s, m);
-            },
-            tube2, x, n);
+        tubePairMono (tube1, tube2, x, n, toneStack, postToneStack, preSecondTube);
         double* const y = branchLeft;
         for (int i = 0; i < n; ++i)
             y[i] = x[i];
         spanMono (postSecondTube, y, n);
         spanMono (gainStage, x, n);
         spanMono (preThirdTube, x, n);
-        tubePairMono (
-            tube3,
-            [this] (double* s, int m)
-            {
-                spanMono (postThirdTube, s, m);
-                spanMono (preFourthTube, s, m);
-            },
-            tube4, x, n);
+        tubePairMono (tube3, tube4, x, n, postThirdTube, preFourthTube);
         spanMono (postFourthTube, x, n);
         for (int i = 0; i < n; ++i)
             x[i] = (y[i] + x[i]) * branchMix;
-        tubePairMono (
-            tube5,
-            [this] (double* s, int m)
-            {
-                spanMono (postFifthTube, s, m);
-                spanMono (preSixthTube, s, m);
-            },
-            tube6, x, n);
+        tubePairMono (tube5, tube6, x, n, postFifthTube, preSixthTube);
         spanMono (masterStage, x, n);
         highpassSpanMono (dcBlocker, x, n);
         eqMono (x, n);
@@ -139,15 +117,7 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        tubePairStereo (
-            tube1,
-            [this] (double* sl, double* sr, int m)
-            {
-                spanStereo (toneStack, sl, sr, m);
-                spanStereo (postToneStack, sl, sr, m);
-                spanStereo (preSecondTube, sl, sr, m);
-            },
-            tube2, l, r, n);
+        tubePairStereo (tube1, tube2, l, r, n, toneStack, postToneStack, preSecondTube);
         double* const yl = branchLeft;
         double* const yr = branchRight;
         for (int i = 0; i < n; ++i)
@@ -158,28 +128,14 @@ private:
         spanStereo (postSecondTube, yl, yr, n);
         spanStereo (gainStage, l, r, n);
         spanStereo (preThirdTube, l, r, n);
-        tubePairStereo (
-            tube3,
-            [this] (double* sl, double* sr, int m)
-            {
-                spanStereo (postThirdTube, sl, sr, m);
-                spanStereo (preFourthTube, sl, sr, m);
-            },
-            tube4, l, r, n);
+        tubePairStereo (tube3, tube4, l, r, n, postThirdTube, preFourthTube);
         spanStereo (postFourthTube, l, r, n);
         for (int i = 0; i < n; ++i)
         {
             l[i] = (yl[i] + l[i]) * branchMix;
             r[i] = (yr[i] + r[i]) * branchMix;
         }
-        tubePairStereo (
-            tube5,
-            [this] (double* sl, double* sr, int m)
-            {
-                spanStereo (postFifthTube, sl, sr, m);
-                spanStereo (preSixthTube, sl, sr, m);
-            },
-            tube6, l, r, n);
+        tubePairStereo (tube5, tube6, l, r, n, postFifthTube, preSixthTube);
         spanStereo (masterStage, l, r, n);
         highpassSpanStereo (dcBlocker, l, r, n);
         eqStereo (l, r, n);
