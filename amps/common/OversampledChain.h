@@ -210,6 +210,8 @@ public:
 
     /** Oversampled samples a chain runs per pass. */
     static constexpr int spanLength = 256;
+    // Chunk of a tube pair run (tubePairMono, tubePairStereo).
+    static constexpr int tubeChunk = 32;
 
 protected:
     /** Any thread: the stages named by bits are recomputed at the next block start. */
@@ -249,6 +251,46 @@ protected:
             for (int i = 0; i < n; ++i)
                 m.Member::processStereo (l + i, r + i);
     }
+    /** Tube a, then the members between it and tube b (in chain order), then tube b, over n
+        samples: the same steps per member in the same order as one member after another,
+        but in chunks, with b one chunk behind a, so that each chunk of a runs in one loop
+        with the previous chunk of b. */
+    template <class... Between>
+    static inline void tubePairMono (Tube2TableReaderPCA& a, Tube2TableReaderPCA& b, double* x, int n,
+                                     Between&... between) noexcept
+    {
+        int bStart = 0, bLength = n < tubeChunk ? n : tubeChunk;
+        a.processSpanMono (x, bLength);
+        (spanMono (between, x, bLength), ...);
+        for (int aStart = bLength; aStart < n; aStart += tubeChunk)
+        {
+            const int aLength = n - aStart < tubeChunk ? n - aStart : tubeChunk;
+            Tube2TableReaderPCA::processTwoSpansMono (a, x + aStart, aLength, b, x + bStart, bLength);
+            (spanMono (between, x + aStart, aLength), ...);
+            bStart = aStart;
+            bLength = aLength;
+        }
+        b.processSpanMono (x + bStart, bLength);
+    }
+    template <class... Between>
+    static inline void tubePairStereo (Tube2TableReaderPCA& a, Tube2TableReaderPCA& b, double* l, double* r,
+                                       int n, Between&... between) noexcept
+    {
+        int bStart = 0, bLength = n < tubeChunk ? n : tubeChunk;
+        a.processSpanStereo (l, r, bLength);
+        (spanStereo (between, l, r, bLength), ...);
+        for (int aStart = bLength; aStart < n; aStart += tubeChunk)
+        {
+            const int aLength = n - aStart < tubeChunk ? n - aStart : tubeChunk;
+            Tube2TableReaderPCA::processTwoSpansStereo (a, l + aStart, r + aStart, aLength, b, l + bStart,
+                                                        r + bStart, bLength);
+            (spanStereo (between, l + aStart, r + aStart, aLength), ...);
+            bStart = aStart;
+            bLength = aLength;
+        }
+        b.processSpanStereo (l + bStart, r + bStart, bLength);
+    }
+
     static inline void highpassSpanMono (OnePole& f, double* x, int n) noexcept { f.highpassSpanMono (x, n); }
     static inline void highpassSpanStereo (OnePole& f, double* l, double* r, int n) noexcept
     {

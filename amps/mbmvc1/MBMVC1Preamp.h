@@ -82,18 +82,11 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        spanMono (tube1, x, n);
-        spanMono (toneStack, x, n);
-        spanMono (gainStage, x, n);
-        spanMono (preSecondTube, x, n);
-        spanMono (tube2, x, n);
+        tubePairMono (tube1, tube2, x, n, toneStack, gainStage, preSecondTube);
         spanMono (postSecondTube, x, n);
         for (int i = 0; i < n; ++i)
             x[i] *= tube3InputScale;
-        spanMono (tube3, x, n);
-        spanMono (masterStage, x, n);
-        spanMono (preFourthTube, x, n);
-        spanMono (tube4, x, n);
+        tubePairMono (tube3, tube4, x, n, masterStage, preFourthTube);
         spanMono (postFourthTube, x, n);
         highpassSpanMono (dcBlocker, x, n);
         eqMono (x, n);
@@ -103,21 +96,14 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        spanStereo (tube1, l, r, n);
-        spanStereo (toneStack, l, r, n);
-        spanStereo (gainStage, l, r, n);
-        spanStereo (preSecondTube, l, r, n);
-        spanStereo (tube2, l, r, n);
+        tubePairStereo (tube1, tube2, l, r, n, toneStack, gainStage, preSecondTube);
         spanStereo (postSecondTube, l, r, n);
         for (int i = 0; i < n; ++i)
         {
             l[i] *= tube3InputScale;
             r[i] *= tube3InputScale;
         }
-        spanStereo (tube3, l, r, n);
-        spanStereo (masterStage, l, r, n);
-        spanStereo (preFourthTube, l, r, n);
-        spanStereo (tube4, l, r, n);
+        tubePairStereo (tube3, tube4, l, r, n, masterStage, preFourthTube);
         spanStereo (postFourthTube, l, r, n);
         highpassSpanStereo (dcBlocker, l, r, n);
         eqStereo (l, r, n);

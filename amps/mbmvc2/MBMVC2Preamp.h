@@ -92,17 +92,11 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        spanMono (tube1, x, n);
-        spanMono (gainStage, x, n);
-        spanMono (preSecondTube, x, n);
-        spanMono (tube2, x, n);
+        tubePairMono (tube1, tube2, x, n, gainStage, preSecondTube);
         spanMono (toneStack, x, n);
         spanMono (postToneStack, x, n);
         spanMono (preThirdTube, x, n);
-        spanMono (tube3, x, n);
-        spanMono (postThirdTube, x, n);
-        spanMono (preFourthTube, x, n);
-        spanMono (tube4, x, n);
+        tubePairMono (tube3, tube4, x, n, postThirdTube, preFourthTube);
         spanMono (masterStage, x, n);
         highpassSpanMono (dcBlocker, x, n);
         eqMono (x, n);
@@ -112,17 +106,11 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        spanStereo (tube1, l, r, n);
-        spanStereo (gainStage, l, r, n);
-        spanStereo (preSecondTube, l, r, n);
-        spanStereo (tube2, l, r, n);
+        tubePairStereo (tube1, tube2, l, r, n, gainStage, preSecondTube);
         spanStereo (toneStack, l, r, n);
         spanStereo (postToneStack, l, r, n);
         spanStereo (preThirdTube, l, r, n);
-        spanStereo (tube3, l, r, n);
-        spanStereo (postThirdTube, l, r, n);
-        spanStereo (preFourthTube, l, r, n);
-        spanStereo (tube4, l, r, n);
+        tubePairStereo (tube3, tube4, l, r, n, postThirdTube, preFourthTube);
         spanStereo (masterStage, l, r, n);
         highpassSpanStereo (dcBlocker, l, r, n);
         eqStereo (l, r, n);

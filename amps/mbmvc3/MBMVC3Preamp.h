@@ -96,28 +96,18 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        spanMono (tube1, x, n);
-        spanMono (toneStack, x, n);
-        spanMono (postToneStack, x, n);
-        spanMono (preSecondTube, x, n);
-        spanMono (tube2, x, n);
+        tubePairMono (tube1, tube2, x, n, toneStack, postToneStack, preSecondTube);
         double* const y = branchLeft;
         for (int i = 0; i < n; ++i)
             y[i] = x[i];
         spanMono (postSecondTube, y, n);
         spanMono (gainStage, x, n);
         spanMono (preThirdTube, x, n);
-        spanMono (tube3, x, n);
-        spanMono (postThirdTube, x, n);
-        spanMono (preFourthTube, x, n);
-        spanMono (tube4, x, n);
+        tubePairMono (tube3, tube4, x, n, postThirdTube, preFourthTube);
         spanMono (postFourthTube, x, n);
         for (int i = 0; i < n; ++i)
             x[i] = (y[i] + x[i]) * branchMix;
-        spanMono (tube5, x, n);
-        spanMono (postFifthTube, x, n);
-        spanMono (preSixthTube, x, n);
-        spanMono (tube6, x, n);
+        tubePairMono (tube5, tube6, x, n, postFifthTube, preSixthTube);
         spanMono (masterStage, x, n);
         highpassSpanMono (dcBlocker, x, n);
         eqMono (x, n);
@@ -127,11 +117,7 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        spanStereo (tube1, l, r, n);
-        spanStereo (toneStack, l, r, n);
-        spanStereo (postToneStack, l, r, n);
-        spanStereo (preSecondTube, l, r, n);
-        spanStereo (tube2, l, r, n);
+        tubePairStereo (tube1, tube2, l, r, n, toneStack, postToneStack, preSecondTube);
         double* const yl = branchLeft;
         double* const yr = branchRight;
         for (int i = 0; i < n; ++i)
@@ -142,20 +128,14 @@ private:
         spanStereo (postSecondTube, yl, yr, n);
         spanStereo (gainStage, l, r, n);
         spanStereo (preThirdTube, l, r, n);
-        spanStereo (tube3, l, r, n);
-        spanStereo (postThirdTube, l, r, n);
-        spanStereo (preFourthTube, l, r, n);
-        spanStereo (tube4, l, r, n);
+        tubePairStereo (tube3, tube4, l, r, n, postThirdTube, preFourthTube);
         spanStereo (postFourthTube, l, r, n);
         for (int i = 0; i < n; ++i)
         {
             l[i] = (yl[i] + l[i]) * branchMix;
             r[i] = (yr[i] + r[i]) * branchMix;
         }
-        spanStereo (tube5, l, r, n);
-        spanStereo (postFifthTube, l, r, n);
-        spanStereo (preSixthTube, l, r, n);
-        spanStereo (tube6, l, r, n);
+        tubePairStereo (tube5, tube6, l, r, n, postFifthTube, preSixthTube);
         spanStereo (masterStage, l, r, n);
         highpassSpanStereo (dcBlocker, l, r, n);
         eqStereo (l, r, n);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amps/common/SampleBySampleSpans.h"
 #include "amps/common/filters/SZBase.h"
 
 // Ramped s-domain filters: new coefficients become a pending target, and the owner starts a
@@ -207,15 +208,10 @@ public:
     }
 
     // Its own span runs: the direct-form ones it inherits compute a different form.
-    void processSpanMono (double* x, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            SZRampedTII::processMono (x + i);
-    }
+    void processSpanMono (double* x, int n) noexcept { samplebysample::spanMono<SZRampedTII> (*this, x, n); }
     void processSpanStereo (double* l, double* r, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-            SZRampedTII::processStereo (l + i, r + i);
+        samplebysample::spanStereo<SZRampedTII> (*this, l, r, n);
     }
 };
 

@@ -60,23 +60,24 @@ struct History
     double y[N]{};
 };
 
-/** One direct-form-I sample with the coefficient layout of analogToDigital and the guard. */
-// Inlined into every span loop, so the history stays in registers between samples.
+// The direct-form steps are inlined into every span loop, so the history stays in registers between samples.
 #if defined(__GNUC__)
 #define CELLARO_SZ_INLINE __attribute__ ((always_inline)) inline
 #else
 #define CELLARO_SZ_INLINE inline
 #endif
 
-template <int N>
-CELLARO_SZ_INLINE double directFormI (const double* set, History<N>& h, double in) noexcept
+/** The direct-form-I step on one value type: double (one channel, History) or twolane::Lanes
+    (both channels, PairHistory), the same operations in the same order on each lane. */
+template <int N, class Value, class Hist>
+CELLARO_SZ_INLINE Value directFormIStep (const Value* set, Hist& h, Value in, Value guard) noexcept
 {
-    const double* a = set;
-    const double* b = set + N;
-    double sum = b[0] * in;
+    const Value* a = set;
+    const Value* b = set + N;
+    Value sum = b[0] * in;
     for (int k = 0; k < N; ++k)
-        sum += b[k + 1] * h.x[k] - a[k] * h.y[k];
-    const double y = (sum - denormalGuard) + denormalGuard;
+        sum = sum + (b[k + 1] * h.x[k] - a[k] * h.y[k]);
+    const Value y = (sum - guard) + guard;
     for (int k = N - 1; k > 0; --k)
     {
         h.x[k] = h.x[k - 1];
@@ -85,6 +86,13 @@ CELLARO_SZ_INLINE double directFormI (const double* set, History<N>& h, double i
     h.x[0] = in;
     h.y[0] = y;
     return y;
+}
+
+/** One direct-form-I sample with the coefficient layout of analogToDigital and the guard. */
+template <int N>
+CELLARO_SZ_INLINE double directFormI (const double* set, History<N>& h, double in) noexcept
+{
+    return directFormIStep<N> (set, h, in, denormalGuard);
 }
 
 /** Both channels' histories side by side: lane 0 the left channel, lane 1 the right. */
@@ -121,21 +129,7 @@ template <int N>
 CELLARO_SZ_INLINE twolane::Lanes directFormIPair (const twolane::Lanes* c, PairHistory<N>& h,
                                                   twolane::Lanes in) noexcept
 {
-    const twolane::Lanes* a = c;
-    const twolane::Lanes* b = c + N;
-    twolane::Lanes sum = b[0] * in;
-    for (int k = 0; k < N; ++k)
-        sum = sum + (b[k + 1] * h.x[k] - a[k] * h.y[k]);
-    const twolane::Lanes guard = twolane::splat (denormalGuard);
-    const twolane::Lanes y = (sum - guard) + guard;
-    for (int k = N - 1; k > 0; --k)
-    {
-        h.x[k] = h.x[k - 1];
-        h.y[k] = h.y[k - 1];
-    }
-    h.x[0] = in;
-    h.y[0] = y;
-    return y;
+    return directFormIStep<N> (c, h, in, twolane::splat (denormalGuard));
 }
 
 /** Runs a set over n sample pairs in place, both channels in two lanes, as directFormI on

@@ -111,6 +111,70 @@ public:
         state[1] = twolane::lane1 (s);
     }
 
+    /** a's span run over xa (na samples) and b's over xb (nb samples, na <= nb), the buffers
+        apart: while both have samples left, one loop takes a step of each, so the two tubes'
+        state recurrences overlap in the processor. Each tube takes the steps of its own span
+        run. */
+    static void processTwoSpansMono (Tube2TableReaderPCA& a, double* xa, int na, Tube2TableReaderPCA& b,
+                                     double* xb, int nb) noexcept
+    {
+        if (!a.readCombined || !b.readCombined)
+        {
+            a.processSpanMono (xa, na);
+            b.processSpanMono (xb, nb);
+            return;
+        }
+        double sa = a.state[0], sb = b.state[0];
+        int i = 0;
+        for (; i < na; ++i)
+        {
+            a.evaluateCombined (xa + i, &sa);
+            b.evaluateCombined (xb + i, &sb);
+        }
+        for (; i < nb; ++i)
+            b.evaluateCombined (xb + i, &sb);
+        a.state[0] = sa;
+        b.state[0] = sb;
+    }
+
+    /** processTwoSpansMono on sample pairs: each tube's channels in two lanes, as its own
+        stereo span run. */
+    static void processTwoSpansStereo (Tube2TableReaderPCA& a, double* la, double* ra, int na,
+                                       Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept
+    {
+        if (!a.readCombined || !b.readCombined)
+        {
+            a.processSpanStereo (la, ra, na);
+            b.processSpanStereo (lb, rb, nb);
+            return;
+        }
+        twolane::Lanes sa = twolane::make (a.state[0], a.state[1]);
+        twolane::Lanes sb = twolane::make (b.state[0], b.state[1]);
+        int i = 0;
+        for (; i < na; ++i)
+        {
+            twolane::Lanes xa = twolane::make (la[i], ra[i]);
+            twolane::Lanes xb = twolane::make (lb[i], rb[i]);
+            a.evaluateCombinedPair (xa, sa);
+            b.evaluateCombinedPair (xb, sb);
+            la[i] = twolane::lane0 (xa);
+            ra[i] = twolane::lane1 (xa);
+            lb[i] = twolane::lane0 (xb);
+            rb[i] = twolane::lane1 (xb);
+        }
+        for (; i < nb; ++i)
+        {
+            twolane::Lanes xb = twolane::make (lb[i], rb[i]);
+            b.evaluateCombinedPair (xb, sb);
+            lb[i] = twolane::lane0 (xb);
+            rb[i] = twolane::lane1 (xb);
+        }
+        a.state[0] = twolane::lane0 (sa);
+        a.state[1] = twolane::lane1 (sa);
+        b.state[0] = twolane::lane0 (sb);
+        b.state[1] = twolane::lane1 (sb);
+    }
+
     float getEffectiveRate() const noexcept { return effectiveRate; }
     /** The listed rate's index 0..7; other rates leave it as it was. */
     int getRateIndex() const noexcept { return rateIndex; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "amps/common/SampleBySampleSpans.h"
 #include "amps/common/tubes/Tube1TableReader.h"
 #include "dsp/filters/OnePole.h"
 
@@ -50,15 +51,10 @@ public:
 
     /** n samples (sample pairs) in place, as processMono (processStereo) on each (the table
         reader's span runs would leave out the envelope). */
-    void processSpanMono (double* x, int n) noexcept
-    {
-        for (int i = 0; i < n; ++i)
-            TubePP1SagBias::processMono (x + i);
-    }
+    void processSpanMono (double* x, int n) noexcept { samplebysample::spanMono (*this, x, n); }
     void processSpanStereo (double* l, double* r, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-            TubePP1SagBias::processStereo (l + i, r + i);
+        samplebysample::spanStereo (*this, l, r, n);
     }
 
     /** The two tubes driven separately (a and b); each returns its own table value. */
