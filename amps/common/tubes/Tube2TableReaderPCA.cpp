@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if CELLARO_TUBE_WIDE_LOOKUP
+#include <immintrin.h>
+#endif
+
 Tube2TableReaderPCA::Tube2TableReaderPCA()
 {
     mix.store (packMix (0, 0, 0.0f), std::memory_order_relaxed);
@@ -111,3 +115,185 @@ std::uint64_t Tube2TableReaderPCA::packMix (int lo, int hi, float t) noexcept
     std::memcpy (&bits, &t, sizeof (bits));
     return (std::uint64_t) bits << 32 | (std::uint64_t) (hi & 0xff) << 8 | (std::uint64_t) (lo & 0xff);
 }
+
+#if CELLARO_TUBE_WIDE_LOOKUP
+// What the four-wide lookup reads of a reader.
+struct Tube2TableReaderPCA::WideTube
+{
+    const double* rows;
+    int rowStride, xLastIndex, yLastIndex;
+    float xOffset, xScale, yOffset, yScale;
+    double* state;
+};
+
+Tube2TableReaderPCA::WideTube Tube2TableReaderPCA::wideTube() noexcept
+{
+    return { combinedRows, rowStride, xLastIndex, yLastIndex, xOffset, xScale, yOffset, yScale, state };
+}
+
+namespace
+{
+// One vector holds (left output, left state, right output, right state): a lookup reads the
+// input and the state in one vector and leaves the next output and state in the same places.
+// Each lane takes the steps of evaluateCombinedPair's lane in the same order (AVX2 without
+// FMA: nothing is contracted), so the bits are those of the two-lane form.
+struct WideLookup
+{
+    __m256d offset, scale, last;
+    __m128i indexLimit;
+    const double* rows;
+    int rowStride;
+};
+
+__attribute__ ((target ("avx2"), always_inline)) inline WideLookup
+makeWideLookup (const Tube2TableReaderPCA::WideTube& t) noexcept
+{
+    WideLookup w;
+    w.offset =
+        _mm256_setr_pd ((double) t.xOffset, (double) t.yOffset, (double) t.xOffset, (double) t.yOffset);
+    w.scale = _mm256_setr_pd ((double) t.xScale, (double) t.yScale, (double) t.xScale, (double) t.yScale);
+    w.last = _mm256_setr_pd ((double) t.xLastIndex, (double) t.yLastIndex, (double) t.xLastIndex,
+                             (double) t.yLastIndex);
+    // The input index stops at the last cell; the state index is not limited (v <= yLastIndex).
+    w.indexLimit = _mm_setr_epi32 (t.xLastIndex - 1, 0x7fffffff, t.xLastIndex - 1, 0x7fffffff);
+    w.rows = t.rows;
+    w.rowStride = t.rowStride;
+    return w;
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d wideStep (const WideLookup& t,
+                                                                          __m256d xs) noexcept
+{
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd (1.0), half = _mm256_set1_pd (0.5);
+    // Positions (u, v) per channel, clamped; NaN lands on the lower edge.
+    __m256d uv = _mm256_mul_pd (_mm256_add_pd (t.offset, xs), t.scale);
+    uv = _mm256_min_pd (_mm256_max_pd (uv, zero), t.last);
+    const __m128i ij = _mm_min_epi32 (_mm256_cvttpd_epi32 (uv), t.indexLimit);
+    const __m256d f = _mm256_sub_pd (uv, _mm256_cvtepi32_pd (ij));
+    const __m256d fu = _mm256_unpacklo_pd (f, f), fv = _mm256_unpackhi_pd (f, f);
+    const __m256d fu2 = _mm256_mul_pd (fu, fu), fu3 = _mm256_mul_pd (fu2, fu);
+    const __m256d wx[4] = {
+        _mm256_mul_pd (half,
+                       _mm256_sub_pd (_mm256_sub_pd (_mm256_mul_pd (_mm256_set1_pd (2.0), fu2), fu3), fu)),
+        _mm256_mul_pd (half, _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (_mm256_set1_pd (3.0), fu3),
+                                                           _mm256_mul_pd (_mm256_set1_pd (5.0), fu2)),
+                                            _mm256_set1_pd (2.0))),
+        _mm256_mul_pd (half, _mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (_mm256_set1_pd (-3.0), fu3),
+                                                           _mm256_mul_pd (_mm256_set1_pd (4.0), fu2)),
+                                            fu)),
+        _mm256_mul_pd (half, _mm256_sub_pd (fu3, fu2))
+    };
+    const __m256d gv = _mm256_sub_pd (one, fv);
+
+    const int il = _mm_cvtsi128_si32 (ij), jl = _mm_extract_epi32 (ij, 1);
+    const int ir = _mm_extract_epi32 (ij, 2), jr = _mm_extract_epi32 (ij, 3);
+    const double* pl = t.rows + (il - 1) * t.rowStride + 2 * jl;
+    const double* pr = t.rows + (ir - 1) * t.rowStride + 2 * jr;
+    __m256d acc = zero;
+    for (int k = 0; k < 4; ++k, pl += t.rowStride, pr += t.rowStride)
+    {
+        const __m256d w0 = _mm256_mul_pd (wx[k], gv), w1 = _mm256_mul_pd (wx[k], fv);
+        const __m256d at0 =
+            _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (pl)), _mm_loadu_pd (pr), 1);
+        const __m256d at1 =
+            _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (pl + 2)), _mm_loadu_pd (pr + 2), 1);
+        acc = _mm256_add_pd (acc, _mm256_add_pd (_mm256_mul_pd (w0, at0), _mm256_mul_pd (w1, at1)));
+    }
+    return acc;
+}
+
+// The next input pair in the output lanes of xs, the state lanes kept.
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d wideInput (__m256d xs, const double* left,
+                                                                           const double* right) noexcept
+{
+    const __m256d in =
+        _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_sd (left)), _mm_load_sd (right), 1);
+    return _mm256_blend_pd (xs, in, 0x5);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline void wideOutput (__m256d xs, double* left,
+                                                                         double* right) noexcept
+{
+    _mm_store_sd (left, _mm256_castpd256_pd128 (xs));
+    _mm_store_sd (right, _mm256_extractf128_pd (xs, 1));
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d wideState (const double* state) noexcept
+{
+    return _mm256_setr_pd (0.0, state[0], 0.0, state[1]);
+}
+
+__attribute__ ((target ("avx2"), always_inline)) inline void wideKeepState (__m256d xs,
+                                                                            double* state) noexcept
+{
+    state[0] = _mm_cvtsd_f64 (_mm_unpackhi_pd (_mm256_castpd256_pd128 (xs), _mm256_castpd256_pd128 (xs)));
+    const __m128d high = _mm256_extractf128_pd (xs, 1);
+    state[1] = _mm_cvtsd_f64 (_mm_unpackhi_pd (high, high));
+}
+
+__attribute__ ((target ("avx2"))) void wideSpans (const Tube2TableReaderPCA::WideTube& ta, double* la,
+                                                  double* ra, int na, const Tube2TableReaderPCA::WideTube* tb,
+                                                  double* lb, double* rb, int nb) noexcept
+{
+    const WideLookup a = makeWideLookup (ta);
+    __m256d sa = wideState (ta.state);
+    int i = 0;
+    if (tb != nullptr)
+    {
+        const WideLookup b = makeWideLookup (*tb);
+        __m256d sb = wideState (tb->state);
+        const int both = na < nb ? na : nb;
+        for (; i < both; ++i)
+        {
+            sa = wideStep (a, wideInput (sa, la + i, ra + i));
+            sb = wideStep (b, wideInput (sb, lb + i, rb + i));
+            wideOutput (sa, la + i, ra + i);
+            wideOutput (sb, lb + i, rb + i);
+        }
+        for (int m = i; m < nb; ++m)
+        {
+            sb = wideStep (b, wideInput (sb, lb + m, rb + m));
+            wideOutput (sb, lb + m, rb + m);
+        }
+        wideKeepState (sb, tb->state);
+    }
+    for (; i < na; ++i)
+    {
+        sa = wideStep (a, wideInput (sa, la + i, ra + i));
+        wideOutput (sa, la + i, ra + i);
+    }
+    wideKeepState (sa, ta.state);
+}
+
+bool detectWideForms() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}
+} // namespace
+
+const bool Tube2TableReaderPCA::wideForms = detectWideForms();
+
+void Tube2TableReaderPCA::spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept
+{
+    const WideTube w = t.wideTube();
+    wideSpans (w, left, right, n, nullptr, nullptr, nullptr, 0);
+}
+
+void Tube2TableReaderPCA::twoSpansStereoWide (Tube2TableReaderPCA& a, double* la, double* ra, int na,
+                                              Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept
+{
+    const WideTube wa = a.wideTube(), wb = b.wideTube();
+    wideSpans (wa, la, ra, na, &wb, lb, rb, nb);
+}
+
+bool Tube2TableReaderPCA::hasWideForms() noexcept
+{
+    return wideForms;
+}
+#else
+bool Tube2TableReaderPCA::hasWideForms() noexcept
+{
+    return false;
+}
+#endif

@@ -10,6 +10,15 @@
 #include <cstring>
 #include <memory>
 
+// The four-wide stereo lookup (both channels' output and state in one 256-bit vector): x86-64
+// with GCC or Clang where the CPU has AVX2, chosen once at start-up. Not on Windows (GCC there
+// does not align the stack for 32-byte spills), nor with the plain two-lane form.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(CELLARO_TWO_LANE_SCALAR)
+#define CELLARO_TUBE_WIDE_LOOKUP 1
+#else
+#define CELLARO_TUBE_WIDE_LOOKUP 0
+#endif
+
 // A preamp tube as a first-order nonlinear system with one state per channel: two surfaces
 // over an (input, state) grid give the output and the next state. Each surface is stored as
 // two principal components mixed with weights and an offset chosen by the effective rate
@@ -90,8 +99,22 @@ public:
     }
 
     /** n sample pairs in place, as processStereo on each: both channels take their steps
-        side by side in two lanes. */
+        side by side (hasWideForms(): in one four-wide vector, else in two lanes; the same
+        bits either way). */
     void processSpanStereo (double* left, double* right, int n) noexcept
+    {
+#if CELLARO_TUBE_WIDE_LOOKUP
+        if (wideForms && readCombined)
+        {
+            spanStereoWide (*this, left, right, n);
+            return;
+        }
+#endif
+        processSpanStereoNarrow (left, right, n);
+    }
+
+    /** processSpanStereo in two lanes whatever the CPU. */
+    void processSpanStereoNarrow (double* left, double* right, int n) noexcept
     {
         if (!readCombined)
         {
@@ -142,10 +165,24 @@ public:
     static void processTwoSpansStereo (Tube2TableReaderPCA& a, double* la, double* ra, int na,
                                        Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept
     {
+#if CELLARO_TUBE_WIDE_LOOKUP
+        if (wideForms && a.readCombined && b.readCombined)
+        {
+            twoSpansStereoWide (a, la, ra, na, b, lb, rb, nb);
+            return;
+        }
+#endif
+        processTwoSpansStereoNarrow (a, la, ra, na, b, lb, rb, nb);
+    }
+
+    /** processTwoSpansStereo in two lanes whatever the CPU. */
+    static void processTwoSpansStereoNarrow (Tube2TableReaderPCA& a, double* la, double* ra, int na,
+                                             Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept
+    {
         if (!a.readCombined || !b.readCombined)
         {
-            a.processSpanStereo (la, ra, na);
-            b.processSpanStereo (lb, rb, nb);
+            a.processSpanStereoNarrow (la, ra, na);
+            b.processSpanStereoNarrow (lb, rb, nb);
             return;
         }
         twolane::Lanes sa = twolane::make (a.state[0], a.state[1]);
@@ -175,10 +212,26 @@ public:
         b.state[1] = twolane::lane1 (sb);
     }
 
-    float getEffectiveRate() const noexcept { return effectiveRate; }
+    /** Whether this CPU and target run the stereo spans in the four-wide form. */
+    static bool hasWideForms() noexcept;
+#if CELLARO_TUBE_WIDE_LOOKUP
+    /** What the four-wide form reads of a reader. */
+    struct WideTube;
+#endif
+
+    float getEffectiveRate() const noexcept
+    {
+        return effectiveRate;
+    }
     /** The listed rate's index 0..7; other rates leave it as it was. */
-    int getRateIndex() const noexcept { return rateIndex; }
-    double getState (int channel) const noexcept { return state[channel & 1]; }
+    int getRateIndex() const noexcept
+    {
+        return rateIndex;
+    }
+    double getState (int channel) const noexcept
+    {
+        return state[channel & 1];
+    }
 
     /** Weights and offsets in use: component-0 weight, component-1 weight and offset of the
         output surface, then of the state surface. */
@@ -294,6 +347,16 @@ private:
     }
 
     void rebuildCombinedTable();
+
+#if CELLARO_TUBE_WIDE_LOOKUP
+    // Decided during static initialisation, never on the audio thread.
+    static const bool wideForms;
+    /** The four-wide forms of the span runs; both readers read their combined tables. */
+    static void spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept;
+    static void twoSpansStereoWide (Tube2TableReaderPCA& a, double* la, double* ra, int na,
+                                    Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept;
+    WideTube wideTube() noexcept;
+#endif
 
     inline void evaluate (const Mix& m, double* x, double* s) const noexcept
     {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -314,6 +315,103 @@ TEST (Tube2TableReaderPCA, CombinedTableReadsAsTheComponents)
             ASSERT_NEAR (a, b, 1.0e-9 * (1.0 + std::abs (b))) << "input " << in << " at " << rate;
             ASSERT_NEAR (fast.getState (0), reference.getState (0),
                          1.0e-9 * (1.0 + std::abs (reference.getState (0))));
+        }
+    }
+}
+
+// Where the CPU runs the four-wide stereo form, it must give the bits of the two-lane form:
+// single span runs and tube pairs, both channels different, edges, NaN and infinities
+// included, at 1x and 8x rates.
+TEST (Tube2TableReaderPCA, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
+{
+    if (!Tube2TableReaderPCA::hasWideForms())
+        GTEST_SKIP() << "no four-wide form on this CPU or target";
+
+    const auto& first = tubetables::TubeTables::get().preamp (0);
+    const auto& second = tubetables::TubeTables::get().preamp (1);
+    ASSERT_NE (first.outputSurface, nullptr);
+    ASSERT_NE (second.outputSurface, nullptr);
+    auto attach = [] (Tube2TableReaderPCA& r, const tubetables::PreampTableSet& set, float rate)
+    {
+        r.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
+                         set.stateCount);
+        r.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
+                     set.stateWeights, set.stateOffsets);
+        r.setSampleRate (rate);
+        r.update();
+        r.startBlock();
+    };
+
+    const int n = 700;
+    std::vector<double> left ((size_t) n), right ((size_t) n);
+    const double span = first.inputMax - first.inputMin;
+    for (int i = 0; i < n; ++i)
+    {
+        left[(size_t) i] = first.inputMin + span * (0.5 + 0.8 * std::sin (0.013 * i));
+        right[(size_t) i] = first.inputMin + span * (0.5 + 0.7 * std::sin (0.029 * i + 1.0));
+    }
+    const double specials[] = { std::nan (""), INFINITY, -INFINITY, first.inputMin, first.inputMax, 0.0 };
+    for (int k = 0; k < 6; ++k)
+    {
+        left[(size_t) (100 + k)] = specials[k];
+        right[(size_t) (300 + 2 * k)] = specials[k];
+    }
+
+    for (const float rate : { 48000.0f, 384000.0f, 50000.0f })
+    {
+        // One span run.
+        Tube2TableReaderPCA narrow, wide;
+        attach (narrow, first, rate);
+        attach (wide, first, rate);
+        std::vector<double> nl = left, nr = right, wl = left, wr = right;
+        for (int at = 0; at < n; at += 61)
+        {
+            const int len = std::min (61, n - at);
+            narrow.processSpanStereoNarrow (nl.data() + at, nr.data() + at, len);
+            wide.processSpanStereo (wl.data() + at, wr.data() + at, len);
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (std::memcmp (&nl[(size_t) i], &wl[(size_t) i], sizeof (double)), 0)
+                << rate << " left " << i;
+            ASSERT_EQ (std::memcmp (&nr[(size_t) i], &wr[(size_t) i], sizeof (double)), 0)
+                << rate << " right " << i;
+        }
+
+        // Tube pairs: a over one part, b over another, b's span longer.
+        Tube2TableReaderPCA na, nb, wa, wb;
+        attach (na, first, rate);
+        attach (nb, second, rate);
+        attach (wa, first, rate);
+        attach (wb, second, rate);
+        std::vector<double> l1 = left, r1 = right, l2 = left, r2 = right;
+        const int lengths[][2] = { { 32, 32 }, { 17, 40 }, { 0, 5 }, { 1, 1 }, { 31, 200 } };
+        int at = 0;
+        for (const auto& len : lengths)
+        {
+            double* a1 = l1.data() + at;
+            double* a2 = l2.data() + at;
+            double* ar1 = r1.data() + at;
+            double* ar2 = r2.data() + at;
+            double* b1 = l1.data() + at + 300;
+            double* b2 = l2.data() + at + 300;
+            double* br1 = r1.data() + at + 300;
+            double* br2 = r2.data() + at + 300;
+            Tube2TableReaderPCA::processTwoSpansStereoNarrow (na, a1, ar1, len[0], nb, b1, br1, len[1]);
+            Tube2TableReaderPCA::processTwoSpansStereo (wa, a2, ar2, len[0], wb, b2, br2, len[1]);
+            at += 40;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            ASSERT_EQ (std::memcmp (&l1[(size_t) i], &l2[(size_t) i], sizeof (double)), 0)
+                << rate << " pair left " << i;
+            ASSERT_EQ (std::memcmp (&r1[(size_t) i], &r2[(size_t) i], sizeof (double)), 0)
+                << rate << " pair right " << i;
+        }
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (na.getState (c), wa.getState (c));
+            EXPECT_EQ (nb.getState (c), wb.getState (c));
         }
     }
 }
