@@ -181,7 +181,29 @@ private:
         Frame::spanStereo (sideTube, yl, yr, n);
         Frame::highpassSpanStereo (sideDcBlocker, yl, yr, n);
         Frame::spanStereo (sidePushPull, yl, yr, n);
-        Frame::spanStereo (sideTransformer, yl, yr, n);
+        // The two transformers in chunks, the main one a chunk behind the side one: chunk i of
+        // the side transformer runs in one loop with chunk i - 1 of the main one, then the
+        // members between them run on chunk i. Every member sees its inputs in the same order.
+        int bStart = 0, bLength = n < Frame::tubeChunk ? n : Frame::tubeChunk;
+        sideTransformer.processSpanStereo (yl, yr, bLength);
+        betweenTransformersStereo (l, r, yl, yr, bLength);
+        for (int aStart = bLength; aStart < n; aStart += Frame::tubeChunk)
+        {
+            const int aLength = n - aStart < Frame::tubeChunk ? n - aStart : Frame::tubeChunk;
+            TransformerSS::processTwoSpansStereo (sideTransformer, yl + aStart, yr + aStart, aLength,
+                                                  mainTransformer, l + bStart, r + bStart, bLength);
+            betweenTransformersStereo (l + aStart, r + aStart, yl + aStart, yr + aStart, aLength);
+            bStart = aStart;
+            bLength = aLength;
+        }
+        mainTransformer.processSpanStereo (l + bStart, r + bStart, bLength);
+        Frame::highpassSpanStereo (outputDcBlocker, l, r, n);
+    }
+
+    /** After the side transformer, up to the main transformer: the rest of the side branch,
+        its result taken from the signal, and the main path's tube and push-pull pair. */
+    inline void betweenTransformersStereo (double* l, double* r, double* yl, double* yr, int n) noexcept
+    {
         Frame::spanStereo (presenceStage, yl, yr, n);
         Frame::spanStereo (postPresence, yl, yr, n);
         for (int i = 0; i < n; ++i)
@@ -192,8 +214,6 @@ private:
         Frame::spanStereo (mainTube, l, r, n);
         Frame::highpassSpanStereo (mainDcBlocker, l, r, n);
         Frame::spanStereo (mainPushPull, l, r, n);
-        Frame::spanStereo (mainTransformer, l, r, n);
-        Frame::highpassSpanStereo (outputDcBlocker, l, r, n);
     }
 
     // Control store.

@@ -57,8 +57,6 @@ public:
     }
     void processSpanStereo (double* l, double* r, int n) noexcept
     {
-        using twolane::Lanes;
-        using twolane::splat;
         const auto& c = *curve.load (std::memory_order_acquire);
         if (c.size < 2)
         {
@@ -66,38 +64,44 @@ public:
                 processStereo (l + i, r + i);
             return;
         }
-        const Lanes gainIn = splat (inputGain), gainOut = splat (outputGain2 * outputGain1);
-        const Lanes stateWeight = splat (c.stateWeight), inputWeight1 = splat (c.inputWeight1),
-                    inputWeight2 = splat (c.inputWeight2), oldStateWeight = splat (c.oldStateWeight),
-                    newStateWeight = splat (c.newStateWeight);
-        const Lanes last = splat ((double) (c.size - 1)), indexPerInput = splat (c.indexPerInput);
-        const Lanes zero = splat (0.0), half = splat (0.5), one = splat (1.0);
-        const int lastIndex = c.size - 1;
-        Lanes s = twolane::make (stateLeft, stateRight);
+        const SpanSetup k = spanSetup (c);
+        twolane::Lanes s = twolane::make (stateLeft, stateRight);
         for (int i = 0; i < n; ++i)
-        {
-            const Lanes drive = gainIn * twolane::make (l[i], r[i]);
-            const Lanes u = (s * stateWeight + drive * inputWeight1) + drive * inputWeight2;
-            // lookup(), lane by lane: an exact grid point reads its value, anything else
-            // interpolates (the neighbour index is held in range; its value is not used then).
-            const Lanes p =
-                twolane::lessOr (twolane::greaterOr ((u * indexPerInput + half) * last, zero), last);
-            int i0 = 0, i1 = 0;
-            twolane::truncate (p, i0, i1);
-            const Lanes at = twolane::make ((double) i0, (double) i1);
-            const Lanes f = p - at;
-            const Lanes lo = twolane::make (c.table[i0], c.table[i1]);
-            const Lanes hi =
-                twolane::make (c.table[i0 < lastIndex ? i0 + 1 : i0], c.table[i1 < lastIndex ? i1 + 1 : i1]);
-            const Lanes g = twolane::selectEqual (at, p, lo, f * hi + (one - f) * lo);
-            const Lanes y = s * oldStateWeight + g * newStateWeight;
-            s = g;
-            const Lanes out = gainOut * y;
-            l[i] = twolane::lane0 (out);
-            r[i] = twolane::lane1 (out);
-        }
+            spanStep (k, s, l + i, r + i);
         stateLeft = twolane::lane0 (s);
         stateRight = twolane::lane1 (s);
+    }
+
+    /** a's stereo span run over (la, ra) (na sample pairs) and b's over (lb, rb) (nb pairs,
+        na <= nb), the buffers apart: while both have samples left, one loop takes a step of
+        each, so the two state recurrences overlap in the processor. Each transformer takes
+        the steps of its own span run. */
+    static void processTwoSpansStereo (TransformerSS& a, double* la, double* ra, int na, TransformerSS& b,
+                                       double* lb, double* rb, int nb) noexcept
+    {
+        const auto& ca = *a.curve.load (std::memory_order_acquire);
+        const auto& cb = *b.curve.load (std::memory_order_acquire);
+        if (ca.size < 2 || cb.size < 2)
+        {
+            a.processSpanStereo (la, ra, na);
+            b.processSpanStereo (lb, rb, nb);
+            return;
+        }
+        const SpanSetup ka = a.spanSetup (ca), kb = b.spanSetup (cb);
+        twolane::Lanes sa = twolane::make (a.stateLeft, a.stateRight);
+        twolane::Lanes sb = twolane::make (b.stateLeft, b.stateRight);
+        int i = 0;
+        for (; i < na; ++i)
+        {
+            spanStep (ka, sa, la + i, ra + i);
+            spanStep (kb, sb, lb + i, rb + i);
+        }
+        for (; i < nb; ++i)
+            spanStep (kb, sb, lb + i, rb + i);
+        a.stateLeft = twolane::lane0 (sa);
+        a.stateRight = twolane::lane1 (sa);
+        b.stateLeft = twolane::lane0 (sb);
+        b.stateRight = twolane::lane1 (sb);
     }
 
     /** The curve at drive u, held at its end values beyond +-scale. */
@@ -116,6 +120,62 @@ public:
     double getState (int channel) const noexcept { return channel == 0 ? stateLeft : stateRight; }
 
 private:
+    // A stereo span run's per-span values (curve record, gains) as lane pairs.
+    struct SpanSetup
+    {
+        twolane::Lanes gainIn, gainOut, stateWeight, inputWeight1, inputWeight2, oldStateWeight,
+            newStateWeight, last, indexPerInput;
+        const double* table;
+        int lastIndex;
+    };
+
+    SpanSetup spanSetup (const TransformerCurveRecord& c) const noexcept
+    {
+        using twolane::splat;
+        return { splat (inputGain),
+                 splat (outputGain2 * outputGain1),
+                 splat (c.stateWeight),
+                 splat (c.inputWeight1),
+                 splat (c.inputWeight2),
+                 splat (c.oldStateWeight),
+                 splat (c.newStateWeight),
+                 splat ((double) (c.size - 1)),
+                 splat (c.indexPerInput),
+                 c.table,
+                 c.size - 1 };
+    }
+
+    /** One sample pair in place, as step() on each channel, state s in two lanes. */
+#if defined(__GNUC__)
+    __attribute__ ((always_inline))
+#endif
+    static inline void
+    spanStep (const SpanSetup& k, twolane::Lanes& s, double* l, double* r) noexcept
+    {
+        using twolane::Lanes;
+        using twolane::splat;
+        const Lanes zero = splat (0.0), half = splat (0.5), one = splat (1.0);
+        const Lanes drive = k.gainIn * twolane::make (*l, *r);
+        const Lanes u = (s * k.stateWeight + drive * k.inputWeight1) + drive * k.inputWeight2;
+        // lookup(), lane by lane: an exact grid point reads its value, anything else
+        // interpolates (the neighbour index is held in range; its value is not used then).
+        const Lanes p =
+            twolane::lessOr (twolane::greaterOr ((u * k.indexPerInput + half) * k.last, zero), k.last);
+        int i0 = 0, i1 = 0;
+        twolane::truncate (p, i0, i1);
+        const Lanes at = twolane::make ((double) i0, (double) i1);
+        const Lanes f = p - at;
+        const Lanes lo = twolane::make (k.table[i0], k.table[i1]);
+        const Lanes hi =
+            twolane::make (k.table[i0 < k.lastIndex ? i0 + 1 : i0], k.table[i1 < k.lastIndex ? i1 + 1 : i1]);
+        const Lanes g = twolane::selectEqual (at, p, lo, f * hi + (one - f) * lo);
+        const Lanes y = s * k.oldStateWeight + g * k.newStateWeight;
+        s = g;
+        const Lanes out = k.gainOut * y;
+        *l = twolane::lane0 (out);
+        *r = twolane::lane1 (out);
+    }
+
     static inline double lookup (const TransformerCurveRecord& c, double u) noexcept
     {
         const double last = (double) (c.size - 1);
