@@ -1,3 +1,4 @@
+#include "amps/common/tubes/TableConnection.h"
 #include "amps/common/tubes/TransformerSS.h"
 #include "amps/common/tubes/Tube1TableReader.h"
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
@@ -15,10 +16,7 @@ namespace
 void attach (Tube2TableReaderPCA& reader, float rate)
 {
     const auto& set = tubetables::TubeTables::get().preamp (0);
-    reader.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
-                          set.stateCount);
-    reader.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
-                      set.stateWeights, set.stateOffsets);
+    connectTable (reader, set);
     reader.setSampleRate (rate);
     reader.update();
 }

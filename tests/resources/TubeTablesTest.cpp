@@ -1,4 +1,5 @@
 #include "resources/TubeTables.h"
+#include "amps/common/tubes/TableConnection.h"
 #include "amps/common/tubes/TransformerCurve.h"
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
 #include "amps/common/tubes/TubeCircuitModels.h"
@@ -28,10 +29,7 @@ float surfaceAt (const float* surface, const float* weights, const float* offset
 
 void attach (Tube2TableReaderPCA& reader, const PreampTableSet& set, float hostRate, int factor)
 {
-    reader.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
-                          set.stateCount);
-    reader.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
-                      set.stateWeights, set.stateOffsets);
+    connectTable (reader, set);
     reader.setSampleRate (hostRate);
     reader.setOversamplingFactor (factor);
     reader.update();

@@ -1,4 +1,5 @@
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
+#include "amps/common/tubes/TableConnection.h"
 #include "amps/common/tubes/TableRates.h"
 #include "amps/common/tubes/TubeCircuitModels.h"
 #include "resources/TubeTables.h"
@@ -199,10 +200,7 @@ TEST (Tube2TableReaderPCA, StereoChannelsAreIndependent)
     ASSERT_NE (set.outputSurface, nullptr);
     auto setup = [&] (Tube2TableReaderPCA& r)
     {
-        r.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
-                         set.stateCount);
-        r.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
-                     set.stateWeights, set.stateOffsets);
+        connectTable (r, set);
         r.setSampleRate (48000.0f);
         r.update();
     };
@@ -292,10 +290,7 @@ TEST (Tube2TableReaderPCA, CombinedTableReadsAsTheComponents)
         Tube2TableReaderPCA fast, reference;
         for (auto* r : { &fast, &reference })
         {
-            r->setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
-                              set.stateCount);
-            r->setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
-                          set.stateWeights, set.stateOffsets);
+            connectTable (*r, set);
             r->setSampleRate (rate);
             referencearithmetic::set (r == &reference);
             r->update();
@@ -333,10 +328,7 @@ TEST (Tube2TableReaderPCA, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
     ASSERT_NE (second.outputSurface, nullptr);
     auto attach = [] (Tube2TableReaderPCA& r, const tubetables::PreampTableSet& set, float rate)
     {
-        r.setTableRange (set.inputMin, set.inputMax, set.inputCount, set.stateMin, set.stateMax,
-                         set.stateCount);
-        r.setTables (set.outputSurface, set.outputWeights, set.outputOffsets, set.stateSurface,
-                     set.stateWeights, set.stateOffsets);
+        connectTable (r, set);
         r.setSampleRate (rate);
         r.update();
         r.startBlock();
