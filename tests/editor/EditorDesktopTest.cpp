@@ -80,9 +80,10 @@ TEST_F (EditorDesktop, KnobsAndSlidersFollowADragUpAndReturnOnADoubleClick)
         EXPECT_EQ (instance.log.count (c.parameter), writes) << c.control;
 
         hostSetsAndWait (c.parameter, 0.9f);
-        ASSERT_TRUE (xinput::click (xinput::screenCentre (slider), 1, 2));
-        ASSERT_TRUE (waitForChange (c.parameter, 0.9f)) << c.control;
-        desktop::runFor (100);
+        ASSERT_TRUE (xinput::doubleClickUntil (
+            xinput::screenCentre (slider),
+            [&] { return std::abs (instance.valueOf (c.parameter) - c.doubleClickValue) <= 1.0e-6f; }))
+            << c.control;
         EXPECT_NEAR (instance.valueOf (c.parameter), c.doubleClickValue, 1.0e-6f) << c.control;
     }
 }
@@ -178,9 +179,8 @@ TEST_F (EditorDesktop, BottomBarOutputKnobAndAboutBox)
     ASSERT_NE (bar, nullptr);
 
     hostSetsAndWait (HostIndex::outputVolume, 0.9f);
-    ASSERT_TRUE (xinput::click (xinput::screenCentre (bar->getOutputKnob()), 1, 2));
-    ASSERT_TRUE (
-        desktop::runUntil ([&] { return instance.valueOf (HostIndex::outputVolume) == 0.5f; }, 5000));
+    ASSERT_TRUE (xinput::doubleClickUntil (xinput::screenCentre (bar->getOutputKnob()), [&]
+                                           { return instance.valueOf (HostIndex::outputVolume) == 0.5f; }));
     EXPECT_EQ (bar->getOutputKnob().getTextFromValue (bar->getOutputKnob().getValue()), "+0.00 dB");
 
     ASSERT_TRUE (xinput::click (xinput::screenCentre (bar->getLogoButton())));

@@ -1,5 +1,7 @@
 #include "tools/desktop/XInput.h"
 
+#include "tools/desktop/MessagePump.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -102,6 +104,22 @@ bool click (juce::Point<int> screen, int button, int clicks, const juce::String&
     for (const auto& key : keys)
         args.addArray ({ "keyup", key });
     return run (args);
+}
+
+bool doubleClickUntil (juce::Point<int> screen, const std::function<bool()>& done, int attempts,
+                       int timeoutMs)
+{
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        if (!click (screen, 1, 2))
+            return false;
+        if (runUntil (done, timeoutMs))
+        {
+            runFor (150); // the second click's release
+            return true;
+        }
+    }
+    return false;
 }
 
 bool drag (juce::Point<int> from, juce::Point<int> to, int steps, int button, const juce::String& modifiers)

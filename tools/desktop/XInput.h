@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // Real pointer and keyboard input through xdotool: the X server delivers the events to the
 // window under the pointer, exactly as it does a user's. Positions are screen pixels; the
 // helpers return false when xdotool fails. Each call returns once the events are sent; run
@@ -20,6 +22,12 @@ bool parkPointer();
 /** Clicks (clicks 2 is a double click) with a button (1 left, 2 middle, 3 right) while holding
     the modifier keys given as xdotool names ("shift", "alt", "ctrl"), separated by "+". */
 bool click (juce::Point<int> screen, int button = 1, int clicks = 1, const juce::String& modifiers = {});
+/** Double clicks until done() holds, at most attempts times, each given up to timeoutMs.
+    On a loaded machine xdotool can be held up between the two clicks for longer than the
+    double-click time, and the window then sees two single clicks: a test of what a double
+    click does uses this, not click(), and returns once the trailing release is handled. */
+bool doubleClickUntil (juce::Point<int> screen, const std::function<bool()>& done, int attempts = 4,
+                       int timeoutMs = 5000);
 /** Presses at one point, moves to the other in steps, and releases there. */
 bool drag (juce::Point<int> from, juce::Point<int> to, int steps = 12, int button = 1,
            const juce::String& modifiers = {});

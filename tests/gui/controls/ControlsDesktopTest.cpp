@@ -140,9 +140,8 @@ TEST_F (ControlsDesktop, KnobTurnsWithAVerticalDragAndShowsItsBubble)
     EXPECT_NEAR (knob.getValue(), 0.3, 0.005);
 
     // A double click returns the knob to its default.
-    ASSERT_TRUE (xinput::click (xinput::screenCentre (knob), 1, 2));
-    waitForReleases (2);
-    EXPECT_EQ (knob.getValue(), 0.5);
+    ASSERT_TRUE (
+        xinput::doubleClickUntil (xinput::screenCentre (knob), [&] { return knob.getValue() == 0.5; }));
 }
 
 // Top of the track is position 0; with a drag length of 80 on a 70-pixel switch the bottom

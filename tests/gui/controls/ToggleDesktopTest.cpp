@@ -155,13 +155,13 @@ TEST_F (ToggleDesktop, KebabOpensTheGateKnobsInACallOutBox)
     EXPECT_TRUE (boxOnScreen.getHorizontalRange().contains (toggleOnScreen.getCentreX()));
 
     panel->writes.clear();
-    ASSERT_TRUE (xinput::click (xinput::screenCentre (knob (0)), 1, 2));
-    ASSERT_TRUE (desktop::runUntil ([&] { return knob (0).getValue() == 0.0; }));
+    ASSERT_TRUE (xinput::doubleClickUntil (xinput::screenCentre (knob (0)),
+                                           [&] { return knob (0).getValue() == 0.0; }));
     EXPECT_EQ (panel->values["gateThr"], 0.0f);
     EXPECT_EQ (textBox (0)->getText(), "-INF dB");
 
-    ASSERT_TRUE (xinput::click (xinput::screenCentre (knob (1)), 1, 2));
-    ASSERT_TRUE (desktop::runUntil ([&] { return panel->values["gateAtt"] == 0.1f; }));
+    ASSERT_TRUE (xinput::doubleClickUntil (xinput::screenCentre (knob (1)),
+                                           [&] { return panel->values["gateAtt"] == 0.1f; }));
     EXPECT_EQ (textBox (1)->getText(), "1 ms");
 
     // DECAY: a number typed into the box, then an emptied box.

@@ -102,9 +102,8 @@ TEST_F (BottomPanelDesktop, FilterKebabAppearsWhenFilterIsClickedOn)
 TEST_F (BottomPanelDesktop, DoubleClickOnTheOutputKnobGivesZeroDecibels)
 {
     auto& knob = editor->bar.getOutputKnob();
-    ASSERT_TRUE (xinput::click (xinput::screenCentre (knob), 1, 2));
-    waitForReleases (2);
-    EXPECT_FLOAT_EQ ((float) knob.getValue(), 0.5f);
+    ASSERT_TRUE (xinput::doubleClickUntil (xinput::screenCentre (knob),
+                                           [&] { return (float) knob.getValue() == 0.5f; }));
     EXPECT_EQ (knob.getTextFromValue (knob.getValue()), "+0.00 dB");
     ASSERT_TRUE (desktop::runUntil ([&] { return processor.values[HostIndex::outputVolume] == 0.5f; }));
 }
