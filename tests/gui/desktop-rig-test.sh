@@ -8,7 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop rig: $*" >&2; exit 1; }
 
-probe='echo "$DISPLAY"; xdpyinfo >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && sleep 1 && exit 7'
+# Each run prints its display and its X server's process (from the server's lock file).
+probe='echo "$DISPLAY"; tr -d " " <"/tmp/.X${DISPLAY#:}-lock"; echo; xdpyinfo >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && sleep 1 && exit 7'
 status=0
 env -u DISPLAY "$root/scripts/with-desktop" sh -c "$probe" >"$work/a" &
 first=$!
@@ -19,9 +20,14 @@ wait "$first" || status_first=$?
 a=$(head -1 "$work/a")
 b=$(head -1 "$work/b")
 [ -n "$a" ] && [ -n "$b" ] && [ "$a" != "$b" ] || fail "two runs shared a display ($a, $b)"
-for display in "$a" "$b"; do
-  n=${display#:}
-  [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] || fail "the X server on $display was left running"
-  ! xdpyinfo -display "$display" >/dev/null 2>&1 || fail "$display still answers"
+# Another desktop (a test suite running beside this one) may take a display number as soon as
+# it is free again: what must be gone is this run's server and its lock file, not the number.
+for run in a b; do
+  display=$(sed -n 1p "$work/$run")
+  server=$(sed -n 2p "$work/$run")
+  lock=/tmp/.X${display#:}-lock
+  [ -n "$server" ] || fail "no X server process read for $display"
+  ! kill -0 "$server" 2>/dev/null || fail "the X server on $display (process $server) was left running"
+  [ ! -e "$lock" ] || [ "$(tr -d ' ' <"$lock" 2>/dev/null)" != "$server" ] || fail "the lock file of $display was left behind"
 done
 echo "desktop rig: $a and $b started and stopped"
