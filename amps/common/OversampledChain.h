@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amps/common/ChainMembers.h"
+#include "amps/common/SampleBySampleSpans.h"
 #include "dsp/common/UpdateRequests.h"
 #include "dsp/filters/OnePole.h"
 #include "dsp/framework/FxModuleBase.h"
@@ -210,7 +211,7 @@ public:
 
     /** Oversampled samples a chain runs per pass. */
     static constexpr int spanLength = 256;
-    // Chunk of a tube pair run (tubePairMono, tubePairStereo).
+    // Chunk of a staggered pair run (staggeredChunks).
     static constexpr int tubeChunk = 32;
 
 protected:
@@ -239,8 +240,7 @@ protected:
         if constexpr (chainmember::RunsSpans<Member>::value)
             m.processSpanMono (x, n);
         else
-            for (int i = 0; i < n; ++i)
-                m.Member::processMono (x + i);
+            samplebysample::spanMono (m, x, n);
     }
     template <class Member>
     static inline void spanStereo (Member& m, double* l, double* r, int n) noexcept
@@ -248,47 +248,57 @@ protected:
         if constexpr (chainmember::RunsSpans<Member>::value)
             m.processSpanStereo (l, r, n);
         else
-            for (int i = 0; i < n; ++i)
-                m.Member::processStereo (l + i, r + i);
+            samplebysample::spanStereo (m, l, r, n);
+    }
+    /** Two stateful members a and b over n samples, a before b with other members between
+        them: in chunks of tubeChunk, b one chunk behind a, so that each chunk of a runs in one
+        loop with the previous chunk of b (both(aStart, aLength, bStart, bLength)), and the
+        members between run on a's chunk after it (between(start, length)). Every member sees
+        the same inputs in the same order as one member after another over the whole span;
+        the two state recurrences overlap in the processor. */
+    template <class RunA, class RunBoth, class RunBetween, class RunB>
+    static inline void staggeredChunks (int n, RunA&& a, RunBoth&& both, RunBetween&& between,
+                                        RunB&& b) noexcept
+    {
+        int bStart = 0, bLength = n < tubeChunk ? n : tubeChunk;
+        a (0, bLength);
+        between (0, bLength);
+        for (int aStart = bLength; aStart < n; aStart += tubeChunk)
+        {
+            const int aLength = n - aStart < tubeChunk ? n - aStart : tubeChunk;
+            both (aStart, aLength, bStart, bLength);
+            between (aStart, aLength);
+            bStart = aStart;
+            bLength = aLength;
+        }
+        b (bStart, bLength);
     }
     /** Tube a, then the members between it and tube b (in chain order), then tube b, over n
-        samples: the same steps per member in the same order as one member after another,
-        but in chunks, with b one chunk behind a, so that each chunk of a runs in one loop
-        with the previous chunk of b. */
+        samples in staggered chunks. */
     template <class... Between>
     static inline void tubePairMono (Tube2TableReaderPCA& a, Tube2TableReaderPCA& b, double* x, int n,
                                      Between&... between) noexcept
     {
-        int bStart = 0, bLength = n < tubeChunk ? n : tubeChunk;
-        a.processSpanMono (x, bLength);
-        (spanMono (between, x, bLength), ...);
-        for (int aStart = bLength; aStart < n; aStart += tubeChunk)
-        {
-            const int aLength = n - aStart < tubeChunk ? n - aStart : tubeChunk;
-            Tube2TableReaderPCA::processTwoSpansMono (a, x + aStart, aLength, b, x + bStart, bLength);
-            (spanMono (between, x + aStart, aLength), ...);
-            bStart = aStart;
-            bLength = aLength;
-        }
-        b.processSpanMono (x + bStart, bLength);
+        staggeredChunks (
+            n, [&] (int start, int length) { a.processSpanMono (x + start, length); },
+            [&] (int aStart, int aLength, int bStart, int bLength)
+            { Tube2TableReaderPCA::processTwoSpansMono (a, x + aStart, aLength, b, x + bStart, bLength); },
+            [&] (int start, int length) { (spanMono (between, x + start, length), ...); },
+            [&] (int start, int length) { b.processSpanMono (x + start, length); });
     }
     template <class... Between>
     static inline void tubePairStereo (Tube2TableReaderPCA& a, Tube2TableReaderPCA& b, double* l, double* r,
                                        int n, Between&... between) noexcept
     {
-        int bStart = 0, bLength = n < tubeChunk ? n : tubeChunk;
-        a.processSpanStereo (l, r, bLength);
-        (spanStereo (between, l, r, bLength), ...);
-        for (int aStart = bLength; aStart < n; aStart += tubeChunk)
-        {
-            const int aLength = n - aStart < tubeChunk ? n - aStart : tubeChunk;
-            Tube2TableReaderPCA::processTwoSpansStereo (a, l + aStart, r + aStart, aLength, b, l + bStart,
-                                                        r + bStart, bLength);
-            (spanStereo (between, l + aStart, r + aStart, aLength), ...);
-            bStart = aStart;
-            bLength = aLength;
-        }
-        b.processSpanStereo (l + bStart, r + bStart, bLength);
+        staggeredChunks (
+            n, [&] (int start, int length) { a.processSpanStereo (l + start, r + start, length); },
+            [&] (int aStart, int aLength, int bStart, int bLength)
+            {
+                Tube2TableReaderPCA::processTwoSpansStereo (a, l + aStart, r + aStart, aLength, b, l + bStart,
+                                                            r + bStart, bLength);
+            },
+            [&] (int start, int length) { (spanStereo (between, l + start, r + start, length), ...); },
+            [&] (int start, int length) { b.processSpanStereo (l + start, r + start, length); });
     }
 
     static inline void highpassSpanMono (OnePole& f, double* x, int n) noexcept { f.highpassSpanMono (x, n); }

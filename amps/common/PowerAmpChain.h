@@ -181,22 +181,20 @@ private:
         Frame::spanStereo (sideTube, yl, yr, n);
         Frame::highpassSpanStereo (sideDcBlocker, yl, yr, n);
         Frame::spanStereo (sidePushPull, yl, yr, n);
-        // The two transformers in chunks, the main one a chunk behind the side one: chunk i of
-        // the side transformer runs in one loop with chunk i - 1 of the main one, then the
-        // members between them run on chunk i. Every member sees its inputs in the same order.
-        int bStart = 0, bLength = n < Frame::tubeChunk ? n : Frame::tubeChunk;
-        sideTransformer.processSpanStereo (yl, yr, bLength);
-        betweenTransformersStereo (l, r, yl, yr, bLength);
-        for (int aStart = bLength; aStart < n; aStart += Frame::tubeChunk)
-        {
-            const int aLength = n - aStart < Frame::tubeChunk ? n - aStart : Frame::tubeChunk;
-            TransformerSS::processTwoSpansStereo (sideTransformer, yl + aStart, yr + aStart, aLength,
-                                                  mainTransformer, l + bStart, r + bStart, bLength);
-            betweenTransformersStereo (l + aStart, r + aStart, yl + aStart, yr + aStart, aLength);
-            bStart = aStart;
-            bLength = aLength;
-        }
-        mainTransformer.processSpanStereo (l + bStart, r + bStart, bLength);
+        // The two transformers in staggered chunks, the main one a chunk behind the side one.
+        Frame::staggeredChunks (
+            n,
+            [&] (int start, int length)
+            { sideTransformer.processSpanStereo (yl + start, yr + start, length); },
+            [&] (int aStart, int aLength, int bStart, int bLength)
+            {
+                TransformerSS::processTwoSpansStereo (sideTransformer, yl + aStart, yr + aStart, aLength,
+                                                      mainTransformer, l + bStart, r + bStart, bLength);
+            },
+            [&] (int start, int length)
+            { betweenTransformersStereo (l + start, r + start, yl + start, yr + start, length); },
+            [&] (int start, int length)
+            { mainTransformer.processSpanStereo (l + start, r + start, length); });
         Frame::highpassSpanStereo (outputDcBlocker, l, r, n);
     }
 
