@@ -197,7 +197,8 @@ private:
                 if (end - p < 2 || p[1] != '>')
                     return Verdict::notPlainXml;
                 p += 2;
-                return Verdict::ok;
+                // An empty element opens no level for what follows, but is one level itself.
+                return depth + 1 > StateBlobReader::maxDepth ? Verdict::tooDeep : Verdict::ok;
             }
             if (!name())
                 return Verdict::notPlainXml;

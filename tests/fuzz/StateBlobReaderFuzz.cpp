@@ -15,8 +15,12 @@ void check (bool promise)
         __builtin_trap();
 }
 
+// Element nesting, as the reader bounds it: JUCE keeps text as child nodes, but text is a leaf
+// the parser reads without going a level deeper, so it adds no depth.
 int depthOf (const juce::XmlElement& e)
 {
+    if (e.isTextElement())
+        return 0;
     int deepest = 0;
     for (auto* child : e.getChildIterator())
         deepest = std::max (deepest, depthOf (*child));

@@ -102,6 +102,9 @@ TEST (StateBlobReader, RefusesBeforeParsing)
     const Case cases[] = {
         { "deepest allowed", nested (StateBlobReader::maxDepth), Verdict::ok },
         { "one level deeper", nested (StateBlobReader::maxDepth + 1), Verdict::tooDeep },
+        { "text at the deepest level", opens (StateBlobReader::maxDepth) + "x", Verdict::ok },
+        { "empty element at the deepest level", opens (StateBlobReader::maxDepth - 1) + "<a/>", Verdict::ok },
+        { "empty element one level deeper", opens (StateBlobReader::maxDepth) + "<a/>", Verdict::tooDeep },
         { "deep behind siblings", "<r><a/><b x='1'/>" + nested (40) + "</r>", Verdict::tooDeep },
         { "close tags do not hide depth", "<r>" + opens (10) + "</a></a></a>" + opens (10),
           Verdict::tooDeep },
