@@ -6,6 +6,7 @@
 #include "gui/controls/TorvelMovingBackgroundVerticalSlider.h"
 #include "gui/controls/TorvelVerticalSwitchJ5.h"
 #include "gui/editor/EditorPictures.h"
+#include "gui/editor/RepaintFallback.h"
 #include "gui/editor/SharedLookAndFeel.h"
 #include "gui/editor/TopPanel.h"
 #include "gui/panels/BottomPanel.h"
@@ -162,6 +163,8 @@ private:
     std::map<int, juce::Colour> cabinetColours;
     int fullRefreshCount = 0;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    /** Last, so that it stops before anything it might paint goes. */
+    RepaintFallback repaintFallback{ *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrivemodellerCellaroAudioProcessorEditor)
 };
