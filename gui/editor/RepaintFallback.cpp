@@ -10,11 +10,6 @@ RepaintFallback::RepaintFallback (juce::Component& watchedWindow)
     startTimerHz (ticksPerSecond);
 }
 
-RepaintFallback::~RepaintFallback()
-{
-    stopTimer();
-}
-
 void RepaintFallback::timerCallback()
 {
     if (std::exchange (blankSinceLastTick, false) || window.getPeer() == nullptr)

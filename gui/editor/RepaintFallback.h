@@ -15,7 +15,6 @@ class RepaintFallback : private juce::Timer
 {
 public:
     explicit RepaintFallback (juce::Component& watchedWindow);
-    ~RepaintFallback() override;
 
     /** How many ticks found no blank and flushed the pending repaints. */
     int getFlushCount() const noexcept { return flushCount; }
