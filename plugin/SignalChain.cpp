@@ -3,6 +3,7 @@
 #include "dsp/common/FadeLength.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -15,6 +16,20 @@ constexpr float ampLevelRest = 0.2f;
 // "inputVolume" and "outputVolume" are linear gains of 0..2 (+6 dB at the top): the
 // parameter's 0.5 is unity.
 constexpr float levelGainRange = 2.0f;
+
+// One channel of the on/off mix with the ramps settled: wet x gain against dry. True when a
+// sample went over full scale.
+bool mixSettled (float* wet, const float* dry, int numSamples, float mix, float gain) noexcept
+{
+    int over = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float y = (1.0f - mix) * dry[i] + (gain * wet[i]) * mix;
+        wet[i] = y;
+        over |= std::abs (y) > 1.0f;
+    }
+    return over != 0;
+}
 } // namespace
 
 SignalChain::SignalChain (const HostParameterSet& parametersIn, BackgroundWorker& worker)
@@ -295,12 +310,27 @@ void SignalChain::selectInputAndGate (Block& b) noexcept
 void SignalChain::applyInputGainAndMeter (Block& b) noexcept
 {
     inputGain.setTarget (levelGainRange * parameters.value (HostIndex::inputVolume));
-    for (int i = 0; i < b.numSamples; ++i)
+    if (inputGain.isRamping())
     {
-        const float g = inputGain.next();
-        b.left[i] *= g;
-        if (b.twoOutputs)
-            b.right[i] = b.stereo ? b.right[i] * g : 0.0f;
+        for (int i = 0; i < b.numSamples; ++i)
+        {
+            const float g = inputGain.next();
+            b.left[i] *= g;
+            if (b.twoOutputs)
+                b.right[i] = b.stereo ? b.right[i] * g : 0.0f;
+        }
+    }
+    else
+    {
+        // Settled: the same products with the gain held, in loops the compiler vectorises.
+        const float g = inputGain.getCurrent();
+        for (int i = 0; i < b.numSamples; ++i)
+            b.left[i] *= g;
+        if (b.twoOutputs && b.stereo)
+            for (int i = 0; i < b.numSamples; ++i)
+                b.right[i] *= g;
+        else if (b.twoOutputs)
+            std::fill (b.right, b.right + b.numSamples, 0.0f);
     }
     inputMeter.follow (b.left, b.stereo && b.twoOutputs ? b.right : nullptr, b.numSamples);
 }
@@ -355,6 +385,20 @@ void SignalChain::mixOnOffAndOutputGain (Block& b) noexcept
     outputGain.setTarget (levelGainRange * parameters.value (HostIndex::outputVolume));
     const float* dl = dryLeft.get();
     const float* dr = dryRight.get();
+    if (!bypassMix.isRamping() && !outputGain.isRamping())
+    {
+        // Settled: the ramps' held values, channel by channel, in loops the compiler vectorises.
+        float mix = bypassMix.getCurrent();
+        if (mix < mixFloor)
+            mix = 0.0f;
+        const float g = outputGain.getCurrent();
+        bool clipped = mixSettled (b.left, dl, b.numSamples, mix, g);
+        if (b.stereoOut)
+            clipped = mixSettled (b.right, dr, b.numSamples, mix, g) || clipped;
+        if (clipped)
+            clipLight.clipped();
+        return;
+    }
     bool clipped = false;
     for (int i = 0; i < b.numSamples; ++i)
     {

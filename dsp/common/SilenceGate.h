@@ -2,6 +2,7 @@
 
 #include "dsp/common/CounterFade.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Makes the output exact digital zero once its input has fallen silent, so that hosts that
@@ -51,7 +52,13 @@ public:
             return snapQuietBlock (output, numChannels, numSamples);
         }
 
-        if (silentSamples > idleLimit)
+        if (silentSamples > idleLimit && fade.isFullyDry())
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                for (int i = 0; i < numSamples; ++i)
+                    output[ch][i] *= 0.0f; // as the fade's last gain: a NaN stays a NaN
+        }
+        else if (silentSamples > idleLimit)
         {
             for (int i = 0; i < numSamples; ++i)
             {
@@ -65,11 +72,20 @@ public:
     }
 
 private:
+    // Checked a run at a time, without a branch per sample, so the compiler vectorises it; a
+    // loud block is still told from its first run. NaN counts as loud.
     static bool isBelowThreshold (const float* x, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
-            if (!(std::abs (x[i]) < threshold))
+        constexpr int run = 64;
+        for (int start = 0; start < n; start += run)
+        {
+            const int end = std::min (n, start + run);
+            int loud = 0;
+            for (int i = start; i < end; ++i)
+                loud |= !(std::abs (x[i]) < threshold);
+            if (loud != 0)
                 return false;
+        }
         return true;
     }
 

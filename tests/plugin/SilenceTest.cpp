@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 // After the input stops, the output reaches exact digital zero at most 1.1 s later and stays
@@ -84,4 +85,33 @@ TEST (Silence, GateSnapsQuietBlocksAndClosesAfterIdleInput)
     EXPECT_EQ (closing[8], 0.0f);
     EXPECT_EQ (run (silent, 1.0e-3f), std::vector<float> (block, 0.0f));
     EXPECT_EQ (run (input, 1.0e-3f), std::vector<float> (block, 1.0e-3f));
+}
+
+// One loud (or NaN) sample anywhere in a long block counts, whichever part of the block it
+// falls in: in the output it keeps the block from being snapped, in the input it opens a
+// closed gate.
+TEST (Silence, OneLoudSampleAnywhereInALongBlockCounts)
+{
+    constexpr int rate = 1000, fade = 8, block = 300;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int at : { 0, 63, 64, 127, 200, 299 })
+        for (const float loud : { 1.0e-6f, -1.0e-6f, nan })
+        {
+            SCOPED_TRACE (testing::Message() << "sample " << at << " = " << loud);
+            SilenceGate gate;
+            gate.prepare (rate, fade);
+            std::vector<float> silent (block, 0.0f), out (block, 1.0e-10f);
+            out[(size_t) at] = loud;
+            float* channels[] = { out.data() };
+            gate.process (channels, 1, silent.data(), silent.data(), block);
+            EXPECT_EQ (out[(size_t) (at == 0 ? 1 : 0)], 1.0e-10f) << "the block was snapped";
+
+            for (int i = 0; i < 5; ++i) // 1.5 s of silent input: the gate closes
+                gate.process (channels, 1, silent.data(), silent.data(), block);
+            std::vector<float> input (block, 0.0f);
+            input[(size_t) at] = loud;
+            std::fill (out.begin(), out.end(), 1.0e-6f);
+            gate.process (channels, 1, input.data(), silent.data(), block);
+            EXPECT_EQ (out, std::vector<float> (block, 1.0e-6f)) << "the input did not open the gate";
+        }
 }
