@@ -3,9 +3,10 @@
 #include <atomic>
 
 // A process-wide switch back to the plain arithmetic that the fast paths replace (the
-// preamp tubes' per-component reading, the oversampling filters' denormal guard), so tests
-// can compare the two on the same tables. Read at block starts and warm-ups, never per
-// sample. Off in the product.
+// preamp tubes' per-component reading, the denormal guards of the oversampling filters and
+// the direct-form filter stages), so tests can compare the two on the same tables. Read at
+// block starts, warm-ups and span starts (a filter's single-sample calls read it per call).
+// Off in the product.
 namespace referencearithmetic
 {
 inline std::atomic<bool>& flag() noexcept

@@ -12,8 +12,9 @@
 // computed from the same tables: the demo riff (left) and a sine sweep (right) through every
 // model at 1x and 8x, once with the reference arithmetic and once with the fast paths.
 //
-// Tolerances: the oversampling filters leave out the guard that kept values near 1e-20 from
-// turning denormal (denormals are flushed instead): outputs move by far less than 1e-12.
+// Tolerances: the oversampling filters and the direct-form filter stages leave out the guard
+// that kept values near 1e-20 from turning denormal (denormals are flushed instead): outputs
+// move by far less than 1e-12.
 // The preamp tubes read tables whose stored components are mixed per grid point
 // before the interpolation instead of after it. Equal in exact arithmetic (the interpolation
 // weights sum to one); in double the two orders round differently, by about 1e-16 of the

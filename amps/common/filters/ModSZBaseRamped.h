@@ -105,10 +105,8 @@ public:
         int i = 0;
         for (; i < n && counter < rampLength; ++i)
             SZRamped::processMono (x + i);
-        sz::History<N> h = this->left;
-        for (; i < n; ++i)
-            x[i] = (double) (float) sz::directFormI<N> (current, h, x[i]);
-        this->left = h;
+        if (i < n)
+            sz::directFormISpanMono<N, true> (current, this->left, x + i, n - i);
     }
 
     /** n sample pairs in place, as processStereo on each; once settled, both channels in

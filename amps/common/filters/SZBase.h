@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/ReferenceArithmetic.h"
 #include "dsp/common/TwoLane.h"
 #include "dsp/framework/ModuleBase.h"
 
@@ -28,9 +29,18 @@ public:
 namespace sz
 {
 constexpr int maxOrder = 4;
-// Added to and taken from every direct-form result so that decaying tails end at zero
-// instead of running through denormals.
+// The reference arithmetic's guard: added to and taken from every direct-form result so that
+// decaying tails end at zero instead of running through denormals. The product flushes
+// denormals wherever these filters run (every block, every warm-up) and leaves it out: two
+// additions less on the feedback path of every filter.
 constexpr double denormalGuard = 1.0e-20;
+
+/** True when the direct-form steps take the guard (the reference arithmetic is on). Read
+    once per span or single-sample call. */
+inline bool guarded() noexcept
+{
+    return referencearithmetic::isOn();
+}
 
 /** k! in double, 1 for k <= 0. */
 double factorial (int k) noexcept;
@@ -69,15 +79,18 @@ struct History
 
 /** The direct-form-I step on one value type: double (one channel, History) or twolane::Lanes
     (both channels, PairHistory), the same operations in the same order on each lane. */
-template <int N, class Value, class Hist>
-CELLARO_SZ_INLINE Value directFormIStep (const Value* set, Hist& h, Value in, Value guard) noexcept
+template <int N, bool Guarded, class Value, class Hist>
+CELLARO_SZ_INLINE Value directFormIStep (const Value* set, Hist& h, Value in,
+                                         [[maybe_unused]] Value guard) noexcept
 {
     const Value* a = set;
     const Value* b = set + N;
     Value sum = b[0] * in;
     for (int k = 0; k < N; ++k)
         sum = sum + (b[k + 1] * h.x[k] - a[k] * h.y[k]);
-    const Value y = (sum - guard) + guard;
+    Value y = sum;
+    if constexpr (Guarded)
+        y = (sum - guard) + guard;
     for (int k = N - 1; k > 0; --k)
     {
         h.x[k] = h.x[k - 1];
@@ -88,11 +101,42 @@ CELLARO_SZ_INLINE Value directFormIStep (const Value* set, Hist& h, Value in, Va
     return y;
 }
 
-/** One direct-form-I sample with the coefficient layout of analogToDigital and the guard. */
+/** One direct-form-I sample with the coefficient layout of analogToDigital, with or without
+    the guard. */
+template <int N, bool Guarded>
+CELLARO_SZ_INLINE double directFormIAs (const double* set, History<N>& h, double in) noexcept
+{
+    return directFormIStep<N, Guarded> (set, h, in, denormalGuard);
+}
+
+/** directFormIAs with the guard as guarded() says. */
 template <int N>
 CELLARO_SZ_INLINE double directFormI (const double* set, History<N>& h, double in) noexcept
 {
-    return directFormIStep<N> (set, h, in, denormalGuard);
+    return guarded() ? directFormIAs<N, true> (set, h, in) : directFormIAs<N, false> (set, h, in);
+}
+
+/** Runs a set over n samples in place, as directFormI on each, the history in registers;
+    roundToFloat narrows each output to float precision as the ramped filters do. */
+template <int N, bool roundToFloat, bool Guarded>
+inline void directFormISpanMonoAs (const double* set, History<N>& history, double* x, int n) noexcept
+{
+    History<N> h = history;
+    for (int i = 0; i < n; ++i)
+    {
+        const double y = directFormIAs<N, Guarded> (set, h, x[i]);
+        x[i] = roundToFloat ? (double) (float) y : y;
+    }
+    history = h;
+}
+
+template <int N, bool roundToFloat>
+inline void directFormISpanMono (const double* set, History<N>& history, double* x, int n) noexcept
+{
+    if (guarded())
+        directFormISpanMonoAs<N, roundToFloat, true> (set, history, x, n);
+    else
+        directFormISpanMonoAs<N, roundToFloat, false> (set, history, x, n);
 }
 
 /** Both channels' histories side by side: lane 0 the left channel, lane 1 the right. */
@@ -125,18 +169,18 @@ struct PairHistory
 
 /** directFormI on both channels at once, each lane in directFormI's order; c holds the
     coefficient set with each value in both lanes. */
-template <int N>
+template <int N, bool Guarded>
 CELLARO_SZ_INLINE twolane::Lanes directFormIPair (const twolane::Lanes* c, PairHistory<N>& h,
                                                   twolane::Lanes in) noexcept
 {
-    return directFormIStep<N> (c, h, in, twolane::splat (denormalGuard));
+    return directFormIStep<N, Guarded> (c, h, in, twolane::splat (denormalGuard));
 }
 
 /** Runs a set over n sample pairs in place, both channels in two lanes, as directFormI on
     each; roundToFloat narrows each output to float precision as the ramped filters do. */
-template <int N, bool roundToFloat>
-inline void directFormISpanStereo (const double* set, History<N>& left, History<N>& right, double* l,
-                                   double* r, int n) noexcept
+template <int N, bool roundToFloat, bool Guarded>
+inline void directFormISpanStereoAs (const double* set, History<N>& left, History<N>& right, double* l,
+                                     double* r, int n) noexcept
 {
     twolane::Lanes c[2 * N + 1];
     for (int k = 0; k < 2 * N + 1; ++k)
@@ -144,13 +188,23 @@ inline void directFormISpanStereo (const double* set, History<N>& left, History<
     PairHistory<N> h = PairHistory<N>::from (left, right);
     for (int i = 0; i < n; ++i)
     {
-        twolane::Lanes y = directFormIPair<N> (c, h, twolane::make (l[i], r[i]));
+        twolane::Lanes y = directFormIPair<N, Guarded> (c, h, twolane::make (l[i], r[i]));
         if constexpr (roundToFloat)
             y = twolane::roundToFloat (y);
         l[i] = twolane::lane0 (y);
         r[i] = twolane::lane1 (y);
     }
     h.to (left, right);
+}
+
+template <int N, bool roundToFloat>
+inline void directFormISpanStereo (const double* set, History<N>& left, History<N>& right, double* l,
+                                   double* r, int n) noexcept
+{
+    if (guarded())
+        directFormISpanStereoAs<N, roundToFloat, true> (set, left, right, l, r, n);
+    else
+        directFormISpanStereoAs<N, roundToFloat, false> (set, left, right, l, r, n);
 }
 
 /** One transposed-direct-form-II sample (no guard); s holds the N states. */

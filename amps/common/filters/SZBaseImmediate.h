@@ -41,10 +41,7 @@ public:
     /** n samples in place, as processMono on each; the history stays in registers. */
     void processSpanMono (double* x, int n) noexcept
     {
-        sz::History<N> h = this->left;
-        for (int i = 0; i < n; ++i)
-            x[i] = sz::directFormI<N> (set, h, x[i]);
-        this->left = h;
+        sz::directFormISpanMono<N, false> (set, this->left, x, n);
     }
 
     /** n sample pairs in place, as processStereo on each; both channels in two lanes. */

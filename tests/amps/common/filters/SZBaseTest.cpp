@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -378,4 +379,48 @@ TEST (SZBase, IncrementalFilterStartsMovingAtOnce)
         b.processMono (&expected);
     }
     EXPECT_NEAR (x, expected, 1.0e-9); // both settle at the same DC gain
+}
+
+// The guard belongs to the reference arithmetic only. There it rounds a result far below
+// 1e-36 to zero ; in the product (denormals flushed) such a result stands. The single-sample
+// calls, the mono span and the stereo span take the same form either way.
+TEST (SZBase, GuardOnlyInTheReferenceArithmetic)
+{
+    struct ReferenceSwitch
+    {
+        explicit ReferenceSwitch (bool on) { referencearithmetic::set (on); }
+        ~ReferenceSwitch() { referencearithmetic::set (false); }
+    };
+    const std::vector<double> den{ 1.0, 2.0e-4, 1.0e-8 }, num{ 1.0, 1.0e-4, 0.0 };
+    constexpr int n = 32;
+    for (const bool reference : { false, true })
+    {
+        SCOPED_TRACE (reference ? "reference arithmetic" : "product");
+        const ReferenceSwitch arithmetic (reference);
+        SZBase2s single, monoSpan, stereoSpan;
+        ModSZBase2y ramped;
+        for (SZBase* f : std::initializer_list<SZBase*>{ &single, &monoSpan, &stereoSpan, &ramped })
+            configure (*f, 48000.0, den, num);
+        std::vector<double> x (n, 0.0);
+        x[0] = 1.0e-37;
+        auto a = x, b = x, l = x, r = x, ramp = x;
+        for (auto& v : a)
+            single.processMono (&v);
+        monoSpan.processSpanMono (b.data(), n);
+        stereoSpan.processSpanStereo (l.data(), r.data(), n);
+        ramped.processSpanMono (ramp.data(), n);
+        EXPECT_EQ (a, b);
+        EXPECT_EQ (a, l);
+        EXPECT_EQ (a, r);
+        if (reference)
+        {
+            EXPECT_EQ (a, std::vector<double> (n, 0.0));
+            EXPECT_EQ (ramp, std::vector<double> (n, 0.0));
+        }
+        else
+        {
+            EXPECT_NE (a[0], 0.0);
+            EXPECT_NE (ramp[0], 0.0) << "the ramped filter's settled span";
+        }
+    }
 }
