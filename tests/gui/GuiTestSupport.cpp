@@ -101,6 +101,22 @@ DesktopWindow::DesktopWindow (juce::Component& content, juce::Point<int> positio
     frame->setContentNonOwned (&content, true);
     frame->setTopLeftPosition (position);
     settled = desktop::showAndSettle (*frame, content);
+    // The window manager may place a new window by its own rules (top left, on an empty
+    // screen) when it maps it before the position request arrives. Tests lay pop-ups out
+    // around their window, so the position is asked for again until the window stands there
+    // (give or take its frame).
+    constexpr int frameAllowance = 32;
+    settled = settled
+              && desktop::runUntil (
+                  [&]
+                  {
+                      const auto offset = frame->getScreenPosition() - position;
+                      if (std::abs (offset.x) <= frameAllowance && std::abs (offset.y) <= frameAllowance)
+                          return true;
+                      frame->setTopLeftPosition (position);
+                      desktop::runFor (50);
+                      return false;
+                  });
 }
 
 DesktopWindow::~DesktopWindow()
