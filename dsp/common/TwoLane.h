@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/common/FusedArithmetic.h"
+
 // Two doubles worked on together: the left and right channel of a stereo path (or two
 // values of one channel that take the same steps). Every operation is the plain IEEE
 // operation on each lane, in the order written, so a two-lane run gives the bits of two
@@ -7,7 +9,7 @@
 // CELLARO_TWO_LANE_SCALAR picks the plain form on x86 too (to check it builds and agrees).
 #if !defined(CELLARO_TWO_LANE_SCALAR)                                                                        \
     && (defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
-#include <emmintrin.h>
+#include <immintrin.h>
 #define CELLARO_TWO_LANE_SSE2 1
 #else
 #define CELLARO_TWO_LANE_SSE2 0
@@ -183,6 +185,29 @@ inline void truncate (Lanes x, int& i0, int& i1) noexcept
 {
     i0 = (int) x.a;
     i1 = (int) x.b;
+}
+#endif
+
+#if CELLARO_FUSED_FORMS
+// Per lane a * b + c and c - a * b with one rounding; only in code built for FMA
+// (CELLARO_FUSED_TARGET).
+CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline Lanes fusedMultiplyAdd (Lanes a, Lanes b,
+                                                                                    Lanes c) noexcept
+{
+#if CELLARO_TWO_LANE_SSE2
+    return { _mm_fmadd_pd (a.v, b.v, c.v) };
+#else
+    return { __builtin_fma (a.a, b.a, c.a), __builtin_fma (a.b, b.b, c.b) };
+#endif
+}
+CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline Lanes fusedNegatedMultiplyAdd (Lanes a, Lanes b,
+                                                                                           Lanes c) noexcept
+{
+#if CELLARO_TWO_LANE_SSE2
+    return { _mm_fnmadd_pd (a.v, b.v, c.v) };
+#else
+    return { __builtin_fma (-a.a, b.a, c.a), __builtin_fma (-a.b, b.b, c.b) };
+#endif
 }
 #endif
 } // namespace twolane

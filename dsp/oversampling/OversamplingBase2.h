@@ -30,8 +30,12 @@ public:
         histories. Owners override it to push their settings first, then call this body. */
     virtual void applyOversampling();
 
-    /** Per-block values (whether the reference guard runs); at each block start and warm-up. */
-    void startOversamplingBlock() noexcept { guarded = referencearithmetic::isOn(); }
+    /** Per-block values (the reference guard, the fused forms); at each block start and warm-up. */
+    void startOversamplingBlock() noexcept
+    {
+        guarded = referencearithmetic::isOn();
+        fused = fusedarithmetic::isOn();
+    }
 
     void setHostSampleRate (float hz) noexcept { hostRate = hz; }
     float getHostSampleRate() const noexcept { return hostRate; }

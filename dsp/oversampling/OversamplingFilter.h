@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/FusedArithmetic.h"
 #include "dsp/common/TwoLane.h"
 
 // The fixed fourteenth-order IIR low-pass sets of the oversampling chains and their
@@ -86,12 +87,22 @@ inline double tick (const FilterSet& set, History& h, double u) noexcept
     return x;
 }
 
+#if CELLARO_FUSED_FORMS
+/** n samples (or sample pairs, one lane per channel) through the cascade in its fused form:
+    y = b0 x + s1, s1 = (b1 x + s2) - a1 y, s2 = b2 x - a2 y, each product fused with the
+    sum it feeds. Only where fusedarithmetic::isAvailable(). */
+CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& h, double* x, int n) noexcept;
+CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& left, History& right, double* l, double* r,
+                                    int n) noexcept;
+#endif
+
 /** One set's anti-imaging (up) and anti-aliasing (down) filters for two channels. The four
     operations leave samples and histories alone while the set is not enabled. */
 struct FilterPair
 {
     bool enabled = false;
     bool guarded = false; // the reference arithmetic, taken at each block start
+    bool fused = false;   // the fused forms, taken at each block start
     FilterSet coefficients{};
     History upLeft{}, downLeft{}, upRight{}, downRight{};
 
@@ -190,6 +201,10 @@ private:
     }
     inline void run (History& h, double* x, int n) noexcept
     {
+#if CELLARO_FUSED_FORMS
+        if (fused)
+            return runFused (coefficients, h, x, n);
+#endif
         if (guarded)
             runWith<true> (h, x, n);
         else
@@ -197,6 +212,10 @@ private:
     }
     inline void run (History& hl, History& hr, double* l, double* r, int n) noexcept
     {
+#if CELLARO_FUSED_FORMS
+        if (fused)
+            return runFused (coefficients, hl, hr, l, r, n);
+#endif
         if (guarded)
             runWith<true> (hl, hr, l, r, n);
         else

@@ -1,3 +1,4 @@
+#include "dsp/common/FusedArithmetic.h"
 #include "support/ModelChain.h"
 #include "tools/hosting/DemoGuitar.h"
 
@@ -10,11 +11,15 @@
 
 // The fast paths of the amplifier chains must sound as the plain arithmetic they replace,
 // computed from the same tables: the demo riff (left) and a sine sweep (right) through every
-// model at 1x and 8x, once with the reference arithmetic and once with the fast paths.
+// model at 1x and 8x, once with the reference arithmetic and once with the fast paths, in
+// their plain forms and (where the CPU has FMA) in the fused forms of the recursive filters.
 //
 // Tolerances: the oversampling filters and the direct-form filter stages leave out the guard
 // that kept values near 1e-20 from turning denormal (denormals are flushed instead): outputs
 // move by far less than 1e-12.
+// The fused forms round each product and the sum it feeds once and add the feedback terms
+// last: they differ from the plain forms by a few roundings of double, and the outputs keep
+// to the same bound.
 // The preamp tubes read tables whose stored components are mixed per grid point
 // before the interpolation instead of after it. Equal in exact arithmetic (the interpolation
 // weights sum to one); in double the two orders round differently, by about 1e-16 of the
@@ -49,12 +54,25 @@ struct Render
     std::vector<float> left, right;
 };
 
+enum class Arithmetic
+{
+    reference,
+    plain,
+    fused
+};
+
+const char* describe (Arithmetic a)
+{
+    return a == Arithmetic::reference ? "reference" : a == Arithmetic::plain ? "plain" : "fused";
+}
+
 template <class Model>
-Render render (int factorIndex, bool reference)
+Render render (int factorIndex, Arithmetic arithmetic)
 {
     // Flushed as in the plug-in's blocks and warm-ups, which the fast paths rely on.
     juce::ScopedNoDenormals noDenormals;
-    referencearithmetic::set (reference);
+    referencearithmetic::set (arithmetic == Arithmetic::reference);
+    fusedarithmetic::setAllowed (arithmetic == Arithmetic::fused);
     chaintest::Settings s;
     s.channel = 2;
     s.gain = 0.8f;
@@ -68,24 +86,32 @@ Render render (int factorIndex, bool reference)
     for (int start = 0; start < n; start += blockSize)
         chain.processStereo (r.left.data() + start, r.right.data() + start, std::min (blockSize, n - start));
     referencearithmetic::set (false);
+    fusedarithmetic::setAllowed (true);
     return r;
 }
 
 template <class Model>
 void expectSameSound (int factorIndex)
 {
-    const auto reference = render<Model> (factorIndex, true);
-    const auto fast = render<Model> (factorIndex, false);
-    float worst = 0.0f, peak = 0.0f;
-    for (size_t i = 0; i < reference.left.size(); ++i)
+    const auto reference = render<Model> (factorIndex, Arithmetic::reference);
+    std::vector<Arithmetic> fastForms{ Arithmetic::plain };
+    if (fusedarithmetic::isAvailable())
+        fastForms.push_back (Arithmetic::fused);
+    for (const auto arithmetic : fastForms)
     {
-        worst = std::max ({ worst, std::abs (fast.left[i] - reference.left[i]),
-                            std::abs (fast.right[i] - reference.right[i]) });
-        peak = std::max ({ peak, std::abs (reference.left[i]), std::abs (reference.right[i]) });
+        const auto fast = render<Model> (factorIndex, arithmetic);
+        float worst = 0.0f, peak = 0.0f;
+        for (size_t i = 0; i < reference.left.size(); ++i)
+        {
+            worst = std::max ({ worst, std::abs (fast.left[i] - reference.left[i]),
+                                std::abs (fast.right[i] - reference.right[i]) });
+            peak = std::max ({ peak, std::abs (reference.left[i]), std::abs (reference.right[i]) });
+        }
+        EXPECT_GT (peak, 0.05f); // the chain sounds at all
+        EXPECT_LE (worst, tolerance) << "factor index " << factorIndex << ", " << describe (arithmetic);
+        std::printf ("  factor index %d, %s: largest difference %.3g (peak %.3g)\n", factorIndex,
+                     describe (arithmetic), worst, peak);
     }
-    EXPECT_GT (peak, 0.05f); // the chain sounds at all
-    EXPECT_LE (worst, tolerance) << "factor index " << factorIndex;
-    std::printf ("  factor index %d: largest difference %.3g (peak %.3g)\n", factorIndex, worst, peak);
 }
 } // namespace
 

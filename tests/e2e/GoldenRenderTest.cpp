@@ -1,3 +1,4 @@
+#include "dsp/common/FusedArithmetic.h"
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
@@ -12,6 +13,10 @@
 // riff with the default program, and a session restored from a host state with non-default
 // settings in every module, at 44.1, 48 and 96 kHz. Any difference fails, however small:
 // this guards refactoring that must not change the sound.
+//
+// Where the CPU has FMA the plug-in runs the fused forms of its recursive filters, whose last
+// bits differ from the plain forms'. Each arithmetic has its own hashes (the fused ones end in
+// "-fused"); a machine checks those of the arithmetic it runs and regenerates only those.
 //
 // A change that alters the sound on purpose regenerates the expected hashes with one command
 // (after building the VST3), then commits tests/e2e/golden/RenderHashes.txt with the change:
@@ -163,7 +168,8 @@ TEST_P (GoldenRender, RendersTheSameBitsAsBefore)
 {
     const auto c = GetParam();
     const bool session = juce::String (c.material) == "session";
-    const auto name = juce::String (c.material) + "-" + juce::String ((int) c.rate);
+    const auto name = juce::String (c.material) + "-" + juce::String ((int) c.rate)
+                      + (fusedarithmetic::isAvailable() ? "-fused" : "");
 
     auto plugin = load (c.rate);
     ASSERT_NE (plugin, nullptr);

@@ -110,4 +110,97 @@ int crossfadeLengthForRate (double rate) noexcept
 {
     return fadeLengthForRate (rate) / crossfadeDivisor;
 }
+
+#if CELLARO_FUSED_FORMS
+namespace
+{
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline double fusedMultiplyAdd (double a, double b,
+                                                                                         double c) noexcept
+    {
+        return __builtin_fma (a, b, c);
+    }
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline double
+    fusedNegatedMultiplyAdd (double a, double b, double c) noexcept
+    {
+        return __builtin_fma (-a, b, c);
+    }
+    using twolane::fusedMultiplyAdd;
+    using twolane::fusedNegatedMultiplyAdd;
+
+    /** One direct-form-I sample in the fused form, with the coefficient layout of
+        analogToDigital: the input terms, then the output terms, the latest output last. */
+    template <int N, class Value, class Hist>
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline Value fusedStep (const Value* set, Hist& h,
+                                                                                 Value in) noexcept
+    {
+        const Value* a = set;
+        const Value* b = set + N;
+        Value sum = b[0] * in;
+        for (int k = 0; k < N; ++k)
+            sum = fusedMultiplyAdd (b[k + 1], h.x[k], sum);
+        for (int k = N - 1; k >= 0; --k)
+            sum = fusedNegatedMultiplyAdd (a[k], h.y[k], sum);
+        for (int k = N - 1; k > 0; --k)
+        {
+            h.x[k] = h.x[k - 1];
+            h.y[k] = h.y[k - 1];
+        }
+        h.x[0] = in;
+        h.y[0] = sum;
+        return sum;
+    }
+} // namespace
+
+template <int N>
+CELLARO_FUSED_TARGET double directFormIFused (const double* set, History<N>& h, double in) noexcept
+{
+    return fusedStep<N> (set, h, in);
+}
+
+template <int N, bool roundToFloat>
+CELLARO_FUSED_TARGET void directFormISpanMonoFused (const double* set, History<N>& history, double* x,
+                                                    int n) noexcept
+{
+    History<N> h = history;
+    for (int i = 0; i < n; ++i)
+    {
+        const double y = fusedStep<N> (set, h, x[i]);
+        x[i] = roundToFloat ? (double) (float) y : y;
+    }
+    history = h;
+}
+
+template <int N, bool roundToFloat>
+CELLARO_FUSED_TARGET void directFormISpanStereoFused (const double* set, History<N>& left, History<N>& right,
+                                                      double* l, double* r, int n) noexcept
+{
+    twolane::Lanes c[2 * N + 1];
+    for (int k = 0; k < 2 * N + 1; ++k)
+        c[k] = twolane::splat (set[k]);
+    PairHistory<N> h = PairHistory<N>::from (left, right);
+    for (int i = 0; i < n; ++i)
+    {
+        twolane::Lanes y = fusedStep<N> (c, h, twolane::make (l[i], r[i]));
+        if constexpr (roundToFloat)
+            y = twolane::roundToFloat (y);
+        l[i] = twolane::lane0 (y);
+        r[i] = twolane::lane1 (y);
+    }
+    h.to (left, right);
+}
+
+#define CELLARO_SZ_FUSED_FORMS(N)                                                                            \
+    template double directFormIFused<N> (const double*, History<N>&, double) noexcept;                       \
+    template void directFormISpanMonoFused<N, false> (const double*, History<N>&, double*, int) noexcept;    \
+    template void directFormISpanMonoFused<N, true> (const double*, History<N>&, double*, int) noexcept;     \
+    template void directFormISpanStereoFused<N, false> (const double*, History<N>&, History<N>&, double*,    \
+                                                        double*, int) noexcept;                              \
+    template void directFormISpanStereoFused<N, true> (const double*, History<N>&, History<N>&, double*,     \
+                                                       double*, int) noexcept;
+CELLARO_SZ_FUSED_FORMS (1)
+CELLARO_SZ_FUSED_FORMS (2)
+CELLARO_SZ_FUSED_FORMS (3)
+CELLARO_SZ_FUSED_FORMS (4)
+#undef CELLARO_SZ_FUSED_FORMS
+#endif
 } // namespace sz

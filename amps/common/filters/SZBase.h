@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/FusedArithmetic.h"
 #include "dsp/common/ReferenceArithmetic.h"
 #include "dsp/common/TwoLane.h"
 #include "dsp/framework/ModuleBase.h"
@@ -109,11 +110,32 @@ CELLARO_SZ_INLINE double directFormIAs (const double* set, History<N>& h, double
     return directFormIStep<N, Guarded> (set, h, in, denormalGuard);
 }
 
-/** directFormIAs with the guard as guarded() says. */
+#if CELLARO_FUSED_FORMS
+// The fused forms of the step and the spans: every product fused with the sum it feeds, the
+// input terms first and the output terms last, the latest output last of all, so that one
+// multiply-add separates an output from the next. Only where fusedarithmetic::isAvailable();
+// N = 1..maxOrder.
+template <int N>
+CELLARO_FUSED_TARGET double directFormIFused (const double* set, History<N>& h, double in) noexcept;
+template <int N, bool roundToFloat>
+CELLARO_FUSED_TARGET void directFormISpanMonoFused (const double* set, History<N>& history, double* x,
+                                                    int n) noexcept;
+template <int N, bool roundToFloat>
+CELLARO_FUSED_TARGET void directFormISpanStereoFused (const double* set, History<N>& left, History<N>& right,
+                                                      double* l, double* r, int n) noexcept;
+#endif
+
+/** One sample in the reference, fused or plain form, as the switches say. */
 template <int N>
 CELLARO_SZ_INLINE double directFormI (const double* set, History<N>& h, double in) noexcept
 {
-    return guarded() ? directFormIAs<N, true> (set, h, in) : directFormIAs<N, false> (set, h, in);
+    if (guarded())
+        return directFormIAs<N, true> (set, h, in);
+#if CELLARO_FUSED_FORMS
+    if (fusedarithmetic::isOn())
+        return directFormIFused<N> (set, h, in);
+#endif
+    return directFormIAs<N, false> (set, h, in);
 }
 
 /** Runs a set over n samples in place, as directFormI on each, the history in registers;
@@ -130,11 +152,16 @@ inline void directFormISpanMonoAs (const double* set, History<N>& history, doubl
     history = h;
 }
 
+/** The span in the reference, fused or plain form, as the switches say. */
 template <int N, bool roundToFloat>
 inline void directFormISpanMono (const double* set, History<N>& history, double* x, int n) noexcept
 {
     if (guarded())
         directFormISpanMonoAs<N, roundToFloat, true> (set, history, x, n);
+#if CELLARO_FUSED_FORMS
+    else if (fusedarithmetic::isOn())
+        directFormISpanMonoFused<N, roundToFloat> (set, history, x, n);
+#endif
     else
         directFormISpanMonoAs<N, roundToFloat, false> (set, history, x, n);
 }
@@ -203,6 +230,10 @@ inline void directFormISpanStereo (const double* set, History<N>& left, History<
 {
     if (guarded())
         directFormISpanStereoAs<N, roundToFloat, true> (set, left, right, l, r, n);
+#if CELLARO_FUSED_FORMS
+    else if (fusedarithmetic::isOn())
+        directFormISpanStereoFused<N, roundToFloat> (set, left, right, l, r, n);
+#endif
     else
         directFormISpanStereoAs<N, roundToFloat, false> (set, left, right, l, r, n);
 }

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include <cmath>
+#include <random>
 #include <vector>
 
 namespace
@@ -130,5 +134,51 @@ TEST (OversamplingFilter, CascadeImpulseResponseFollowsDirectFormRecursion)
             peak = std::max (peak, std::abs ((double) acc));
         }
         EXPECT_LT (worst, 1.0e-9 * peak) << "factor index " << k;
+    }
+}
+
+TEST (OversamplingFilter, FusedFormFollowsThePlainOneAndAgreesAcrossChannels)
+{
+    if (!fusedarithmetic::isAvailable())
+        GTEST_SKIP() << "no FMA on this machine";
+    // Noise, then silence for the tails, through each set: the fused cascade within a few
+    // roundings of the plain one; the stereo run gives each channel the mono run's bits.
+    constexpr int length = 8192;
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::vector<double> left (length, 0.0), right (length, 0.0);
+    for (int n = 0; n < length / 2; ++n)
+    {
+        left[(size_t) n] = noise (rng);
+        right[(size_t) n] = 0.25 * noise (rng);
+    }
+    for (int k = 1; k <= oversampling::maxFactorIndex; ++k)
+    {
+        oversampling::FilterPair plain, fused;
+        plain.enabled = fused.enabled = true;
+        plain.coefficients = fused.coefficients = oversampling::filterSetForIndex (k);
+        fused.fused = true;
+
+        auto expected = left;
+        plain.upsampleMono (expected.data(), length);
+        auto mono = left, monoRight = right;
+        fused.upsampleMono (mono.data(), length);
+        fused.clearHistories();
+        fused.upsampleMono (monoRight.data(), length);
+        fused.clearHistories();
+        auto l = left, r = right;
+        fused.upsampleStereo (l.data(), r.data(), length);
+
+        double worst = 0.0, peak = 0.0;
+        for (int n = 0; n < length; ++n)
+        {
+            worst = std::max (worst, std::abs (mono[(size_t) n] - expected[(size_t) n]));
+            peak = std::max (peak, std::abs (expected[(size_t) n]));
+        }
+        EXPECT_GT (worst, 0.0) << "the fused form ran, factor index " << k;
+        EXPECT_LT (worst, 1.0e-13 * peak) << "factor index " << k;
+        EXPECT_EQ (l, mono) << "factor index " << k;
+        EXPECT_EQ (r, monoRight) << "factor index " << k;
+        std::printf ("  factor index %d: largest difference %.3g of %.3g\n", k, worst, peak);
     }
 }

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
+#include <cstdio>
 #include <initializer_list>
 #include <random>
 #include <vector>
@@ -386,17 +388,31 @@ TEST (SZBase, IncrementalFilterStartsMovingAtOnce)
 // calls, the mono span and the stereo span take the same form either way.
 TEST (SZBase, GuardOnlyInTheReferenceArithmetic)
 {
-    struct ReferenceSwitch
+    struct Arithmetic
     {
-        explicit ReferenceSwitch (bool on) { referencearithmetic::set (on); }
-        ~ReferenceSwitch() { referencearithmetic::set (false); }
+        Arithmetic (bool reference, bool fused)
+        {
+            referencearithmetic::set (reference);
+            fusedarithmetic::setAllowed (fused);
+        }
+        ~Arithmetic()
+        {
+            referencearithmetic::set (false);
+            fusedarithmetic::setAllowed (true);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        bool reference, fused;
     };
     const std::vector<double> den{ 1.0, 2.0e-4, 1.0e-8 }, num{ 1.0, 1.0e-4, 0.0 };
     constexpr int n = 32;
-    for (const bool reference : { false, true })
+    for (const auto& c : { Case{ "plain", false, false }, Case{ "fused", false, true },
+                           Case{ "reference arithmetic", true, true } })
     {
-        SCOPED_TRACE (reference ? "reference arithmetic" : "product");
-        const ReferenceSwitch arithmetic (reference);
+        SCOPED_TRACE (c.name);
+        const Arithmetic arithmetic (c.reference, c.fused);
         SZBase2s single, monoSpan, stereoSpan;
         ModSZBase2y ramped;
         for (SZBase* f : std::initializer_list<SZBase*>{ &single, &monoSpan, &stereoSpan, &ramped })
@@ -412,7 +428,7 @@ TEST (SZBase, GuardOnlyInTheReferenceArithmetic)
         EXPECT_EQ (a, b);
         EXPECT_EQ (a, l);
         EXPECT_EQ (a, r);
-        if (reference)
+        if (c.reference)
         {
             EXPECT_EQ (a, std::vector<double> (n, 0.0));
             EXPECT_EQ (ramp, std::vector<double> (n, 0.0));
@@ -421,6 +437,79 @@ TEST (SZBase, GuardOnlyInTheReferenceArithmetic)
         {
             EXPECT_NE (a[0], 0.0);
             EXPECT_NE (ramp[0], 0.0) << "the ramped filter's settled span";
+        }
+    }
+}
+
+namespace
+{
+template <int N>
+void checkFusedForms (const ResponseCase& c)
+{
+    double A0 = 0.0, set[2 * N + 1];
+    ASSERT_TRUE (sz::analogToDigital (c.den.data(), c.num.data(), N, c.rate, A0, set)) << c.name;
+    // Noise, then silence for the tails.
+    constexpr int length = 4000;
+    std::mt19937 rng (11);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::vector<double> x (length, 0.0);
+    for (int i = 0; i < length / 2; ++i)
+        x[(size_t) i] = noise (rng);
+
+    fusedarithmetic::setAllowed (false);
+    sz::History<N> plainHistory;
+    auto plain = x;
+    for (auto& v : plain)
+        v = sz::directFormI<N> (set, plainHistory, v);
+    fusedarithmetic::setAllowed (true);
+
+    sz::History<N> single, mono, left, right;
+    auto one = x, span = x, l = x, r = x;
+    for (auto& v : one)
+        v = sz::directFormI<N> (set, single, v);
+    sz::directFormISpanMono<N, false> (set, mono, span.data(), length);
+    sz::directFormISpanStereo<N, false> (set, left, right, l.data(), r.data(), length);
+    EXPECT_EQ (one, span) << c.name;
+    EXPECT_EQ (one, l) << c.name;
+    EXPECT_EQ (one, r) << c.name;
+
+    double worst = 0.0, peak = 0.0;
+    for (int i = 0; i < length; ++i)
+    {
+        worst = std::max (worst, std::abs (one[(size_t) i] - plain[(size_t) i]));
+        peak = std::max (peak, std::abs (plain[(size_t) i]));
+    }
+    // Direct forms of order 3 and 4 at high rates lift rounding differences by up to 1e4:
+    // seen 3e-11 of the peak, against any real fault's order of the signal.
+    EXPECT_LT (worst, 1.0e-10 * peak) << c.name;
+    std::printf ("  %s: largest difference %.3g of %.3g\n", c.name, worst, peak);
+}
+} // namespace
+
+TEST (SZBase, FusedFormsFollowThePlainOnesAndAgreeWithEachOther)
+{
+    if (!fusedarithmetic::isAvailable())
+        GTEST_SKIP() << "no FMA on this machine";
+    // Every order: the fused step, mono span and stereo span give the same bits, close to the
+    // plain step's.
+    for (const auto& c : responseCases())
+    {
+        switch ((int) c.den.size() - 1)
+        {
+            case 1:
+                checkFusedForms<1> (c);
+                break;
+            case 2:
+                checkFusedForms<2> (c);
+                break;
+            case 3:
+                checkFusedForms<3> (c);
+                break;
+            case 4:
+                checkFusedForms<4> (c);
+                break;
+            default:
+                FAIL() << c.name;
         }
     }
 }
