@@ -286,40 +286,23 @@ CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& left, History
                                     int n) noexcept
 {
     using twolane::fusedMultiplyAdd;
+    using twolane::fusedNegatedMultiplyAdd;
     using twolane::Lanes;
-    Lanes b0[numSections], b1[numSections], b2[numSections], minusA1[numSections], minusA2[numSections];
-    Lanes s1[numSections], s2[numSections];
-    for (int k = 0; k < numSections; ++k)
-    {
-        const Section& c = set.sections[k];
-        b0[k] = twolane::splat (c.b0);
-        b1[k] = twolane::splat (c.b1);
-        b2[k] = twolane::splat (c.b2);
-        minusA1[k] = twolane::splat (-c.a1);
-        minusA2[k] = twolane::splat (-c.a2);
-        s1[k] = twolane::make (left.s1[k], right.s1[k]);
-        s2[k] = twolane::make (left.s2[k], right.s2[k]);
-    }
+    PairCascade c (set, left, right);
     for (int i = 0; i < n; ++i)
     {
         Lanes v = twolane::make (l[i], r[i]);
         for (int k = 0; k < numSections; ++k)
         {
-            const Lanes y = fusedMultiplyAdd (b0[k], v, s1[k]);
-            s1[k] = fusedMultiplyAdd (minusA1[k], y, fusedMultiplyAdd (b1[k], v, s2[k]));
-            s2[k] = fusedMultiplyAdd (minusA2[k], y, b2[k] * v);
+            const Lanes y = fusedMultiplyAdd (c.b0[k], v, c.s1[k]);
+            c.s1[k] = fusedNegatedMultiplyAdd (c.a1[k], y, fusedMultiplyAdd (c.b1[k], v, c.s2[k]));
+            c.s2[k] = fusedNegatedMultiplyAdd (c.a2[k], y, c.b2[k] * v);
             v = y;
         }
         l[i] = twolane::lane0 (v);
         r[i] = twolane::lane1 (v);
     }
-    for (int k = 0; k < numSections; ++k)
-    {
-        left.s1[k] = twolane::lane0 (s1[k]);
-        right.s1[k] = twolane::lane1 (s1[k]);
-        left.s2[k] = twolane::lane0 (s2[k]);
-        right.s2[k] = twolane::lane1 (s2[k]);
-    }
+    c.storeStates (left, right);
 }
 #endif
 } // namespace oversampling

@@ -87,6 +87,39 @@ inline double tick (const FilterSet& set, History& h, double u) noexcept
     return x;
 }
 
+/** A set's coefficients in both lanes and two channels' section states side by side (lane 0
+    the left channel): what a stereo run keeps in registers. */
+struct PairCascade
+{
+    twolane::Lanes b0[numSections], b1[numSections], b2[numSections], a1[numSections], a2[numSections];
+    twolane::Lanes s1[numSections], s2[numSections];
+
+    PairCascade (const FilterSet& set, const History& left, const History& right) noexcept
+    {
+        for (int k = 0; k < numSections; ++k)
+        {
+            const Section& c = set.sections[k];
+            b0[k] = twolane::splat (c.b0);
+            b1[k] = twolane::splat (c.b1);
+            b2[k] = twolane::splat (c.b2);
+            a1[k] = twolane::splat (c.a1);
+            a2[k] = twolane::splat (c.a2);
+            s1[k] = twolane::make (left.s1[k], right.s1[k]);
+            s2[k] = twolane::make (left.s2[k], right.s2[k]);
+        }
+    }
+    void storeStates (History& left, History& right) const noexcept
+    {
+        for (int k = 0; k < numSections; ++k)
+        {
+            left.s1[k] = twolane::lane0 (s1[k]);
+            right.s1[k] = twolane::lane1 (s1[k]);
+            left.s2[k] = twolane::lane0 (s2[k]);
+            right.s2[k] = twolane::lane1 (s2[k]);
+        }
+    }
+};
+
 #if CELLARO_FUSED_FORMS
 /** n samples (or sample pairs, one lane per channel) through the cascade in its fused form:
     y = b0 x + s1, s1 = (b1 x + s2) - a1 y, s2 = b2 x - a2 y, each product fused with the
@@ -162,42 +195,24 @@ private:
     inline void runWith (History& hl, History& hr, double* l, double* r, int n) noexcept
     {
         using twolane::Lanes;
-        Lanes b0[numSections], b1[numSections], b2[numSections], a1[numSections], a2[numSections];
-        Lanes s1[numSections], s2[numSections];
-        for (int k = 0; k < numSections; ++k)
-        {
-            const Section& c = coefficients.sections[k];
-            b0[k] = twolane::splat (c.b0);
-            b1[k] = twolane::splat (c.b1);
-            b2[k] = twolane::splat (c.b2);
-            a1[k] = twolane::splat (c.a1);
-            a2[k] = twolane::splat (c.a2);
-            s1[k] = twolane::make (hl.s1[k], hr.s1[k]);
-            s2[k] = twolane::make (hl.s2[k], hr.s2[k]);
-        }
+        PairCascade c (coefficients, hl, hr);
         const Lanes g = twolane::splat (denormalGuard);
         for (int i = 0; i < n; ++i)
         {
             Lanes x = twolane::make (l[i], r[i]);
             for (int k = 0; k < numSections; ++k)
             {
-                Lanes y = b0[k] * x + s1[k];
+                Lanes y = c.b0[k] * x + c.s1[k];
                 if constexpr (guard)
                     y = (y + g) - g;
-                s1[k] = (b1[k] * x - a1[k] * y) + s2[k];
-                s2[k] = b2[k] * x - a2[k] * y;
+                c.s1[k] = (c.b1[k] * x - c.a1[k] * y) + c.s2[k];
+                c.s2[k] = c.b2[k] * x - c.a2[k] * y;
                 x = y;
             }
             l[i] = twolane::lane0 (x);
             r[i] = twolane::lane1 (x);
         }
-        for (int k = 0; k < numSections; ++k)
-        {
-            hl.s1[k] = twolane::lane0 (s1[k]);
-            hr.s1[k] = twolane::lane1 (s1[k]);
-            hl.s2[k] = twolane::lane0 (s2[k]);
-            hr.s2[k] = twolane::lane1 (s2[k]);
-        }
+        c.storeStates (hl, hr);
     }
     inline void run (History& h, double* x, int n) noexcept
     {

@@ -140,13 +140,7 @@ namespace
             sum = fusedMultiplyAdd (b[k + 1], h.x[k], sum);
         for (int k = N - 1; k >= 0; --k)
             sum = fusedNegatedMultiplyAdd (a[k], h.y[k], sum);
-        for (int k = N - 1; k > 0; --k)
-        {
-            h.x[k] = h.x[k - 1];
-            h.y[k] = h.y[k - 1];
-        }
-        h.x[0] = in;
-        h.y[0] = sum;
+        pushHistory<N> (h, in, sum);
         return sum;
     }
 } // namespace

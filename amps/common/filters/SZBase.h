@@ -78,6 +78,19 @@ struct History
 #define CELLARO_SZ_INLINE inline
 #endif
 
+/** Shifts a direct-form-I history by one sample: in and y become the newest values. */
+template <int N, class Value, class Hist>
+CELLARO_SZ_INLINE void pushHistory (Hist& h, Value in, Value y) noexcept
+{
+    for (int k = N - 1; k > 0; --k)
+    {
+        h.x[k] = h.x[k - 1];
+        h.y[k] = h.y[k - 1];
+    }
+    h.x[0] = in;
+    h.y[0] = y;
+}
+
 /** The direct-form-I step on one value type: double (one channel, History) or twolane::Lanes
     (both channels, PairHistory), the same operations in the same order on each lane. */
 template <int N, bool Guarded, class Value, class Hist>
@@ -92,13 +105,7 @@ CELLARO_SZ_INLINE Value directFormIStep (const Value* set, Hist& h, Value in,
     Value y = sum;
     if constexpr (Guarded)
         y = (sum - guard) + guard;
-    for (int k = N - 1; k > 0; --k)
-    {
-        h.x[k] = h.x[k - 1];
-        h.y[k] = h.y[k - 1];
-    }
-    h.x[0] = in;
-    h.y[0] = y;
+    pushHistory<N> (h, in, y);
     return y;
 }
 
