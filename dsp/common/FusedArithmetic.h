@@ -4,11 +4,12 @@
 
 #include <atomic>
 
-// The fused forms of the recursive filters (the oversampling filters and the settled spans of
-// the direct-form stages): each product and the sum it feeds are one fused multiply-add with
-// one rounding, and the feedback terms come last, so a sample's path through the recursion is
-// one multiply-add long instead of a multiply and two or three additions. Chosen at run time
-// where the CPU has FMA; their output differs from the plain forms' only in the last bits.
+// The fused forms of the recursive filters (the oversampling filters and the amplifiers'
+// direct-form stages, their single steps and their spans alike): each product and the sum it
+// feeds are one fused multiply-add with one rounding, and the feedback terms come last, so a
+// sample's path through the recursion is one multiply-add long instead of a multiply and two
+// or three additions. Chosen at load where the CPU has FMA; their output differs from the
+// plain forms' only in the last bits.
 //
 // x86-64 with GCC or Clang, not Windows (there the compiler does not align the stack for the
 // 32-byte spills that code built for FMA may make).
