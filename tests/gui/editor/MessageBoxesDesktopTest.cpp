@@ -184,6 +184,27 @@ TEST_F (MessageBoxesDesktop, OverwriteQuestionSavesOnYesOnly)
     }
 }
 
+// A box asked for from a small component in the window's corner (the main menu's button) is
+// centred on the window, not around the button, where it would hang off the screen.
+TEST_F (MessageBoxesDesktop, TheOverwriteQuestionIsCentredOnTheWindow)
+{
+    juce::TextButton corner ("menu");
+    owner->addAndMakeVisible (corner);
+    corner.setBounds (0, 0, 30, 22);
+    confirmPresetOverwrite ("Warm Lead", &corner, [&] { ++saves; });
+    auto* box = waitForBoxes (1);
+    ASSERT_NE (box, nullptr);
+    const auto boxCentre = box->getScreenBounds().getCentre();
+    const auto windowCentre = owner->getScreenBounds().getCentre();
+    EXPECT_NEAR (boxCentre.x, windowCentre.x, 2) << box->getScreenBounds().toString();
+    EXPECT_NEAR (boxCentre.y, windowCentre.y, 2) << box->getScreenBounds().toString();
+    EXPECT_GE (box->getScreenX(), 0);
+    EXPECT_GE (box->getScreenY(), 0);
+    box->exitModalState (0);
+    ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().isEmpty(); }));
+    owner->removeChildComponent (&corner);
+}
+
 // Every message with its exact title and text and one "OK"; two problems in a row show two boxes.
 TEST_F (MessageBoxesDesktop, MessagesShowTheirTextsAndStackUp)
 {
