@@ -36,6 +36,27 @@ namespace
             return editor;
         return component->getTopLevelComponent();
     }
+    /** JUCE's box centres itself before its buttons widen it, and then grows to the right
+        only: put the box just shown by JUCE (not the system's own, which Windows shows) back
+        on the anchor's centre, inside the anchor's screen. */
+    void recentre (juce::Component* anchor, juce::Component* modalBefore)
+    {
+        auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        if (box == nullptr || box == modalBefore || anchor == nullptr || !anchor->isShowing())
+            return;
+        const auto area = anchor->getScreenBounds();
+        auto bounds = box->getBounds().withCentre (area.getCentre());
+        if (const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (area))
+            bounds = bounds.constrainedWithin (display->userArea);
+        box->setBounds (bounds);
+    }
+
+    void show (const juce::MessageBoxOptions& options, std::function<void (int)> callback)
+    {
+        auto* modalBefore = juce::Component::getCurrentlyModalComponent();
+        juce::NativeMessageBox::showAsync (options, std::move (callback));
+        recentre (options.getAssociatedComponent(), modalBefore);
+    }
 } // namespace
 
 bool isYesResult (int nativeResult) noexcept
@@ -59,7 +80,7 @@ void showMessageBox (const juce::String& title, const juce::String& message, juc
                              .withMessage (message)
                              .withButton (okButtonText)
                              .withAssociatedComponent (anchorFor (component));
-    juce::NativeMessageBox::showAsync (options, guarded (component, std::move (callback)));
+    show (options, guarded (component, std::move (callback)));
 }
 
 void showYesNoBox (const juce::String& title, const juce::String& message, juce::Component* component,
@@ -75,7 +96,7 @@ void showYesNoBox (const juce::String& title, const juce::String& message, juce:
     std::function<void (int)> answer;
     if (callback)
         answer = [callback = std::move (callback)] (int result) { callback (isYesResult (result)); };
-    juce::NativeMessageBox::showAsync (options, guarded (component, std::move (answer)));
+    show (options, guarded (component, std::move (answer)));
 }
 
 juce::String newerPresetText()

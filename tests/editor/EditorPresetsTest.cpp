@@ -168,6 +168,7 @@ TEST_F (EditorPresets, HostileSettingsAndPresetFilesStillOpenTheEditor)
             juce::String ("<torvelPluginProperty><PluginProperties defaultWidth=\"") + c.width
             + "\" defaultHeight=\"" + c.height
             + "\"/><PresetProperties v100Copied=\"true\"/></torvelPluginProperty>"));
+        instance.processor.setEditorScale (1.0f); // the size comes from the settings file alone
         auto& opened = instance.open();
         EXPECT_EQ (opened.getWidth(), c.side) << c.width;
         EXPECT_EQ (opened.getHeight(), c.side) << c.width;

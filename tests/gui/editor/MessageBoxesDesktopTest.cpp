@@ -194,12 +194,13 @@ TEST_F (MessageBoxesDesktop, TheOverwriteQuestionIsCentredOnTheWindow)
     confirmPresetOverwrite ("Warm Lead", &corner, [&] { ++saves; });
     auto* box = waitForBoxes (1);
     ASSERT_NE (box, nullptr);
-    const auto boxCentre = box->getScreenBounds().getCentre();
-    const auto windowCentre = owner->getScreenBounds().getCentre();
-    EXPECT_NEAR (boxCentre.x, windowCentre.x, 2) << box->getScreenBounds().toString();
-    EXPECT_NEAR (boxCentre.y, windowCentre.y, 2) << box->getScreenBounds().toString();
-    EXPECT_GE (box->getScreenX(), 0);
-    EXPECT_GE (box->getScreenY(), 0);
+    // On the window's centre, as far as the screen allows: never off its edge.
+    const auto screen =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect (owner->getScreenBounds())->userArea;
+    const auto expected =
+        box->getBounds().withCentre (owner->getScreenBounds().getCentre()).constrainedWithin (screen);
+    EXPECT_EQ (box->getBounds(), expected) << box->getBounds().toString();
+    EXPECT_TRUE (screen.contains (box->getBounds())) << box->getBounds().toString();
     box->exitModalState (0);
     ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().isEmpty(); }));
     owner->removeChildComponent (&corner);
