@@ -2,6 +2,8 @@
 
 #include "plugin/ParameterTable.h"
 
+#include <cmath>
+
 namespace
 {
 // Continuous parameters move on a fine grid of 1e-5.
@@ -85,6 +87,13 @@ std::vector<ParameterInfo> HostParameterSet::describe() const
 int HostParameterSet::choice (int index) const noexcept
 {
     if (auto* c = choices[(size_t) index])
-        return c->getIndex();
+        return juce::jlimit (0, c->choices.size() - 1, c->getIndex());
     return 0;
+}
+
+float HostParameterSet::sanitise (int index, float v) const noexcept
+{
+    if (std::isnan (v))
+        return parameters[(size_t) index]->getDefaultValue();
+    return juce::jlimit (0.0f, 1.0f, v);
 }

@@ -22,7 +22,15 @@ public:
     /** The records the documents encode and decode values with. */
     std::vector<ParameterInfo> describe() const;
 
-    float value (int index) const noexcept { return parameters[(size_t) index]->getValue(); }
+    /** The current normalised value, finite and inside 0..1 whatever the host wrote into the
+        object (a NaN reads as the parameter's default). */
+    float value (int index) const noexcept
+    {
+        return sanitise (index, parameters[(size_t) index]->getValue());
+    }
+    /** A value a host handed over, made fit for the signal: NaN gives the default,
+        infinities and other values outside 0..1 the nearer end. */
+    float sanitise (int index, float v) const noexcept;
     bool isOn (int index) const noexcept { return value (index) >= 0.5f; }
     /** The choice index of a choice parameter; 0 for the others. */
     int choice (int index) const noexcept;

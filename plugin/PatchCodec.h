@@ -17,8 +17,35 @@ void writeValue (juce::XmlElement& parent, const ParameterInfo& info, float stor
     times the largest index, rounded to nearest, ties to even, in single precision). */
 int choiceOf (const ParameterInfo& info, float stored) noexcept;
 
-/** Appends a "Text" element. */
+/** Appends a "Text" element. A text that would not come back unchanged (see needsEscaping)
+    is written escaped, and the element says so (see escapedAttribute). */
 void writeText (juce::XmlElement& parent, const juce::String& name, const juce::String& text);
+
+/** The text of a "Text" element as it was written, escaped or not. */
+juce::String textOf (const juce::XmlElement& element);
+
+/** Sets an attribute to a text (a preset path), escaped when needed like writeText's. */
+void setTextAttribute (juce::XmlElement& element, const char* name, const juce::String& text);
+
+/** The text attribute at a 1-based position, as it was written, escaped or not. */
+juce::String textAttributeAt (const juce::XmlElement& element, int position);
+
+// File names are bytes, not always UTF-8 (a Latin-1 name, a lone surrogate from Windows), and
+// XML holds only UTF-8 text without most control characters; a name written as it is comes
+// back garbled or makes the document unreadable. Such a text is written with every byte that
+// XML cannot carry, and every '%', as %XX, and the element gets the attribute "escaped",
+// after the attributes readers take by position, naming what is escaped ("text" for the
+// content, or the attribute's name). An older reader parses the document all the same and
+// takes the escaped text as it stands; ordinary names are written exactly as before.
+inline constexpr const char* escapedAttribute = "escaped";
+inline constexpr const char* escapedContent = "text";
+
+/** Whether a text would not come back unchanged through a document: bytes that are not strict
+    UTF-8, control characters, or nothing but blanks (which the parser drops). */
+bool needsEscaping (const juce::String& text);
+juce::String escapeBytes (const juce::String& text);
+/** The bytes an escaped text stands for; %XX that is not two hex digits, or %00, stays as it is. */
+juce::String unescapeBytes (const juce::String& escaped);
 
 /** The normalised value an element's content gives a parameter; non-finite numbers
     take the parameter's default, others are clamped to 0..1. */

@@ -4,7 +4,10 @@
 #include "plugin/PatchCodec.h"
 #include "plugin/SharedConstants.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace xml = shared::xml;
 
@@ -46,6 +49,11 @@ juce::String PatchDocuments::contentOf (const juce::XmlElement& element)
     return PatchCodec::contentOf (element);
 }
 
+juce::String PatchDocuments::textOf (const juce::XmlElement& element)
+{
+    return PatchCodec::textOf (element);
+}
+
 float PatchDocuments::decodedValue (const juce::XmlElement& element, int hostIndex) const
 {
     return PatchCodec::decodeValue (store.info (hostIndex), contentOf (element));
@@ -82,7 +90,7 @@ void PatchDocuments::writeChannelElement (juce::XmlElement& parent, const Progra
 {
     auto* element = parent.createNewChildElement (xml::channelTag);
     element->setAttribute (xml::channelAttribute, channel);
-    element->setAttribute (xml::presetPathAttribute, program.presetPath[(size_t) channel]);
+    PatchCodec::setTextAttribute (*element, xml::presetPathAttribute, program.presetPath[(size_t) channel]);
     writeChannel (*element, program, channel);
 }
 
@@ -150,7 +158,7 @@ void PatchDocuments::readChannel (const juce::XmlElement* first, ChannelSlot& sl
                 slot.value[(size_t) parameter.hostIndex].set (decodedValue (*e, parameter.hostIndex));
         for (int k = 0; k < store.getNumTextParameters(); ++k)
             if (store.textInfo (k).name == property)
-                slot.text[(size_t) k] = contentOf (*e);
+                slot.text[(size_t) k] = textOf (*e);
     }
 }
 
@@ -174,7 +182,7 @@ bool PatchDocuments::readCurrentProgram (const juce::XmlElement& document)
             for (auto* channel = child->getFirstChildElement(); channel != nullptr && k < numChannels;
                  channel = channel->getNextElement(), ++k)
             {
-                program.presetPath[(size_t) k] = PatchCodec::attributeAt (*channel, 2);
+                program.presetPath[(size_t) k] = PatchCodec::textAttributeAt (*channel, 2);
                 readChannel (channel->getFirstChildElement(), program.channel[(size_t) k]);
             }
         }
@@ -212,7 +220,7 @@ bool PatchDocuments::readFullState (const juce::XmlElement& document)
                 for (auto* channel = preset->getFirstChildElement(); channel != nullptr && j < numChannels;
                      channel = channel->getNextElement(), ++j)
                 {
-                    program.presetPath[(size_t) j] = PatchCodec::attributeAt (*channel, 2);
+                    program.presetPath[(size_t) j] = PatchCodec::textAttributeAt (*channel, 2);
                     if (i == activePreset && j == active)
                     {
                         rememberedProgram = i;
@@ -273,52 +281,45 @@ PatchDocuments::LoadResult PatchDocuments::appliedResult (const juce::XmlElement
 
 bool PatchDocuments::isPresetModified (const juce::XmlElement* document) const
 {
-    if (document == nullptr || !document->hasTagName (xml::rootTag))
+    const juce::XmlElement* properties = nullptr;
+    if (document == nullptr || !document->hasTagName (xml::rootTag)
+        || (properties = firstChildNamed (*document, xml::propertiesTag)) == nullptr)
         return false;
+
+    // What loading the document would apply, exactly as loading decodes it: the first
+    // "Properties", the last element of a name winning, a non-finite or out-of-range number
+    // as the value it gives, locked parameters left out. A preset just loaded is unmodified.
+    std::array<std::optional<float>, numHostParameters> values;
+    std::vector<std::optional<juce::String>> texts ((size_t) store.getNumTextParameters());
+    forEachPresetValue (
+        *properties, [&values] (int index, float v) { values[(size_t) index] = v; },
+        [&texts] (int index, const juce::String& text) { texts[(size_t) index] = text; });
 
     const auto& slot = store.current().active();
     constexpr float tolerance = 0.00001f;
-    for (auto* properties : document->getChildWithTagNameIterator (xml::propertiesTag))
+    for (const auto& parameter : store.infos())
     {
-        for (auto* e = properties->getFirstChildElement(); e != nullptr; e = e->getNextElement())
+        const auto& applied = values[(size_t) parameter.hostIndex];
+        if (!applied.has_value())
+            continue;
+        const float stored = slot.value[(size_t) parameter.hostIndex].get();
+        if (parameter.maximum == 0)
         {
-            const auto property = propertyOf (*e);
-            // The last flag of that name decides.
-            bool locked = false;
-            for (const auto& flag : store.lockFlags())
-                if (flag.name == property)
-                    locked = flag.locked.get();
-            if (locked)
-                continue;
-
-            int host = -1;
-            for (const auto& parameter : store.infos())
-                if (host < 0 && parameter.name == property)
-                    host = parameter.hostIndex;
-            if (host >= 0)
-            {
-                const auto& parameter = store.info (host);
-                const float stored = slot.value[(size_t) host].get();
-                if (parameter.maximum > 0)
-                {
-                    // Divided by the maximum itself, not maximum + 1e-6 as stored choices are:
-                    // the tolerance absorbs the difference.
-                    const float number = (float) contentOf (*e).getDoubleValue();
-                    if (!(std::abs (stored - number / (float) parameter.maximum) < tolerance))
-                        return true;
-                }
-                else
-                {
-                    const float on = stored >= 0.5f ? 1.0f : 0.0f;
-                    if (std::abs (on - (PatchCodec::contentIsTrue (*e) ? 1.0f : 0.0f)) >= tolerance)
-                        return true;
-                }
-                continue;
-            }
-            for (int k = 0; k < store.getNumTextParameters(); ++k)
-                if (store.textInfo (k).name == property)
-                    return slot.text[(size_t) k] != contentOf (*e);
+            if ((stored >= 0.5f) != (*applied >= 0.5f))
+                return true;
+        }
+        else if (parameter.isChoice)
+        {
+            if (PatchCodec::choiceOf (parameter, stored) != PatchCodec::choiceOf (parameter, *applied))
+                return true;
+        }
+        else if (!(std::abs (stored - *applied) < tolerance))
+        {
+            return true;
         }
     }
+    for (size_t k = 0; k < texts.size(); ++k)
+        if (texts[k].has_value() && slot.text[k] != *texts[k])
+            return true;
     return false;
 }

@@ -80,11 +80,12 @@ private:
                 setValue (parameter.hostIndex, decodedValue (e, parameter.hostIndex));
         for (int k = 0; k < store.getNumTextParameters(); ++k)
             if (store.textInfo (k).name == property)
-                setText (k, contentOf (e));
+                setText (k, textOf (e));
     }
 
     static juce::String propertyOf (const juce::XmlElement& element);
     static juce::String contentOf (const juce::XmlElement& element);
+    static juce::String textOf (const juce::XmlElement& element);
 
     ProgramStore& store;
 };

@@ -117,7 +117,8 @@ void DrivemodellerCellaroAudioProcessor::parameterValueChanged (int parameterInd
 {
     if (parameterIndex < 0 || parameterIndex >= numHostParameters)
         return;
-    applyParameterChange (parameterIndex, newValue);
+    // A host may hand over anything, NaN included: only a sanitised value goes further.
+    applyParameterChange (parameterIndex, parameters.sanitise (parameterIndex, newValue));
     ChangeFlags::raise (flags.recheckPresetMark);
 }
 

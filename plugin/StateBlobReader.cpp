@@ -17,7 +17,7 @@ bool isContinuationByte (unsigned char c) noexcept
 
 // Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing above U+10FFFF, no
 // sequence cut short by the end of the text.
-bool isValidUtf8 (const unsigned char* s, size_t n) noexcept
+bool isStrictUtf8 (const unsigned char* s, size_t n) noexcept
 {
     size_t i = 0;
     while (i < n)
@@ -292,9 +292,14 @@ StateBlobReader::Verdict StateBlobReader::check (const char* text, size_t length
         return Verdict::notABlob;
     if (length > maxTextBytes)
         return Verdict::tooLarge;
-    if (!isValidUtf8 (reinterpret_cast<const unsigned char*> (text), length))
+    if (!isValidUtf8 (text, length))
         return Verdict::invalidUtf8;
     return MarkupScanner (text, length).run();
+}
+
+bool StateBlobReader::isValidUtf8 (const char* text, size_t length) noexcept
+{
+    return isStrictUtf8 (reinterpret_cast<const unsigned char*> (text), length);
 }
 
 std::unique_ptr<juce::XmlElement> StateBlobReader::readText (const char* text, size_t length,

@@ -11,6 +11,9 @@
 // text to be valid UTF-8, so a deeply nested or malformed text would overflow the stack or
 // read past the buffer.
 //
+// Preset files and the editor's settings file pass the same checks (readText), so no
+// document of ours reaches the parser unchecked.
+//
 // The text must be strict UTF-8, no larger than maxTextBytes, and written in the plain XML
 // that our writers produce: elements nested at most maxDepth deep, attribute values in
 // quotes, only the five named entities and numeric character references, comments, CDATA
@@ -41,6 +44,9 @@ public:
     /** The document of an XML text (a preset file's contents), or nullptr. */
     static std::unique_ptr<juce::XmlElement> readText (const char* text, size_t length,
                                                        Verdict* verdict = nullptr);
+
+    /** Strict UTF-8 (RFC 3629), as check() requires of a whole document. */
+    static bool isValidUtf8 (const char* text, size_t length) noexcept;
 
     /** Checks a text without parsing it. */
     static Verdict check (const char* text, size_t length) noexcept;

@@ -1,10 +1,10 @@
 #include "dsp/irloader/WavFileReader.h"
 
+#include "dsp/common/RegularFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 
 namespace
@@ -172,15 +172,21 @@ bool WavFileReader::openAndParse (const char* path, bool withSamples, int64_t fr
     if (path == nullptr || *path == 0)
         return fail (Status::notFound);
 
-    // Only regular files: opening a FIFO would block, a device could stream forever.
-    const auto fsPath = std::filesystem::u8path (path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file (std::filesystem::status (fsPath, error)) || error)
-        return fail (Status::notFound);
-
-    std::ifstream stream (fsPath, std::ios::binary);
-    if (!stream.is_open())
-        return fail (Status::cannotOpen);
+    // Opened once, without waiting, and checked on the descriptor: a FIFO or device put in
+    // the path's place at any moment is refused, never waited on or streamed.
+    RegularFile file;
+    switch (file.open (path))
+    {
+        case RegularFile::Status::ok:
+            break;
+        case RegularFile::Status::notFound:
+        case RegularFile::Status::notRegular:
+            return fail (Status::notFound);
+        default:
+            return fail (Status::cannotOpen);
+    }
+    RegularFile::StreamBuffer buffer (file);
+    std::istream stream (&buffer);
     return parse (stream, withSamples, frameLimit);
 }
 

@@ -12,6 +12,7 @@
 #include "resources/ArtworkLayout.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -474,10 +475,12 @@ bool DrivemodellerCellaroAudioProcessorEditor::saveSettings()
     const auto written = settings.saveSettings (EditorSettings::settingsFile());
     if (written.wasOk())
         return true;
-    // Not tied to this window: the editor may be closing.
-    Torvel::Dialogs::showMessageBox ("Settings not saved",
-                                     "The settings could not be saved to " + written.getErrorMessage() + ".",
-                                     nullptr, {});
+    // Not tied to this window, which may be closing, and shown from the message loop: the
+    // host may be closing the editor from a call that holds locks a box would wait for.
+    juce::MessageManager::callAsync (
+        [message = Torvel::Dialogs::wrapLines ("The settings could not be saved to "
+                                               + written.getErrorMessage() + ".")]
+        { Torvel::Dialogs::showMessageBox ("Settings not saved", message, nullptr, {}); });
     return false;
 }
 
@@ -486,11 +489,20 @@ void DrivemodellerCellaroAudioProcessorEditor::installDefaultPresets (bool force
     FactoryPresetInstaller installer (FactoryPresetInstaller::standardSources (builtInPresets),
                                       presetLibrary->getPresetFolder());
     const auto report = installer.installDefaultPresets (force, settings.v100Copied);
+    // Told once the editor is on the screen (see showPendingMessage): this runs in the
+    // constructor, on a host's thread that may hold locks a message box would wait for.
     if (report.failed())
-        Torvel::Dialogs::showMessageBox ("Factory presets not installed",
-                                         "These factory presets could not be written:\n"
-                                             + report.failures.joinIntoString ("\n"),
-                                         nullptr, {});
+        pendingMessage = { "Factory presets not installed",
+                           Torvel::Dialogs::factoryInstallFailureText (report.failures) };
+}
+
+bool DrivemodellerCellaroAudioProcessorEditor::showPendingMessage()
+{
+    if (pendingMessage.first.isEmpty() || !isShowing())
+        return false;
+    const auto [title, message] = std::exchange (pendingMessage, {});
+    Torvel::Dialogs::showMessageBox (title, message, this, {});
+    return true;
 }
 
 void DrivemodellerCellaroAudioProcessorEditor::presetLoaded()
@@ -590,6 +602,7 @@ void DrivemodellerCellaroAudioProcessorEditor::dismissOpenMenus()
 void DrivemodellerCellaroAudioProcessorEditor::timerCallback()
 {
     topBar->getMeter().setLevel (processor.getInputMeterLevel());
+    showPendingMessage();
 
     auto& flags = processor.getChangeFlags();
     // Taken, not read and cleared later: a flag raised while this refresh runs stays raised

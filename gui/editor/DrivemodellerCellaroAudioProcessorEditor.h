@@ -24,6 +24,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <utility>
 
 /** The plug-in's editor window: background, amplifier section, the two microphone pads and the
     panels, laid out in a 650 x 650 design area and scaled as a whole with the window, which is
@@ -86,8 +87,13 @@ public:
     /** Reads the settings file (defaults when it is missing or broken). */
     void loadSettings();
     /** Installs the factory presets that the user preset folder lacks (see
-        FactoryPresetInstaller); failed writes are reported. */
+        FactoryPresetInstaller); failed writes are reported once the editor is on the screen. */
     void installDefaultPresets (bool force);
+    /** Shows the message held back until the editor is on the screen, from the timer, never
+        from the constructor. True when it was shown now. */
+    bool showPendingMessage();
+    /** The title and text of the message held back ("" when none). */
+    const std::pair<juce::String, juce::String>& getPendingMessage() const noexcept { return pendingMessage; }
     /** Writes the settings file; a failure is reported, naming the file and the reason. */
     bool saveSettings();
     const EditorSettings& getSettings() const noexcept { return settings; }
@@ -132,6 +138,7 @@ private:
     EditorInterface& processor;
     const FactoryPresetArchive* builtInPresets = nullptr;
     EditorSettings settings;
+    std::pair<juce::String, juce::String> pendingMessage;
     int defaultWidth = designSize, defaultHeight = designSize;
     /** Made before the top bar, whose preset box and main menu use it. */
     std::unique_ptr<PresetLibrary> presetLibrary;

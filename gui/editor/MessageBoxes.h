@@ -7,11 +7,13 @@
 // The editor's messages and its one question, shown in the system's message box without
 // blocking (the timer and the audio go on). Message thread only.
 //
-// When a component is given, the box is associated with it and every callback holds a safe
-// pointer to it: if the component is gone by the time the box closes, the callback does
-// nothing. So a box may safely outlive the editor that opened it.
+// When a component is given, the box is centred on the window the component is in (the
+// plug-in's editor) and every callback holds a safe pointer to the component: if the component is gone by the
+// time the box closes, the callback does nothing. So a box may safely outlive the editor that opened it.
 namespace Torvel::Dialogs
 {
+inline constexpr int wrapWidthChars = 60;
+
 /** A box with the title, the icon and the message, and one button "OK". The callback, if any,
     runs when the box is closed (the result is the box's own and means nothing more). */
 void showMessageBox (const juce::String& title, const juce::String& message, juce::Component* component,
@@ -40,6 +42,16 @@ void showManualNotFoundMessage (juce::Component* component);
 void showImpulsePathTooLongMessage (juce::Component* component);
 /** A chosen impulse-response file is not a WAV file the loader reads. */
 void showImpulseFormatMessage (juce::Component* component);
+
+/** The text of the box that lists factory presets which could not be installed: at most
+    maxListedFailures of them, every line wrapped (see wrapLines). */
+juce::String factoryInstallFailureText (const juce::StringArray& failures);
+inline constexpr int maxListedFailures = 5;
+
+/** Breaks every line longer than maxChars, after a blank or a path separator where one lies in
+    the line's second half, else hard: the system box sizes itself from its longest line and
+    cuts off what does not fit, and a path has no blanks to break at. */
+juce::String wrapLines (const juce::String& text, int maxChars = wrapWidthChars);
 
 // The texts, for the callers' checks and the tests.
 juce::String newerPresetText();

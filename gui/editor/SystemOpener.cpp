@@ -19,9 +19,8 @@ juce::String open (const juce::String& target)
     if (target.isEmpty())
         return "Nothing to open.";
 #if JUCE_LINUX || JUCE_BSD
-    // The child keeps running after this object goes; xdg-open returns quickly by itself.
-    juce::ChildProcess process;
-    if (!process.start (commandFor (target), 0))
+    // Started detached: nothing is left for the host to collect once xdg-open ends.
+    if (DesktopOpener::startDetached (commandFor (target)).failed())
         return "Could not start xdg-open to open " + target
                + ". Please install xdg-utils or open it yourself.";
     return {};

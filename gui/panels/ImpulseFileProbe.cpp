@@ -1,11 +1,11 @@
 #include "gui/panels/ImpulseFileProbe.h"
 
+#include "dsp/common/RegularFile.h"
 #include "dsp/irloader/WavFileReader.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -17,23 +17,27 @@ ImpulseFileProbe::Verdict ImpulseFileProbe::checkNow (const std::string& utf8Pat
 {
     if (utf8Path.empty())
         return noFile;
-    const auto fsPath = std::filesystem::u8path (utf8Path);
-    std::error_code error;
-    const auto status = std::filesystem::status (fsPath, error);
-    if (!std::filesystem::exists (status) || std::filesystem::is_directory (status))
-        return noFile;
-    if (!std::filesystem::is_regular_file (status))
-        return refused;
-    const auto size = std::filesystem::file_size (fsPath, error);
-    if (error)
-        return refused;
-
-    std::ifstream file (fsPath, std::ios::binary);
-    if (!file.is_open())
-        return refused;
-    std::string head ((size_t) std::min<std::uintmax_t> (size, (std::uintmax_t) maxHeaderBytes), '\0');
-    file.read (head.data(), (std::streamsize) head.size());
-    head.resize ((size_t) std::max<std::streamsize> (0, file.gcount()));
+    // Opened once without waiting; a FIFO or device is refused on the descriptor.
+    RegularFile file;
+    switch (file.open (utf8Path.c_str()))
+    {
+        case RegularFile::Status::ok:
+            break;
+        case RegularFile::Status::notFound:
+            return noFile;
+        default:
+            return std::filesystem::is_directory (std::filesystem::u8path (utf8Path)) ? noFile : refused;
+    }
+    std::string head ((size_t) std::min<uint64_t> (file.size(), (uint64_t) maxHeaderBytes), '\0');
+    size_t filled = 0;
+    while (filled < head.size())
+    {
+        const auto got = file.readAt (filled, head.data() + filled, head.size() - filled);
+        if (got <= 0)
+            break;
+        filled += (size_t) got;
+    }
+    head.resize (filled);
 
     std::istringstream stream (std::move (head), std::ios::binary);
     WavFileReader reader;

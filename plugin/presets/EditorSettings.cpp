@@ -24,17 +24,22 @@ void EditorSettings::loadSettings (const juce::File& file)
 {
     *this = EditorSettings();
     juce::String problem;
-    const auto document = PresetFileReader::parse (file, problem);
-    if (document == nullptr)
-        return;
-    if (const auto* plugin = document->getChildByName (pluginTag))
+    if (const auto document = PresetFileReader::parse (file, problem))
+        readDocument (*document);
+}
+
+void EditorSettings::readDocument (const juce::XmlElement& document)
+{
+    *this = EditorSettings();
+    if (const auto* plugin = document.getChildByName (pluginTag))
     {
-        defaultWidth =
+        // The window is square: the stored width decides both sides, as it does when the
+        // editor opens, so a file written by hand or by a fault comes back as a square.
+        const int side =
             juce::jlimit (defaultSize, largestSize, plugin->getIntAttribute (widthAttribute, defaultSize));
-        defaultHeight =
-            juce::jlimit (defaultSize, largestSize, plugin->getIntAttribute (heightAttribute, defaultSize));
+        defaultWidth = defaultHeight = side;
     }
-    if (const auto* presets = document->getChildByName (presetTag))
+    if (const auto* presets = document.getChildByName (presetTag))
         v100Copied = presets->getBoolAttribute (copiedAttribute, false);
 }
 

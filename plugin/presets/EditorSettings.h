@@ -25,9 +25,11 @@ struct EditorSettings
     /** Documents / Torvel / Settings / DrivemodellerCellaro.setting */
     static juce::File settingsFile();
 
-    /** Reads the file; every value not found keeps its default. Sizes are kept inside the
-        editor's range. */
+    /** Reads the file (through the checks every document of ours passes); every value not
+        found keeps its default. The size comes back square and inside the editor's range. */
     void loadSettings (const juce::File& file);
+    /** The same from a parsed document. */
+    void readDocument (const juce::XmlElement& document);
 
     /** Writes the file (with its folders) whole or not at all; a failure names the file and
         the reason. */

@@ -1,5 +1,6 @@
 #include "plugin/presets/FactoryPresetInstaller.h"
 
+#include "dsp/common/RegularFile.h"
 #include "plugin/AppInfo.h"
 #include "plugin/presets/AtomicFileWriter.h"
 
@@ -17,7 +18,7 @@
 namespace
 {
 constexpr int maxFolderDepth = 8;
-constexpr juce::int64 maxFileBytes = 16 << 20;
+constexpr size_t maxFileBytes = 16 << 20;
 #if JUCE_WINDOWS
 constexpr bool namesIgnoreCase = true;
 #else
@@ -117,13 +118,14 @@ void FactoryPresetInstaller::copyFolder (const juce::File& source, const juce::F
             ++report.kept;
             continue;
         }
-        juce::MemoryBlock bytes;
-        if (file.getSize() > maxFileBytes || !file.loadFileAsData (bytes))
+        std::string bytes;
+        const auto status = RegularFile::readAll (file.getFullPathName().toRawUTF8(), maxFileBytes, bytes);
+        if (status != RegularFile::Status::ok)
         {
-            report.failures.add ("\"" + file.getFullPathName() + "\": cannot be read");
+            report.failures.add ("\"" + file.getFullPathName() + "\": " + RegularFile::describe (status));
             continue;
         }
-        installFile (destination, bytes.getData(), bytes.getSize(), report);
+        installFile (destination, bytes.data(), bytes.size(), report);
     }
 }
 

@@ -1,38 +1,30 @@
 #include "plugin/presets/PresetFileReader.h"
 
+#include "dsp/common/RegularFile.h"
 #include "plugin/PatchDocuments.h"
+#include "plugin/StateBlobReader.h"
 
 namespace PresetFileReader
 {
 std::unique_ptr<juce::XmlElement> parse (const juce::File& file, juce::String& problem)
 {
-    if (!file.existsAsFile())
+    std::string text;
+    const auto status =
+        RegularFile::readAll (file.getFullPathName().toRawUTF8(), (size_t) maxPresetBytes, text);
+    if (status != RegularFile::Status::ok)
     {
-        problem = "the file does not exist";
+        problem = status == RegularFile::Status::tooLarge
+                      ? juce::String ("the file is too large to be a preset")
+                      : juce::String (RegularFile::describe (status));
         return {};
     }
-    const auto size = file.getSize();
-    if (size > maxPresetBytes)
-    {
-        problem =
-            "the file is too large to be a preset (" + juce::File::descriptionOfSizeInBytes (size) + ")";
-        return {};
-    }
-    juce::MemoryBlock bytes;
-    if (!file.loadFileAsData (bytes))
-    {
-        problem = "the file cannot be read";
-        return {};
-    }
-    if (bytes.getSize() > (size_t) maxPresetBytes)
-    {
-        problem = "the file is too large to be a preset";
-        return {};
-    }
-    juce::XmlDocument parser (bytes.toString());
-    auto xml = parser.getDocumentElement();
+    // The same checks as a host's state (size, depth, encoding, plain markup) before parsing:
+    // the parser recurses once per level, and a deep file would overflow the stack.
+    StateBlobReader::Verdict verdict;
+    auto xml = StateBlobReader::readText (text.data(), text.size(), &verdict);
     if (xml == nullptr)
-        problem = "the file is not XML (" + parser.getLastParseError() + ")";
+        problem = juce::String ("the file is not XML this plug-in reads (")
+                  + (text.empty() ? "empty" : StateBlobReader::describe (verdict)) + ")";
     return xml;
 }
 

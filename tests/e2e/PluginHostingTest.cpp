@@ -170,6 +170,31 @@ TEST (HostedVST3, HostileStatesChangeNothing)
     expectPlaysTheDemo (*plugin);
 }
 
+// A host that sends NaN or an infinity for any parameter gets finite audio back.
+TEST (HostedVST3, NonFiniteParameterValuesKeepTheOutputFinite)
+{
+    auto plugin = loadVST3();
+    ASSERT_NE (plugin, nullptr);
+    juce::String error;
+    ASSERT_TRUE (preparePlugin (*plugin, 2, 48000.0, 256, error)) << error;
+    RenderSettings settings;
+    settings.blockSize = 256;
+    const auto input = makeDemoGuitar (48000.0, 0.05);
+    for (int index = 0; index < numHostParameters; ++index)
+    {
+        auto* parameter = findHostedParameter (*plugin, hostParameterSpec (index).name);
+        ASSERT_NE (parameter, nullptr) << hostParameterSpec (index).name;
+        const float before = parameter->getValue();
+        for (const float hostile : { std::nanf (""), INFINITY, -INFINITY })
+        {
+            parameter->setValueNotifyingHost (hostile);
+            EXPECT_TRUE (allFinite (renderOffline (*plugin, input, 48000.0, settings).output))
+                << hostParameterSpec (index).name << " = " << hostile;
+        }
+        parameter->setValueNotifyingHost (before);
+    }
+}
+
 namespace
 {
 struct ProcessCase

@@ -218,3 +218,56 @@ TEST (HostParameters, BusLayouts)
     EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::create5point1(), Set::create5point1())));
     EXPECT_FALSE (p.checkBusesLayoutSupported (layout (Set::stereo(), Set::createLCR())));
 }
+
+#include "support/ProcessorHarness.h"
+
+#include <cmath>
+#include <limits>
+
+// A host may write anything into a parameter, NaN and infinities included, either through the
+// object (as the VST3 wrapper does: the value, then the listeners with the same value) or
+// with a notification. No such value reaches the signal: every sample stays finite.
+TEST (HostParameters, NonFiniteHostValuesNeverReachTheSignal)
+{
+    ProcessorHarness h;
+    h.prepare (48000.0, 256);
+    const float hostile[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity() };
+    const char* hostileNames[] = { "NaN", "+inf", "-inf" };
+    juce::AudioBuffer<float> buffer (2, 256);
+    for (int index = 0; index < numHostParameters; ++index)
+    {
+        auto& parameter = h.processor.getHostParameter (index);
+        for (size_t k = 0; k < std::size (hostile); ++k)
+        {
+            for (const bool notify : { false, true })
+            {
+                if (notify)
+                    parameter.setValueNotifyingHost (hostile[k]);
+                else
+                {
+                    parameter.setValue (hostile[k]);
+                    parameter.sendValueChangedMessageToListeners (hostile[k]);
+                }
+                const float stored = h.processor.getParameterValue (index);
+                EXPECT_TRUE (stored >= 0.0f && stored <= 1.0f)
+                    << parameter.getName (64) << " " << hostileNames[k] << " reads " << stored;
+
+                bool finite = true;
+                for (int block = 0; block < 3 && finite; ++block)
+                {
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        for (int c = 0; c < 2; ++c)
+                            buffer.setSample (c, i, 0.3f * std::sin (0.05f * (float) (i + 256 * block)));
+                    h.process (buffer);
+                    for (int c = 0; c < 2; ++c)
+                        for (int i = 0; i < buffer.getNumSamples(); ++i)
+                            finite = finite && std::isfinite (buffer.getSample (c, i));
+                }
+                EXPECT_TRUE (finite) << parameter.getName (64) << " set to " << hostileNames[k]
+                                     << (notify ? " with a notification" : " through the object");
+                parameter.setValueNotifyingHost (parameter.getDefaultValue());
+            }
+        }
+    }
+}

@@ -184,6 +184,28 @@ TEST_F (MessageBoxesDesktop, OverwriteQuestionSavesOnYesOnly)
     }
 }
 
+// A box asked for from a small component in the window's corner (the main menu's button) is
+// centred on the window, not around the button, where it would hang off the screen.
+TEST_F (MessageBoxesDesktop, TheOverwriteQuestionIsCentredOnTheWindow)
+{
+    juce::TextButton corner ("menu");
+    owner->addAndMakeVisible (corner);
+    corner.setBounds (0, 0, 30, 22);
+    confirmPresetOverwrite ("Warm Lead", &corner, [&] { ++saves; });
+    auto* box = waitForBoxes (1);
+    ASSERT_NE (box, nullptr);
+    // On the window's centre, as far as the screen allows: never off its edge.
+    const auto screen =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect (owner->getScreenBounds())->userArea;
+    const auto expected =
+        box->getBounds().withCentre (owner->getScreenBounds().getCentre()).constrainedWithin (screen);
+    EXPECT_EQ (box->getBounds(), expected) << box->getBounds().toString();
+    EXPECT_TRUE (screen.contains (box->getBounds())) << box->getBounds().toString();
+    box->exitModalState (0);
+    ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().isEmpty(); }));
+    owner->removeChildComponent (&corner);
+}
+
 // Every message with its exact title and text and one "OK"; two problems in a row show two boxes.
 TEST_F (MessageBoxesDesktop, MessagesShowTheirTextsAndStackUp)
 {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -165,3 +168,70 @@ TEST (UserManual, IsFoundInTheCommonFolderElseInsideTheBundle)
     EXPECT_EQ (UserManual::locate (vst3Binary), common);
     AppInfo::setCommonDataFolder ({});
 }
+
+#if JUCE_LINUX
+namespace
+{
+/** The processes whose parent is this one (running or ended but not collected). */
+juce::StringArray childrenOfThisProcess()
+{
+    juce::StringArray children;
+    for (const auto& task : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*",
+                                                           juce::File::findDirectories))
+        children.addTokens (task.getFile().getChildFile ("children").loadFileAsString(), " \n", "");
+    children.removeEmptyStrings();
+    return children;
+}
+} // namespace
+
+// "Go to Preset Folder...", "User Manual" and "Visit Torvel" start an opener that ends by
+// itself; none may stay behind as a child of the host, a zombie once it has ended.
+TEST (DesktopOpener, LeavesNoChildBehind)
+{
+    RecordingOpener opener;
+    const auto folder = opener.temp["Presets"];
+    folder.createDirectory();
+    const auto before = childrenOfThisProcess();
+    const auto newChildren = [&]
+    {
+        juce::StringArray fresh;
+        for (const auto& child : childrenOfThisProcess())
+            if (!before.contains (child))
+                fresh.add (child);
+        return fresh;
+    };
+
+    const auto savedPath = juce::SystemStats::getEnvironmentVariable ("PATH", {});
+    const auto standIn = opener.temp["bin/xdg-open"];
+    standIn.getParentDirectory().createDirectory();
+    ASSERT_TRUE (opener.program.copyFileTo (standIn));
+    standIn.setExecutePermission (true);
+    setenv ("PATH", (standIn.getParentDirectory().getFullPathName() + ":" + savedPath).toRawUTF8(), 1);
+
+    struct Case
+    {
+        const char* name;
+        std::function<bool()> open;
+        juce::String expected;
+    };
+    const Case cases[] = {
+        { "folder", [&] { return DesktopOpener::open (folder).wasOk(); }, folder.getFullPathName() },
+        { "web address", [&] { return DesktopOpener::openWebAddress ("https://example.com/x").wasOk(); },
+          "https://example.com/x" },
+        { "detached",
+          [&] {
+              return DesktopOpener::startDetached ({ "xdg-open", "a b" }).wasOk();
+          },
+          "a b" },
+    };
+    for (const auto& c : cases)
+    {
+        opener.record.deleteFile();
+        ASSERT_TRUE (c.open()) << c.name;
+        EXPECT_EQ (opener.argument(), c.expected) << c.name; // waits until the opener ran
+        EXPECT_TRUE (newChildren().isEmpty()) << c.name << ": " << newChildren().joinIntoString (" ");
+    }
+    EXPECT_TRUE (DesktopOpener::startDetached ({ "no-such-program-here" }).failed());
+    setenv ("PATH", savedPath.toRawUTF8(), 1);
+}
+#endif

@@ -253,7 +253,7 @@ TEST (EditorSettings, WritesTheDocumentExactlyAndReadsItBack)
     EditorSettings read;
     read.loadSettings (file);
     EXPECT_EQ (read.defaultWidth, 975);
-    EXPECT_EQ (read.defaultHeight, 650);
+    EXPECT_EQ (read.defaultHeight, 975); // the window is square: the width decides
     EXPECT_TRUE (read.v100Copied);
 }
 
@@ -270,10 +270,14 @@ TEST (EditorSettings, MissingBrokenOrHostileFilesGiveTheDefaults)
     const Case cases[] = {
         { "missing", {}, 650, 650, false },
         { "not xml", "garbage", 650, 650, false },
-        { "other root kept", "<x><PluginProperties defaultWidth=\"800\"/></x>", 800, 650, false },
+        { "other root kept", "<x><PluginProperties defaultWidth=\"800\"/></x>", 800, 800, false },
         { "no children", "<torvelPluginProperty/>", 650, 650, false },
-        { "huge sizes", "<r><PluginProperties defaultWidth=\"99999999\" defaultHeight=\"-5\"/></r>", 1300,
+        { "huge width", "<r><PluginProperties defaultWidth=\"99999\" defaultHeight=\"-5\"/></r>", 1300, 1300,
+          false },
+        { "negative width", "<r><PluginProperties defaultWidth=\"-5\" defaultHeight=\"99999\"/></r>", 650,
           650, false },
+        { "odd square", "<r><PluginProperties defaultWidth=\"700\" defaultHeight=\"1200\"/></r>", 700, 700,
+          false },
         { "copied yes", "<r><PresetProperties v100Copied=\"true\"/></r>", 650, 650, true },
         { "too large", "<r>" + juce::String::repeatedString (" ", 2 << 20) + "</r>", 650, 650, false },
     };
