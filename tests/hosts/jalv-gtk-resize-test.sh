@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The LV2 editor in jalv.gtk3 (a GTK host embedding the X11 UI through suil): it opens at its
 # design size, its corner resizer grows it to twice the size and shrinks it back, and each time
-# the host's window follows, both ways. Run under scripts/with-desktop:
+# the host's window follows, both ways; the host's window resized, the editor follows. Run under scripts/with-desktop:
 #   scripts/with-desktop tests/hosts/jalv-gtk-resize-test.sh BUNDLE URI [SCREENSHOT_FOLDER]
 set -euo pipefail
 bundle=${1:?usage: jalv-gtk-resize-test.sh BUNDLE URI [SCREENSHOT_FOLDER]}
@@ -105,5 +105,11 @@ drag_corner $((ex + 1296)) $((ey + 1296)) $((ex + 646)) $((ey + 646))
 wait_for editor_at 650 >/dev/null || fail "the corner did not shrink the editor to 650 x 650"
 wait_for top_grown_by 0 || fail "the host's window did not shrink with the editor: $(top_size), was $top_w0 $top_h0"
 [ -n "$shots" ] && { sleep 1; import -window root "$shots/lv2-jalv-gtk3-650-again.png"; }
+
+# The host resizes: the window made larger, then smaller again; the editor follows.
+xdotool windowsize "$top" $((top_w0 + 250)) $((top_h0 + 250))
+wait_for editor_at 900 >/dev/null || fail "the editor did not follow the host's window to 900 x 900"
+xdotool windowsize "$top" "$top_w0" "$top_h0"
+wait_for editor_at 650 >/dev/null || fail "the editor did not follow the host's window back to 650 x 650"
 
 echo "jalv.gtk3 resize: passed (host window $top_w0 x $top_h0 at 650, followed to 1300 and back)"
