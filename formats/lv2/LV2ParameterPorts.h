@@ -5,7 +5,9 @@
 // changes reach the host through the UI's write function, so generic host controls,
 // automation lanes and saved sessions always show what the plug-in runs.
 //
-// Included by the LV2 client wrapper after JUCE's headers; JUCE-only, no LV2 types.
+// JUCE-only, no LV2 types.
+
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <cmath>
@@ -109,71 +111,6 @@ public:
         return juce::jlimit (0.0f, 1.0f, plain);
     }
 
-    /** An LV2 symbol from a parameter ID: letters, digits and '_', not starting with a digit. */
-    static juce::String symbolFor (const juce::AudioProcessorParameter& param)
-    {
-        juce::String id = param.getName (64);
-        if (auto* withId = dynamic_cast<const juce::AudioProcessorParameterWithID*> (&param))
-            id = withId->getParameterID();
-        juce::String symbol;
-        for (auto c : id)
-            symbol += juce::CharacterFunctions::isLetterOrDigit (c) && c < 128 ? c : (juce::juce_wchar) '_';
-        if (symbol.isEmpty() || juce::CharacterFunctions::isDigit (symbol[0]))
-            symbol = "p_" + symbol;
-        return symbol;
-    }
-
-    /** Writes the description of every parameter port, numbered from firstIndex, each
-        opened by "] , [" to continue the caller's port list. */
-    static void writePorts (juce::OutputStream& os, juce::AudioProcessor& processor, int firstIndex)
-    {
-        int index = firstIndex;
-        for (auto* param : processor.getParameters())
-        {
-            const auto min = toPlain (*param, 0.0f);
-            const auto max = toPlain (*param, 1.0f);
-            os << "\t] , [\n"
-                  "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
-                  "\t\tlv2:index "
-               << index++
-               << " ;\n"
-                  "\t\tlv2:symbol \""
-               << symbolFor (*param)
-               << "\" ;\n"
-                  "\t\tlv2:name \""
-               << escaped (param->getName (1024))
-               << "\" ;\n"
-                  "\t\tlv2:default "
-               << number (toPlain (*param, param->getDefaultValue()))
-               << " ;\n"
-                  "\t\tlv2:minimum "
-               << number (min)
-               << " ;\n"
-                  "\t\tlv2:maximum "
-               << number (max) << " ;\n";
-
-            const int numSteps = param->getNumSteps();
-            constexpr int maxScalePoints = 64;
-            if (param->isBoolean())
-            {
-                os << "\t\tlv2:portProperty lv2:toggled ;\n";
-            }
-            else if (param->isDiscrete() && numSteps >= 2 && numSteps <= maxScalePoints)
-            {
-                os << "\t\tlv2:portProperty lv2:integer , lv2:enumeration ;\n"
-                      "\t\tlv2:scalePoint ";
-                for (int i = 0; i < numSteps; ++i)
-                {
-                    const float normalised = (float) i / (float) (numSteps - 1);
-                    os << (i != 0 ? " , " : "") << "[ rdfs:label \""
-                       << escaped (param->getText (normalised, 1024)) << "\" ; rdf:value "
-                       << number (toPlain (*param, normalised)) << " ]";
-                }
-                os << " ;\n";
-            }
-        }
-    }
-
 private:
     struct Port
     {
@@ -214,14 +151,6 @@ private:
         const float normalised = toNormalised (p.param, value);
         if (normalised != p.param.getValue())
             p.param.setValueNotifyingHost (normalised);
-    }
-
-    // Turtle decimal: always with a point, never in exponent form.
-    static juce::String number (float v) { return juce::String ((double) v, 6, false); }
-
-    static juce::String escaped (const juce::String& s)
-    {
-        return s.replace ("\\", "\\\\").replace ("\"", "\\\"");
     }
 
     std::vector<std::unique_ptr<Port>> ports;

@@ -164,7 +164,11 @@ TEST_F (JalvHost, ShowsRealValuesTakesValuesSetAtRuntimeAndExitsCleanly)
     const auto port = [this] (const char* p) { return jalvName + ":" + p; };
     ASSERT_TRUE (waitUntil ([&] { return client.hasPort (port ("audio_out_2")); }, jalv)) << jalv.output();
     ASSERT_TRUE (client.activate());
-    ASSERT_TRUE (client.connect (client.portName ("out_1"), port ("audio_in_1")));
+    // jalv registers its ports before it activates the plug-in and its JACK client; ports of
+    // a client not yet active cannot be connected.
+    ASSERT_TRUE (
+        waitUntil ([&] { return client.connect (client.portName ("out_1"), port ("audio_in_1")); }, jalv))
+        << jalv.output();
     ASSERT_TRUE (client.connect (client.portName ("out_2"), port ("audio_in_2")));
     ASSERT_TRUE (client.connect (port ("audio_out_1"), client.portName ("in_1")));
     ASSERT_TRUE (client.connect (port ("audio_out_2"), client.portName ("in_2")));

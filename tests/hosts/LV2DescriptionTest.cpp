@@ -100,6 +100,35 @@ TEST_F (LV2Description, PluginIsAnAmplifierSimulatorWithoutEmptyMailbox)
     Node author (lilv_plugin_get_author_name (plugin));
     ASSERT_NE (author, nullptr);
     EXPECT_STREQ (lilv_node_as_string (author.get()), "Torvel");
+
+    EXPECT_TRUE (lilv_world_ask (world, lilv_plugin_get_uri (plugin),
+                                 uri ("http://usefulinc.com/ns/doap#license").get(),
+                                 uri ("http://spdx.org/licenses/GPL-3.0-or-later").get()));
+}
+
+// The editor: an X11 UI that embeds in the host's window and resizes both ways.
+TEST_F (LV2Description, EditorIsAnEmbeddedResizableX11Ui)
+{
+    ASSERT_NE (plugin, nullptr);
+    LilvUIs* uis = lilv_plugin_get_uis (plugin);
+    ASSERT_NE (uis, nullptr);
+    ASSERT_EQ (lilv_uis_size (uis), 1u);
+    const LilvUI* ui = lilv_uis_get (uis, lilv_uis_begin (uis));
+    EXPECT_TRUE (lilv_ui_is_a (ui, uri ("http://lv2plug.in/ns/extensions/ui#X11UI").get()));
+    const auto* uiUri = lilv_ui_get_uri (ui);
+    // A host reads the UI's own description when it is about to show it.
+    lilv_world_load_resource (world, uiUri);
+    const std::string ns = "http://lv2plug.in/ns/extensions/ui#";
+    const Node required (lilv_new_uri (world, (std::string (lv2) + "requiredFeature").c_str()));
+    const Node optional (lilv_new_uri (world, (std::string (lv2) + "optionalFeature").c_str()));
+    const Node extension (lilv_new_uri (world, (std::string (lv2) + "extensionData").c_str()));
+    EXPECT_TRUE (lilv_world_ask (world, uiUri, required.get(), uri (ns + "parent").get()));
+    EXPECT_TRUE (lilv_world_ask (world, uiUri, required.get(), uri (ns + "idleInterface").get()));
+    EXPECT_TRUE (lilv_world_ask (world, uiUri, optional.get(), uri (ns + "resize").get()));
+    EXPECT_TRUE (lilv_world_ask (world, uiUri, extension.get(), uri (ns + "idleInterface").get()));
+    EXPECT_TRUE (lilv_world_ask (world, uiUri, extension.get(), uri (ns + "resize").get()));
+    EXPECT_FALSE (lilv_world_ask (world, uiUri, optional.get(), uri (ns + "noUserResize").get()));
+    lilv_uis_free (uis);
 }
 
 TEST_F (LV2Description, EveryParameterIsAControlPortInItsOwnUnits)

@@ -77,7 +77,6 @@ TEST_F (Fixture, PortsAreInTheParametersOwnUnits)
     EXPECT_EQ (LV2ParameterPorts::toNormalised (*processor.type, 1.0f), 0.5f);
     EXPECT_EQ (LV2ParameterPorts::toPlain (*processor.on, 0.0f), 0.0f);
     EXPECT_NEAR (LV2ParameterPorts::toPlain (*processor.gain, 0.25f), 0.25f, 1e-6f);
-    EXPECT_EQ (LV2ParameterPorts::symbolFor (*processor.gain), "gain");
 }
 
 TEST_F (Fixture, HostMovesReachTheParametersAndAreNotEchoed)
