@@ -16,8 +16,48 @@ using shared::editor::impulseListTexts;
 
 void Impulse::LookAndFeel::positionComboBoxText (juce::ComboBox& box, juce::Label& label)
 {
-    label.setBounds (1, 1, box.getWidth() - 2, box.getHeight() - 2);
+    const auto area = juce::Rectangle<int> (1, 1, box.getWidth() - 2, box.getHeight() - 2);
+    label.setBounds (area.withTrimmedLeft (textInsets.getLeft()).withTrimmedRight (textInsets.getRight()));
     label.setFont (getComboBoxFont (box));
+}
+
+void Impulse::LookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    if (dynamic_cast<juce::ComboBox*> (label.getParentComponent()) == nullptr || label.isBeingEdited())
+    {
+        Torvel::LookAndFeel::drawLabel (g, label);
+        return;
+    }
+    const auto font = getLabelFont (label);
+    const auto area = getLabelBorderSize (label).subtractedFrom (label.getLocalBounds());
+    g.setColour (
+        label.findColour (juce::Label::textColourId).withMultipliedAlpha (label.isEnabled() ? 1.0f : 0.5f));
+    g.setFont (font);
+    g.drawText (fitName (label.getText(), font, (float) area.getWidth()), area, label.getJustificationType(),
+                false);
+}
+
+juce::String Impulse::fitName (const juce::String& text, const juce::Font& font, float width)
+{
+    if (font.getStringWidthFloat (text) <= width)
+        return text;
+    const juce::String mark (notLoadedMark);
+    const bool marked = text.endsWith (mark);
+    const auto name = marked ? text.dropLastCharacters (mark.length()) : text;
+    const auto tail =
+        juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")) + (marked ? mark : juce::String());
+    const auto cut = [&] (int keep) { return name.substring (0, keep).trimEnd() + tail; };
+    // The longest start of the name that fits with the tail (widths grow with the length).
+    int fits = 0, tooLong = name.length();
+    while (tooLong - fits > 1)
+    {
+        const int middle = (fits + tooLong) / 2;
+        if (font.getStringWidthFloat (cut (middle)) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return cut (fits);
 }
 
 void Impulse::LookAndFeel::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box,
@@ -105,6 +145,7 @@ void Impulse::clear()
 {
     comboBox.clear (juce::sendNotificationAsync);
     impulseFiles.clear();
+    chosenFile = juce::File();
     shownPath.clear();
     shownProblem.clear();
     comboBox.setTooltip ({});
@@ -137,6 +178,7 @@ void Impulse::showImpulsePath (const juce::String& path)
         index = impulseFiles.size() - 1;
     }
     comboBox.setSelectedItemIndex (index, juce::dontSendNotification);
+    chosenFile = absolute ? juce::File (path) : juce::File();
     FileMenu::updateArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
     setImpulseLoaded (true);
     updateLoadProblem();
@@ -163,18 +205,22 @@ void Impulse::updateLoadProblem()
         return;
 
     shownProblem = problem;
-    if (problem.isNotEmpty())
+    comboBox.setTooltip (problem.isNotEmpty() ? "Not loaded: " + problem : juce::String());
+    showPlayingEntry();
+}
+
+void Impulse::showPlayingEntry()
+{
+    if (shownProblem.isNotEmpty())
     {
         const auto name = shownPath.fromLastOccurrenceOf ("/", false, false)
                               .fromLastOccurrenceOf ("\\", false, false)
                               .upToLastOccurrenceOf (".", false, false);
         comboBox.setText (name + notLoadedMark, juce::dontSendNotification);
-        comboBox.setTooltip ("Not loaded: " + problem);
     }
     else
     {
         comboBox.setSelectedItemIndex (indexOfCurrentPath(), juce::dontSendNotification);
-        comboBox.setTooltip ({});
     }
 }
 
@@ -191,26 +237,52 @@ int Impulse::indexOfCurrentPath()
     return impulseFiles.indexOf (juce::File (path));
 }
 
+int Impulse::getChosenIndex() const
+{
+    return impulseFiles.indexOf (chosenFile);
+}
+
 void Impulse::selectPrevious()
 {
-    comboBox.setSelectedItemIndex (juce::jmax (0, indexOfCurrentPath() - 1), juce::sendNotificationAsync);
+    const int from = chosenFile != juce::File() ? getChosenIndex() : indexOfCurrentPath();
+    step (juce::jmax (0, from - 1));
 }
 
 void Impulse::selectNext()
 {
-    comboBox.setSelectedItemIndex (juce::jmin (indexOfCurrentPath() + 1, comboBox.getNumItems() - 1),
-                                   juce::sendNotificationAsync);
+    const int from = chosenFile != juce::File() ? getChosenIndex() : indexOfCurrentPath();
+    step (juce::jmin (from + 1, comboBox.getNumItems() - 1));
+}
+
+void Impulse::step (int index)
+{
+    if (index != comboBox.getSelectedItemIndex() || !juce::isPositiveAndBelow (index, impulseFiles.size()))
+    {
+        comboBox.setSelectedItemIndex (index, juce::sendNotificationAsync);
+        return;
+    }
+    // The entry shown is the one that plays: stepping onto it loads nothing new.
+    chosenFile = impulseFiles[index];
+    FileMenu::updateArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
 }
 
 void Impulse::comboChanged()
 {
     const int index = comboBox.getSelectedItemIndex();
-    const auto path = juce::isPositiveAndBelow (index, impulseFiles.size())
-                          ? impulseFiles[index].getFullPathName()
-                          : juce::String();
+    const bool listed = juce::isPositiveAndBelow (index, impulseFiles.size());
+    const auto path = listed ? impulseFiles[index].getFullPathName() : juce::String();
+    if (listed)
+        chosenFile = impulseFiles[index];
+    juce::Component::SafePointer<Impulse> safeThis (this);
     if (onLoadFile)
         onLoadFile (path);
-    FileMenu::updateArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
+    if (safeThis == nullptr)
+        return;
+    // Refused: the box goes back to what plays; the arrows go on from the refused entry.
+    if (listed && processor.getImpulsePath() != path)
+        showPlayingEntry();
+    FileMenu::updateArrows (*arrows[0], *arrows[1], listed ? getChosenIndex() : index,
+                            comboBox.getNumItems());
 }
 
 void Impulse::loadButtonClicked()
@@ -273,5 +345,11 @@ void Impulse::resized()
         box.getX() + loadButtonInset, box.getY() + loadButtonInset,
         juce::jmax (0, juce::jmin (box.getWidth(), loadButtonMaxWidth) - 2 * loadButtonInset),
         juce::jmax (0, box.getHeight() - 2 * loadButtonInset));
+
+    // The box's text stays between the load button and the arrows (the label starts 1 in).
+    lookAndFeel.textInsets =
+        juce::BorderSize<int> (0, juce::jmax (0, loadButton->getRight() - box.getX() + textGap - 1), 0,
+                               juce::jmax (0, box.getRight() - arrows[0]->getX() + textGap - 1));
+    comboBox.resized();
 }
 } // namespace Torvel::List

@@ -16,8 +16,12 @@ namespace Torvel::List
 
     Unloaded: the box is disabled and a click anywhere on the list opens the file chooser.
     Loaded: the box lists the folder; choosing an entry, or stepping with the arrows, loads it.
-    A path whose file is missing or that the processor could not load stays shown, marked
-    "(not loaded)" with the reason as the tooltip, until a readable file is chosen. */
+    The box always names the impulse that plays: an entry the editor refuses leaves the one
+    before shown (and playing), but the arrows step on from the refused entry, so a bad file
+    can be stepped over. A path whose file is missing or that the processor could not load
+    stays shown, marked "(not loaded)" with the reason as the tooltip, until a readable file
+    is chosen. A name too long for the box is elided between the load button and the arrows,
+    keeping the mark. */
 class Impulse : public juce::Component, private juce::Timer
 {
 public:
@@ -26,7 +30,16 @@ public:
     public:
         void positionComboBoxText (juce::ComboBox&, juce::Label&) override;
         void drawComboBoxTextWhenNothingSelected (juce::Graphics&, juce::ComboBox&, juce::Label&) override;
+        /** The box's text, elided (keeping a trailing "(not loaded)") rather than squeezed. */
+        void drawLabel (juce::Graphics&, juce::Label&) override;
+
+        /** Room the box's text leaves at its left and right ends for the buttons over it. */
+        juce::BorderSize<int> textInsets;
     };
+
+    /** text as it fits into width with font: whole, or its name cut short with an ellipsis
+        before a trailing " (not loaded)", which stays. */
+    static juce::String fitName (const juce::String& text, const juce::Font& font, float width);
 
     explicit Impulse (EditorInterface& processor);
     ~Impulse() override;
@@ -49,6 +62,8 @@ public:
 
     void selectPrevious();
     void selectNext();
+    /** The entry the arrows step on from: the one last chosen, refused or not (-1: none). */
+    int getChosenIndex() const;
 
     juce::ComboBox& getComboBox() noexcept { return comboBox; }
     juce::Button& getArrow (int index) noexcept { return *arrows[index]; }
@@ -68,6 +83,8 @@ public:
     static constexpr int maxListedEntries = 1000;
     static constexpr int loadButtonInset = 4;
     static constexpr int loadButtonMaxWidth = 30;
+    /** Space between the box's text and the buttons over the box. */
+    static constexpr int textGap = 2;
 
 private:
     /** Any mouse-down on the list or its children (the list's own handler would miss the
@@ -89,6 +106,11 @@ private:
     void comboChanged();
     void loadButtonClicked();
     int indexOfCurrentPath();
+    /** Selects the entry that plays, or shows the "(not loaded)" text, without notification. */
+    void showPlayingEntry();
+    /** Selects an entry with notification, or, when it is the one shown already (and so
+        playing), only makes it the chosen one. */
+    void step (int index);
     void timerCallback() override;
 
     EditorInterface& processor;
@@ -101,6 +123,8 @@ private:
     std::unique_ptr<juce::FileChooser> fileChooser;
     juce::String shownPath, shownProblem;
     bool shownFileMissing = false;
+    /** The file last chosen from the box or shown from outside, refused or not. */
+    juce::File chosenFile;
     PressWatcher pressWatcher{ *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Impulse)

@@ -178,18 +178,35 @@ juce::String fileName()
     return juce::String (AppInfo::productFileName) + AppInfo::manualFileSuffix;
 }
 
+juce::File userManualsFolder()
+{
+#if JUCE_LINUX || JUCE_BSD
+    // The data folder of the XDG base directories: an absolute $XDG_DATA_HOME, else the default.
+    const auto configured = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    const auto data =
+        juce::File::isAbsolutePath (configured)
+            ? juce::File (configured)
+            : juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".local/share");
+    return data.getChildFile (AppInfo::makerName).getChildFile ("User Manuals");
+#else
+    return {};
+#endif
+}
+
 juce::File locate (const juce::File& pluginBinary)
 {
     const auto name = fileName();
     const auto folder = pluginBinary.getParentDirectory();
+    const auto own = userManualsFolder();
     const juce::File candidates[] = {
         AppInfo::folders().userManualsFolder.getChildFile (name),
+        own != juce::File() ? own.getChildFile (name) : juce::File(),
         folder.getChildFile (name),                                                 // LV2 bundle
         folder.getParentDirectory().getChildFile ("Resources").getChildFile (name), // VST3 Contents/Resources
         folder.getParentDirectory().getChildFile (name),
     };
     for (const auto& c : candidates)
-        if (c.existsAsFile())
+        if (c != juce::File() && c.existsAsFile())
             return c;
     return {};
 }

@@ -40,12 +40,17 @@ bool isProgramType (const juce::File& file);
 juce::String quotedArgument (const juce::String& argument);
 } // namespace DesktopOpener
 
-// Where the user manual is: the maker's common "User Manuals" folder first, then beside the
-// plug-in's binary (inside its VST3 or LV2 bundle).
+// Where the user manual is: the maker's common "User Manuals" folder first (where an install
+// for every user puts it), then the user's own (an install without root), then beside the
+// plug-in's binary (inside its VST3 or LV2 bundle, or beside the Standalone in the build).
 namespace UserManual
 {
 /** "DrivemodellerCellaro Manual.pdf" */
 juce::String fileName();
+
+/** The user's own "User Manuals" folder: on Linux the maker's folder in the user's data folder
+    ($XDG_DATA_HOME, else ~/.local/share); none elsewhere. */
+juce::File userManualsFolder();
 
 /** The manual's file, or an empty File when neither place has it. */
 juce::File locate (const juce::File& pluginBinary);

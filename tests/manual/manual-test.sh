@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # The built user manual: a PDF of several pages whose text holds the chapters a guitarist
-# looks for, with every picture either embedded or marked as to come.
+# looks for, names the controls and messages as the editor shows them, and carries the
+# pictures of the editor the build took (none left to come).
 set -euo pipefail
 pdf="$1"
 [ -f "$pdf" ] || { echo "no manual at $pdf"; exit 1; }
 pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
 [ "$pages" -ge 10 ] || { echo "only $pages pages"; exit 1; }
-text=$(pdftotext -layout "$pdf" -)
-for heading in "The signal chain" "Programs and channels A and B" "Presets" "Factory presets" \
-               "Your own impulse responses" "Oversampling and CPU" "The offline renderer" "Tight Riffs"; do
-  grep -q "$heading" <<<"$text" || { echo "missing: $heading"; exit 1; }
+text=$(pdftotext "$pdf" - | tr -s ' \n' ' ')
+for phrase in "The signal chain" "Programs and channels A and B" "Presets" "Factory presets" \
+              "Your own impulse responses" "Oversampling and CPU" "The offline renderer" "Tight Riffs" \
+              "80, 240, 750, 2.2K, 6.6K" "Sum (both added)" "Impulse Response file format not recognised" \
+              "(not loaded)" "was made using a newer version of Drivemodeller Cellaro" "User Manuals"; do
+  grep -qF "$phrase" <<<"$text" || { echo "missing: $phrase"; exit 1; }
 done
+if grep -qi "screenshot to come" <<<"$text"; then
+  echo "a picture is still to come"
+  exit 1
+fi
 images=$(pdfimages -list "$pdf" | tail -n +3 | wc -l)
+[ "$images" -ge 12 ] || { echo "only $images pictures"; exit 1; }
 echo "manual: $pages pages, $images pictures"

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Builds the user manual: Markdown source -> HTML with the manual's style sheet -> PDF
-(WeasyPrint). Screenshots come from a folder (scripts/screenshots writes out/screenshots);
-a picture not there yet is drawn as a clearly marked empty frame, so the manual always builds.
+(WeasyPrint). Its pictures of the editor come from a folder the build fills
+(editor-screenshot --for manual, see tools/manual/take-pictures.sh); a picture missing from it
+stops the build.
 
-usage: build-manual.py SOURCE.md STYLE.css SCREENSHOT_DIR OUTPUT.pdf [--html OUTPUT.html]
+usage: build-manual.py SOURCE.md STYLE.css PICTURE_DIR OUTPUT.pdf [--html OUTPUT.html]
 """
 import html
 import os
@@ -14,9 +15,8 @@ import markdown
 from weasyprint import HTML
 
 FONT_DIR = "/usr/share/fonts/truetype/open-sans"
-# [[screenshot FILE | caption]], or [[screenshot FILE pending | caption]] for a picture of the
-# full editor that is not ready yet (drawn as a marked frame even when an older FILE exists).
-SCREENSHOT = re.compile(r"^\[\[screenshot\s+(\S+)(\s+pending)?\s*\|\s*(.+?)\]\]\s*$", re.M)
+# [[screenshot FILE | caption]] on a line of its own: a picture of the editor with its caption.
+SCREENSHOT = re.compile(r"^\[\[screenshot\s+(\S+)\s*\|\s*(.+?)\]\]\s*$", re.M)
 
 
 def split_front_matter(text):
@@ -29,17 +29,17 @@ def split_front_matter(text):
     return meta, text
 
 
+class MissingPicture(Exception):
+    pass
+
+
 def figure(match, shots):
-    name, pending, caption = match.group(1), match.group(2), html.escape(match.group(3))
+    name, caption = match.group(1), html.escape(match.group(2))
     path = os.path.join(shots, name)
-    if os.path.isfile(path) and not pending:
-        body = f'<img src="file://{html.escape(os.path.abspath(path))}" alt="{caption}">'
-        cls = "figure"
-    else:
-        body = (f'<div class="placeholder"><strong>Screenshot to come</strong><br>{html.escape(name)}'
-                f'<br><span>(the editor screenshot is added when the editor is complete)</span></div>')
-        cls = "figure missing"
-    return f'\n<figure class="{cls}">{body}<figcaption>{caption}</figcaption></figure>\n'
+    if not os.path.isfile(path):
+        raise MissingPicture(path)
+    body = f'<img src="file://{html.escape(os.path.abspath(path))}" alt="{caption}">'
+    return f'\n<figure>{body}<figcaption>{caption}</figcaption></figure>\n'
 
 
 def slug(text, used):
@@ -60,7 +60,12 @@ def main(argv):
 
     with open(source, encoding="utf-8") as f:
         meta, text = split_front_matter(f.read())
-    text = SCREENSHOT.sub(lambda m: figure(m, shots), text)
+    try:
+        text = SCREENSHOT.sub(lambda m: figure(m, shots), text)
+    except MissingPicture as missing:
+        print(f"build-manual: no picture {missing} (take them with tools/manual/take-pictures.sh)",
+              file=sys.stderr)
+        return 1
     body = markdown.markdown(text, extensions=["tables", "fenced_code", "sane_lists"], output_format="html5")
 
     # Ids on the chapter and section headings, and a table of contents with page numbers.

@@ -9,6 +9,7 @@
 //   editor-<size>-about.png              the About box, opened by a real click on the logo;
 //   editor-<size>-cabinet-hidden-eye.png the cabinet section hidden by a real click on its eye,
 //                                        and cabinet-eye-off-<size>.png, the eye's corner of it.
+// With --for manual, the user manual's pictures instead (ManualPictures.h), at the largest size.
 // The editor is the class the plug-in's formats wrap; the hosted VST3's shots are the
 // screenshot tool's.
 #include "gui/about/AboutDialogWindow.h"
@@ -20,7 +21,10 @@
 #include "tools/desktop/TinyWav.h"
 #include "tools/desktop/WindowSettle.h"
 #include "tools/desktop/XInput.h"
+#include "tools/screenshot/ImpulseFolder.h"
+#include "tools/screenshot/ManualPictures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iostream>
@@ -73,23 +77,6 @@ private:
     juce::AudioBuffer<float> buffer{ 2, 256 };
     juce::MidiBuffer midi;
     long sample = 0;
-};
-
-/** Impulse files the user might keep, generated into a folder of their own. */
-struct ImpulseFolder
-{
-    ImpulseFolder()
-    {
-        folder.createDirectory();
-        // Taps one period of the feeder's 220 Hz apart add up its tone, so the clip state
-        // below can drive the output past full scale.
-        const auto comb = desktop::tapWav (600, { { 0, 1.0f }, { 218, 0.9f }, { 436, 0.8f } });
-        for (auto name : { "Studio Cab.wav", "Room 2.wav", "Room 10.wav", "Booth.wav" })
-            folder.getChildFile (name).replaceWithData (comb.getData(), comb.getSize());
-    }
-    ~ImpulseFolder() { folder.deleteRecursively(); }
-
-    juce::File folder = juce::File::createTempFile ("Impulses");
 };
 
 int captureStates (int size, const juce::File& outDir)
@@ -224,6 +211,7 @@ int run (const juce::StringArray& args)
 {
     juce::String outPath;
     juce::Array<int> sizes{ 650, 1300 };
+    bool manual = false;
     for (int i = 0; i + 1 < args.size(); i += 2)
     {
         if (args[i] == "--out")
@@ -237,16 +225,23 @@ int run (const juce::StringArray& args)
                 else
                     return fail ("sizes are whole numbers of pixels from 650 to 1300, not " + s), 2;
         }
+        else if (args[i] == "--for" && (args[i + 1] == "states" || args[i + 1] == "manual"))
+            manual = args[i + 1] == "manual";
         else
             return fail ("unknown option " + args[i]), 2;
     }
     if (outPath.isEmpty() || args.size() % 2 != 0)
-        return fail ("usage: editor-screenshot [--sizes 650,1300] --out DIR"), 2;
+        return fail ("usage: editor-screenshot [--sizes 650,1300] [--for states|manual] --out DIR"), 2;
     if (!desktop::hasDisplay())
         return fail ("no X display: run it through scripts/with-desktop");
     const auto outDir = juce::File::getCurrentWorkingDirectory().getChildFile (outPath);
     if (!outDir.createDirectory())
         return fail ("cannot create " + outDir.getFullPathName());
+    if (manual)
+    {
+        std::sort (sizes.begin(), sizes.end());
+        return ManualPictures::capture (sizes.getLast(), outDir);
+    }
     for (int size : sizes)
         if (const int status = captureStates (size, outDir); status != 0)
             return status;

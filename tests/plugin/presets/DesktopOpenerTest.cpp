@@ -148,10 +148,15 @@ TEST (DesktopOpener, AProgramIsNeverRunByTheDesktop)
 }
 #endif
 
-TEST (UserManual, IsFoundInTheCommonFolderElseInsideTheBundle)
+TEST (UserManual, IsFoundInTheCommonFolderThenTheUsersOwnThenInsideTheBundle)
 {
     TempFolder temp;
     AppInfo::setCommonDataFolder (temp["common"]);
+#if JUCE_LINUX || JUCE_BSD
+    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    setenv ("XDG_DATA_HOME", temp["data"].getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (UserManual::userManualsFolder(), temp["data/Torvel/User Manuals"]);
+#endif
     const auto vst3Binary =
         temp.write ("Drivemodeller Cellaro.vst3/Contents/x86_64-linux/Drivemodeller Cellaro.so");
     const auto lv2Binary = temp.write ("Drivemodeller Cellaro.lv2/libDrivemodeller Cellaro.so");
@@ -164,9 +169,23 @@ TEST (UserManual, IsFoundInTheCommonFolderElseInsideTheBundle)
     EXPECT_EQ (UserManual::locate (vst3Binary), inVst3);
     EXPECT_EQ (UserManual::locate (lv2Binary), inLv2);
 
+#if JUCE_LINUX || JUCE_BSD
+    // An install without root puts it into the user's data folder, before the bundles.
+    const auto own = temp.write ("data/Torvel/User Manuals/DrivemodellerCellaro Manual.pdf");
+    EXPECT_EQ (UserManual::locate (vst3Binary), own);
+    const auto standalone = temp.write ("bin/drivemodeller-cellaro");
+    EXPECT_EQ (UserManual::locate (standalone), own);
+#endif
+
     const auto common = temp.write ("common/Torvel/User Manuals/DrivemodellerCellaro Manual.pdf");
     EXPECT_EQ (UserManual::locate (vst3Binary), common);
     AppInfo::setCommonDataFolder ({});
+#if JUCE_LINUX || JUCE_BSD
+    if (dataHome.isEmpty())
+        unsetenv ("XDG_DATA_HOME");
+    else
+        setenv ("XDG_DATA_HOME", dataHome.toRawUTF8(), 1);
+#endif
 }
 
 #if JUCE_LINUX
