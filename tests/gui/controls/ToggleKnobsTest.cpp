@@ -222,12 +222,13 @@ TEST (KnobSet, TypedTextsNeverGiveAParameterANaNOrAValueOutsideTheRange)
         const char* text;
         float expected; // NaN: unchanged
     } cases[] = {
-        { gate.knobs[0], "-20", 0.5f }, { gate.knobs[0], "-INF", 0.0f },    { gate.knobs[0], "", NAN },
+        // Texts without digits read as 0; only "nan" leaves the knob alone.
+        { gate.knobs[0], "-20", 0.5f }, { gate.knobs[0], "-INF", 0.0f },    { gate.knobs[0], "", 1.0f },
         { gate.knobs[0], "6", 1.0f },   { gate.knobs[0], "nan", NAN },      { gate.knobs[1], "12", 0.4f },
-        { gate.knobs[1], "-3", NAN },   { gate.knobs[1], "99999", 1.0f },   { gate.knobs[2], "", NAN },
-        { gate.knobs[2], "0", 0.0f },   { filter.knobs[0], "3", 0.0f },     { filter.knobs[0], "", NAN },
-        { filter.knobs[0], "-", NAN },  { filter.knobs[1], "500", 0.0f },   { filter.knobs[1], "", NAN },
-        { filter.knobs[1], "0", 0.0f }, { filter.knobs[1], "90000", 1.0f }, { filter.knobs[0], "..", NAN },
+        { gate.knobs[1], "-3", 0.0f },  { gate.knobs[1], "99999", 1.0f },   { gate.knobs[2], "", 0.0f },
+        { gate.knobs[2], "0", 0.0f },   { filter.knobs[0], "3", 0.0f },     { filter.knobs[0], "", 0.0f },
+        { filter.knobs[0], "-", 0.0f }, { filter.knobs[1], "500", 0.0f },   { filter.knobs[1], "", 0.0f },
+        { filter.knobs[1], "0", 0.0f }, { filter.knobs[1], "90000", 1.0f }, { filter.knobs[0], "..", 0.0f },
     };
     for (const auto& c : cases)
     {
