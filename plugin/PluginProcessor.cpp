@@ -279,8 +279,7 @@ void DrivemodellerCellaroAudioProcessor::selectChannel (int channel)
 
     flags.raiseAllModuleFlags();
     ChangeFlags::raise (flags.recheckPresetMark);
-    updateHostDisplay (
-        ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));
+    announceNewSettings();
 }
 
 float DrivemodellerCellaroAudioProcessor::getInputMeterLevel() const noexcept
@@ -367,8 +366,7 @@ int DrivemodellerCellaroAudioProcessor::loadPatchXml (const juce::XmlElement* do
 int DrivemodellerCellaroAudioProcessor::loadPreset (const juce::XmlElement* document)
 {
     const int result = loadPatchXml (document, true);
-    updateHostDisplay (
-        ChangeDetails().withLatencyChanged (true).withParameterInfoChanged (true).withProgramChanged (true));
+    announceNewSettings();
     return result;
 }
 
@@ -401,11 +399,22 @@ void DrivemodellerCellaroAudioProcessor::setStateInformation (const void* data, 
 {
     lastState = StateBlobReader::readBlob (data, sizeInBytes);
     if (lastState != nullptr)
+    {
         loadPatchXml (lastState.get(), false);
+        announceNewSettings();
+    }
 }
 
 void DrivemodellerCellaroAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
     lastState = StateBlobReader::readBlob (data, sizeInBytes);
-    loadCurrentProgramXml (lastState.get());
+    if (loadCurrentProgramXml (lastState.get()))
+        announceNewSettings();
+}
+
+void DrivemodellerCellaroAudioProcessor::announceNewSettings()
+{
+    // Program names and values changed; the latency did not (it is reported by
+    // setLatencySamples whenever it does), and a host told otherwise may restart processing.
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true).withProgramChanged (true));
 }

@@ -144,6 +144,8 @@ public:
 
 private:
     void pushStoredProgram();
+    /** Tells the host that the program names and the parameter values changed. */
+    void announceNewSettings();
 
     HostParameterSet parameters;
     ProgramStore store;

@@ -218,6 +218,8 @@ void SignalChain::process (juce::AudioBuffer<float>& buffer, const HostBlock& ho
     readOnOffSwitch();
     if (passWhileSwitchedOff (b))
         return;
+    if (host.nonRealtime)
+        finishImpulseWork(); // before the routing reads the impulse's channel count
     selectInputAndGate (b);
     applyInputGainAndMeter (b);
     runAmplifier (b, host.nonRealtime);
@@ -341,6 +343,15 @@ void SignalChain::runAmplifier (Block& b, bool nonRealtime) noexcept
     ampB.setNonRealtime (nonRealtime);
     ampC.setNonRealtime (nonRealtime);
     amplifierSwitch.process (b.left, b.right, b.stereo, b.numSamples, nonRealtime);
+}
+
+void SignalChain::finishImpulseWork()
+{
+    // Offline the render may wait, as the amplifier switch does: a cabinet, microphone or
+    // impulse change is then heard from the block that asked for it, the same on every bounce,
+    // not whenever the worker happened to finish.
+    cabinet.finishPendingRebuild();
+    irLoader.finishPendingLoad();
 }
 
 void SignalChain::followAmplifierLevel (Block& b) noexcept

@@ -122,6 +122,7 @@ private:
     void applyInputGainAndMeter (Block& b) noexcept;
     void runAmplifier (Block& b, bool nonRealtime) noexcept;
     void followAmplifierLevel (Block& b) noexcept;
+    void finishImpulseWork();
     void goStereoForCabinet (Block& b) noexcept;
     void runCabinet (Block& b) noexcept;
     void runImpulseAndOutputFilter (Block& b) noexcept;

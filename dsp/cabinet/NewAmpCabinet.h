@@ -59,6 +59,10 @@ public:
     /** Audio thread: takes a newly built impulse over. Block processing does this itself. */
     void swapInImpulseResponses() noexcept { convolution.takeOver(); }
 
+    /** Returns once a rebuild asked for so far has been built and published, so the next
+        block takes it over. Offline rendering only: it waits for the worker. */
+    void finishPendingRebuild() { rebuildJob.waitUntilDone(); }
+
     /** The settings as decoded (in range whatever was set). Any thread. */
     CabinetSettings getDecodedSettings() const noexcept;
 

@@ -18,7 +18,9 @@ public:
     {
         while (!threadShouldExit())
         {
-            if (!owner.runOnePass())
+            const bool ranAny = owner.runOnePass();
+            owner.finishPass();
+            if (!ranAny)
                 wait (pollIntervalMs);
         }
     }
@@ -36,6 +38,7 @@ BackgroundWorker::BackgroundWorker()
 BackgroundWorker::~BackgroundWorker()
 {
     thread->stopThread (5000);
+    finishPass(); // no waiter is left sleeping on a worker that has stopped
 }
 
 int BackgroundWorker::addJob (Job job)
@@ -91,6 +94,33 @@ bool BackgroundWorker::runOnePass()
     return ranAny;
 }
 
+void BackgroundWorker::finishPass()
+{
+    {
+        const std::lock_guard<std::mutex> lock (passLock);
+        ++passes;
+    }
+    passDone.notify_all();
+}
+
+bool BackgroundWorker::anyRaised() const noexcept
+{
+    for (auto& slot : slots)
+        if (slot.used.load (std::memory_order_acquire) && slot.raised.load (std::memory_order_acquire))
+            return true;
+    return false;
+}
+
+void BackgroundWorker::waitForAPass()
+{
+    std::unique_lock<std::mutex> lock (passLock);
+    const unsigned seen = passes;
+    thread->notify();
+    // A pass that starts after this point sees every flag raised before it; the one under way
+    // may not, so wait for the end of the next one too.
+    passDone.wait (lock, [&] { return passes - seen >= 2 || !thread->isThreadRunning(); });
+}
+
 void BackgroundWorker::runPendingJobs()
 {
     while (runOnePass())
@@ -102,22 +132,14 @@ void BackgroundWorker::waitUntilIdle()
 {
     for (;;)
     {
-        bool anyRaised = false;
-        for (auto& slot : slots)
-            anyRaised = anyRaised
-                        || (slot.used.load (std::memory_order_acquire)
-                            && slot.raised.load (std::memory_order_acquire));
-        if (!anyRaised)
+        if (!anyRaised())
         {
             // Taking the lock waits for a job that is still running.
             const std::lock_guard<std::mutex> lock (runLock);
-            bool raisedMeanwhile = false;
-            for (auto& slot : slots)
-                raisedMeanwhile = raisedMeanwhile || (slot.used.load() && slot.raised.load());
-            if (!raisedMeanwhile)
+            if (!anyRaised())
                 return;
         }
-        juce::Thread::sleep (1);
+        waitForAPass();
     }
 }
 
@@ -128,11 +150,13 @@ void BackgroundWorker::waitForJob (int slotIndex)
     auto& slot = slots[(size_t) slotIndex];
     for (;;)
     {
-        while (slot.raised.load (std::memory_order_acquire))
-            juce::Thread::sleep (1);
-        // Taking the lock waits for the job if it is running.
-        const std::lock_guard<std::mutex> lock (runLock);
         if (!slot.raised.load (std::memory_order_acquire))
-            return;
+        {
+            // Taking the lock waits for the job if it is running.
+            const std::lock_guard<std::mutex> lock (runLock);
+            if (!slot.raised.load (std::memory_order_acquire))
+                return;
+        }
+        waitForAPass();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -14,6 +15,8 @@
 // raises the slot's atomic flag, so it is safe on any thread, the audio thread included
 // (no lock, no allocation, no system call). The worker polls the flags every few
 // milliseconds and runs each raised job once; a job raised again while it runs runs again.
+// Whoever waits for jobs (never a real-time audio thread) wakes the worker at once and sleeps
+// on a condition the worker signals after every pass, so a wait ends when the work does.
 class BackgroundWorker
 {
 public:
@@ -36,7 +39,7 @@ public:
     /** Blocks until no job is raised or running (tests, offline hosts, shutdown). */
     void waitUntilIdle();
 
-    /** Blocks until one job is neither raised nor running. Not on the audio thread. */
+    /** Blocks until one job is neither raised nor running. Not on a real-time audio thread. */
     void waitForJob (int slot);
 
     /** Runs every raised job on the calling thread now. */
@@ -53,8 +56,15 @@ private:
     };
 
     bool runOnePass();
+    void finishPass();
+    bool anyRaised() const noexcept;
+    /** Wakes the worker and sleeps until it has finished a pass (or finds nothing to do). */
+    void waitForAPass();
 
     std::array<Slot, maxJobs> slots;
     std::mutex runLock; // held while a job runs and while slots are added or removed
+    std::mutex passLock;
+    std::condition_variable passDone;
+    unsigned passes = 0; // guarded by passLock
     std::unique_ptr<Thread> thread;
 };

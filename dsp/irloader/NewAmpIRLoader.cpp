@@ -227,22 +227,25 @@ void NewAmpIRLoader::runLoad()
     BuiltImpulse built;
     const bool ok =
         buildImpulse (pathText.c_str(), resample, (int) rate, convolution.getImpulseLength(), built);
+    // A path that cannot be read convolves with silence: the module stays on while a path is
+    // set, so a missing impulse is heard as missing, not as the raw signal suddenly in its place.
+    const float silence = 0.0f;
     if (ok)
         convolution.stage (built.left.data(), built.right.data(), built.length());
+    else
+        convolution.stage (&silence, &silence, 1);
 
     const std::lock_guard<std::mutex> lock (settingsLock);
     // A request made since this load began has its own run coming (or switched off).
     if (generation != requestGeneration.load (std::memory_order_acquire))
         return;
+    convolution.publish();
     if (ok)
-    {
-        convolution.publish();
         impulseChannels.store (built.channels, std::memory_order_release);
-    }
     lastStatus.store (built.status, std::memory_order_release);
     impulseLoaded.store (ok, std::memory_order_release);
     loadFailed.store (!ok, std::memory_order_release);
-    crossfade.setOn (ok);
+    crossfade.setOn (true);
     crossfade.requestUpdate();
 }
 

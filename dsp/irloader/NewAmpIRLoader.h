@@ -19,8 +19,8 @@ class BackgroundWorker;
 // largest sample on, and run through the shared convolution set; a mono file serves both
 // channels, a file of two or more channels gives a left and a right impulse.
 //
-// The module is on while a path is set and its file loaded; it fades in and out with the
-// bypass crossfade. A file that cannot be loaded leaves the signal passing through and
+// The module is on exactly while a path is set; it fades in and out with the bypass
+// crossfade. A file that cannot be loaded gives a silent impulse (the output falls silent) and
 // raises the load-failure flag (hasLoadFailed()), which the editor may poll.
 //
 // Threads: loads never run on the audio thread. With a BackgroundWorker, every load that
@@ -78,7 +78,7 @@ public:
     /** Channels of the impulse last loaded: 1 mono, 2 stereo (1 before any load). Any thread. */
     int getNumImpulseChannels() const noexcept { return impulseChannels.load (std::memory_order_acquire); }
 
-    /** True while the path set could not be loaded (the module then passes audio through).
+    /** True while the path set could not be loaded (the module then plays silence).
         Any thread. */
     bool hasLoadFailed() const noexcept { return loadFailed.load (std::memory_order_acquire); }
     /** Why the last load ended as it did. Any thread. */
@@ -93,6 +93,10 @@ public:
     void loadImpulseResponseFile();
     /** Audio thread: takes a newly loaded impulse over. Block processing does this itself. */
     void swapInImpulseResponse() noexcept { convolution.takeOver(); }
+
+    /** Returns once a load asked for so far has ended, so the next block plays its result.
+        Offline rendering only: it waits for the worker. */
+    void finishPendingLoad() { loadJob.waitUntilDone(); }
 
     /** Direct setters: the path as setTextParameter() sets it; the resample switch. */
     bool setImpulsePath (const char* utf8Path);

@@ -11,15 +11,7 @@ namespace
 {
 constexpr uint16_t formatPcm = 1;
 constexpr uint16_t formatFloat = 3;
-constexpr uint16_t formatExtensible = 0xFFFE;
 constexpr uint32_t basicFormatSize = 16;
-constexpr uint32_t extensibleFormatSize = 40;
-constexpr uint16_t extensibleExtraSize = 22;
-
-// The sub-format GUID of WAVE_FORMAT_EXTENSIBLE: the format tag in its first two bytes,
-// then this fixed tail.
-constexpr unsigned char subFormatTail[14] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
-                                              0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71 };
 
 constexpr size_t readChunkBytes = 1 << 16;
 
@@ -253,11 +245,11 @@ bool WavFileReader::parseHeader (std::istream& stream, uint64_t fileSize, Layout
         {
             if (size < basicFormatSize || body + size > fileSize)
                 return fail (Status::badChunk);
-            unsigned char format[extensibleFormatSize] = {};
-            const auto bytes = (uint32_t) std::min<uint64_t> (size, extensibleFormatSize);
+            unsigned char format[basicFormatSize] = {};
+            const auto bytes = basicFormatSize;
             if (!readAt (stream, body, format, bytes))
                 return fail (Status::readError);
-            if (!parseFormat (format, bytes))
+            if (!parseFormat (format))
                 return false;
             haveFormat = true;
         }
@@ -283,7 +275,7 @@ bool WavFileReader::parseHeader (std::istream& stream, uint64_t fileSize, Layout
     return true;
 }
 
-bool WavFileReader::parseFormat (const unsigned char* body, uint32_t size)
+bool WavFileReader::parseFormat (const unsigned char* body)
 {
     uint16_t format = le16 (body);
     const uint16_t channelCount = le16 (body + 2);
@@ -291,21 +283,12 @@ bool WavFileReader::parseFormat (const unsigned char* body, uint32_t size)
     const uint16_t blockAlign = le16 (body + 12);
     const uint16_t bits = le16 (body + 14);
 
-    if (format == formatExtensible)
-    {
-        const uint16_t validBits = le16 (body + 18);
-        if (size < extensibleFormatSize || le16 (body + 16) < extensibleExtraSize
-            || std::memcmp (body + 26, subFormatTail, sizeof (subFormatTail)) != 0)
-            return fail (Status::unsupportedFormat);
-        if (validBits > bits)
-            return fail (Status::unsupportedBits);
-        format = le16 (body + 24);
-    }
-
+    // Only the two plain tags. The tag says nothing more about the samples than whether a
+    // 32-bit sample is a float: 16- and 24-bit samples are integers whatever the tag.
     if (format != formatPcm && format != formatFloat)
         return fail (Status::unsupportedFormat);
-    const bool isFloatFormat = format == formatFloat;
-    if (isFloatFormat ? bits != 32 : (bits != 16 && bits != 24 && bits != 32))
+    const bool isFloatFormat = format == formatFloat && bits == 32;
+    if (bits != 16 && bits != 24 && bits != 32)
         return fail (Status::unsupportedBits);
     if (channelCount == 0 || channelCount > maxChannels)
         return fail (Status::badChannelCount);

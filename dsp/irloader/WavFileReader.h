@@ -4,9 +4,10 @@
 #include <iosfwd>
 #include <vector>
 
-// Reads a RIFF/WAVE file (integer PCM of 16, 24 or 32 bits, or 32-bit float; plain or
-// WAVE_FORMAT_EXTENSIBLE) into interleaved doubles: integers in -1..1, floats as they are
-// within +-maxSampleMagnitude.
+// Reads a RIFF/WAVE file of the plain format tags, integer PCM (1) or IEEE float (3), into
+// interleaved doubles: 16- and 24-bit samples are integers whichever the tag, 32-bit ones
+// integers or floats by the tag. Integers land in -1..1 (true two's complement), floats as
+// they are within +-maxSampleMagnitude. WAVE_FORMAT_EXTENSIBLE files are refused.
 //
 // Every header is treated as hostile: chunks are walked by their sizes with 64-bit bounds
 // checks, the format must be self-consistent, counts are capped, and nothing is allocated
@@ -29,8 +30,8 @@ public:
         badChunk, // a chunk header or size that does not fit the file
         missingFormat,
         missingData,
-        unsupportedFormat, // neither PCM nor IEEE float, or an extensible sub-format of neither
-        unsupportedBits,   // not 16, 24 or 32 bits (or float of other than 32)
+        unsupportedFormat, // neither the PCM nor the IEEE float tag (extensible files too)
+        unsupportedBits,   // not 16, 24 or 32 bits
         badChannelCount,   // 0 or more than maxChannels
         badSampleRate,     // outside minSampleRate..maxSampleRate
         badBlockAlign,     // not channels x bytes per sample
@@ -99,7 +100,7 @@ private:
     bool openAndParse (const char* path, bool withSamples, int64_t frameLimit);
     bool parse (std::istream& stream, bool withSamples, int64_t frameLimit);
     bool parseHeader (std::istream& stream, uint64_t fileSize, Layout& layout);
-    bool parseFormat (const unsigned char* body, uint32_t size);
+    bool parseFormat (const unsigned char* body);
     bool readSamples (std::istream& stream, const Layout& layout, int64_t frames);
 
     Status status = Status::noSamples;

@@ -50,17 +50,13 @@ namespace
         return juce::Decibels::toString (db, 2, floorDb);
     }
 
-    bool hasDigit (const juce::String& text)
-    {
-        return text.containsAnyOf ("0123456789");
-    }
-
-    /** The number in the leading run of digits and points; NaN when the run holds no digit. */
+    /** The number in the leading run of digits and points, read as the framework reads
+        numbers: a run without digits reads as 0. */
     double leadingUnsignedNumber (const juce::String& text)
     {
-        const auto run =
-            text.trimStart().initialSectionContainingOnly (shared::editor::unsignedNumberCharacters);
-        return hasDigit (run) ? run.getDoubleValue() : std::numeric_limits<double>::quiet_NaN();
+        return text.trimStart()
+            .initialSectionContainingOnly (shared::editor::unsignedNumberCharacters)
+            .getDoubleValue();
     }
 } // namespace
 
@@ -74,8 +70,6 @@ float thresholdFromText (const juce::String& text)
     const auto trimmed = text.trim();
     if (trimmed.startsWithIgnoreCase ("-inf"))
         return 0.0f;
-    if (!hasDigit (trimmed))
-        return noReading;
     const double db = trimmed.getDoubleValue();
     if (std::isnan (db))
         return noReading;

@@ -5,9 +5,11 @@
 // The texts of the pop-up knobs (gate and output filter) and of the bars' level knobs, and the
 // readings of what a user types into their text boxes. Values are the knobs' 0..1 positions.
 //
-// Every reading returns a value inside 0..1, or NaN when the text holds no number at all
-// (empty, letters only): Torvel::Knob keeps its current value for a NaN, so clearing a text
-// box or typing garbage changes nothing. Numbers past either end of a knob's range (an HPF
+// Every reading returns a value inside 0..1. Numbers are read as the framework reads them, so a
+// text without digits (what the text box leaves of "-5" or "-INF" typed into a box that takes
+// no sign) reads as the number 0, as in every other text box of the editor; only a text the
+// framework reads as not-a-number gives NaN, and Torvel::Knob then keeps its current value.
+// Numbers past either end of a knob's range (an HPF
 // below 5 Hz, an LPF below 1000 Hz, a threshold above 0 dB) give the nearest end.
 namespace Torvel::Control
 {

@@ -89,7 +89,8 @@ namespace
 void Toggle::showKnobs()
 {
     auto* bar = getParentComponent();
-    if (knobSet == nullptr || bar == nullptr)
+    // The box takes the keyboard focus as it opens, which only a component on the screen may.
+    if (knobSet == nullptr || bar == nullptr || !bar->isShowing())
         return;
     auto* top = boxParentFor (*bar);
     if (callOut != nullptr)
@@ -105,5 +106,11 @@ void Toggle::showKnobs()
     area.setY (top->getLocalArea (bar, bar->getLocalBounds()).getY());
 
     callOut = &juce::CallOutBox::launchAsynchronously (std::move (row), area, top);
+}
+
+void Toggle::dismissKnobs()
+{
+    if (callOut != nullptr)
+        callOut->dismiss();
 }
 } // namespace Torvel::Control

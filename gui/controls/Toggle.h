@@ -40,6 +40,8 @@ public:
     /** Opens the knob row in a call-out box pointing at the toggle, hung from the top of the
         bar the toggle sits in (the kebab's click). */
     void showKnobs();
+    /** Closes the knob row's call-out box if it is open (asynchronously, as the box closes). */
+    void dismissKnobs();
 
     juce::TextButton& getButton() noexcept { return button; }
     /** The kebab; null for a toggle without knobs. */

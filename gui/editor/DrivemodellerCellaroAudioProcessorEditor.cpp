@@ -593,6 +593,11 @@ void DrivemodellerCellaroAudioProcessorEditor::dismissOpenMenus()
 {
     // Only what this window opened: a modal component of the host is none of its business.
     juce::PopupMenu::dismissAllActiveMenus();
+    // The knob pop-ups hang from the outermost component below the window frame, which in a
+    // host's window is the host's wrapper, not this editor.
+    topBar->getGateToggle().dismissKnobs();
+    bottomBar->getFilterToggle().dismissKnobs();
+    bottomBar->getLimiterToggle().dismissKnobs();
     if (auto* modal = juce::Component::getCurrentlyModalComponent())
         if (modal == this || isParentOf (modal))
             modal->exitModalState (0);

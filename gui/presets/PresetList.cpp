@@ -1,5 +1,6 @@
 #include "gui/presets/PresetList.h"
 
+#include "gui/common/ComboLayout.h"
 #include "gui/presets/FileMenu.h"
 
 namespace Torvel::List
@@ -126,11 +127,6 @@ void Preset::ComboBox::showPopup()
 
 void Preset::resized()
 {
-    auto area = getLocalBounds();
-    box.setBounds (area);
-    auto arrows =
-        area.removeFromRight (2 * arrowWidth + arrowsRightMargin).withTrimmedRight (arrowsRightMargin);
-    previous.setBounds (arrows.removeFromLeft (arrowWidth));
-    next.setBounds (arrows);
+    layoutComboWithButtons (box, previous, next);
 }
 } // namespace Torvel::List

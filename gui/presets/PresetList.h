@@ -73,8 +73,5 @@ private:
     Torvel::Button::Prev previous;
     Torvel::Button::Next next;
     ComboBox box{ *this };
-
-    static constexpr int arrowWidth = 12;
-    static constexpr int arrowsRightMargin = 6;
 };
 } // namespace Torvel::List

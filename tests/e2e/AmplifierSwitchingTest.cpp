@@ -22,15 +22,6 @@ juce::AudioBuffer<float> sine (double seconds, float level, double hz = 220.0)
     return b;
 }
 
-/** Largest step between neighbouring samples of channel 0 from start to end. */
-float largestStep (const juce::AudioBuffer<float>& b, int start, int end)
-{
-    float step = 0.0f;
-    for (int i = std::max (start, 1); i < end; ++i)
-        step = std::max (step, std::abs (b.getSample (0, i) - b.getSample (0, i - 1)));
-    return step;
-}
-
 std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
 {
     PluginLoader loader;
@@ -48,63 +39,8 @@ std::unique_ptr<juce::AudioPluginInstance> loadPrepared()
 }
 } // namespace
 
-TEST (HostedAmplifier, OversamplingSwitchFadesToSilenceAndBackWithoutAClick)
-{
-    auto plugin = loadPrepared();
-    ASSERT_NE (plugin, nullptr);
-    auto* oversampling = findHostedParameter (*plugin, "oversampling");
-    const int switchAt = 94 * block; // about 0.5 s, on a block boundary
-
-    RenderSettings settings;
-    settings.blockSize = block;
-    settings.beforeBlock = [&] (int position)
-    {
-        if (position == switchAt)
-            oversampling->setValueNotifyingHost (1.0f); // 8x
-        // Real time between blocks, as a live host gives the plug-in's worker.
-        if (position >= switchAt && position < switchAt + (int) rate)
-            juce::Thread::sleep (2);
-    };
-    const auto out = renderOffline (*plugin, sine (2.5, 0.1f), rate, settings).output;
-
-    const float steady = largestStep (out, (int) (0.2 * rate), switchAt);
-    ASSERT_GT (steady, 0.0f);
-    // Through the switch the signal only fades: no step larger than the steady signal's.
-    EXPECT_LE (largestStep (out, switchAt, out.getNumSamples()), steady * 1.05f);
-    // It went silent in between (the fade out takes a quarter of a second), and came back.
-    EXPECT_LT (out.getMagnitude (0, switchAt + (int) (0.26 * rate), (int) (0.02 * rate)), 1.0e-6f);
-    EXPECT_GT (out.getMagnitude (0, out.getNumSamples() - (int) (0.2 * rate), (int) (0.2 * rate)),
-               0.5f * steady);
-}
-
-TEST (HostedAmplifier, TypeChangesBackAndForthDuringACrossfadeStayContinuous)
-{
-    auto plugin = loadPrepared();
-    ASSERT_NE (plugin, nullptr);
-    auto* type = findHostedParameter (*plugin, "ampType");
-    const int first = 94 * block;
-    const int back = first + 8 * block;
-
-    RenderSettings settings;
-    settings.blockSize = block;
-    settings.beforeBlock = [&] (int position)
-    {
-        if (position == first)
-            type->setValueNotifyingHost (0.5f); // B
-        if (position == back)
-            type->setValueNotifyingHost (0.0f); // back to A during the crossfade
-        if (position >= first && position < back + (int) (0.5 * rate))
-            juce::Thread::sleep (2);
-    };
-    const auto out = renderOffline (*plugin, sine (1.5, 0.1f), rate, settings).output;
-
-    // Continuous: no step beyond what the two models' own signals and a linear crossfade
-    // between them can make.
-    const float steady = largestStep (out, (int) (0.2 * rate), first);
-    EXPECT_LE (largestStep (out, first, out.getNumSamples()), steady * 2.0f + 0.01f);
-    for (int i = 0; i < out.getNumSamples(); ++i)
-        ASSERT_TRUE (std::isfinite (out.getSample (0, i)));
-}
+// The same switches in real time, with the worker finishing between blocks, are
+// tests/plugin/LiveSwitchingTest.cpp: there the test can wait for the worker's completion.
 
 namespace
 {

@@ -155,17 +155,47 @@ TEST_F (EditorDesktop, PadADragToTheRightLowersItsAxisAndPadBRaisesIt)
     }
 }
 
+// Closing with the main menu open takes the menu down with the editor: no menu window is left on
+// the desktop and nothing stays modal.
 TEST_F (EditorDesktop, ClosingTheEditorWithTheMainMenuOpenIsSafe)
 {
+    auto& desktopComponents = juce::Desktop::getInstance();
+    auto* modal = juce::ModalComponentManager::getInstance();
+    const int windowsBefore = desktopComponents.getNumComponents();
     auto& hamburger = editor().getTopBar().getMainMenu().getButton();
     ASSERT_TRUE (xinput::click (xinput::screenCentre (hamburger)));
-    const bool opened = desktop::runUntil (
-        [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }, 5000);
-    EXPECT_TRUE (opened);
+    ASSERT_TRUE (desktop::runUntil ([&] { return modal->getNumModalComponents() > 0; }, 5000));
+    EXPECT_GT (desktopComponents.getNumComponents(), windowsBefore); // the menu's own window
     window.reset();
     instance.editor.reset();
-    desktop::runFor (300);
-    SUCCEED();
+    EXPECT_TRUE (desktop::runUntil ([&] { return modal->getNumModalComponents() == 0; }, 5000));
+    EXPECT_TRUE (
+        desktop::runUntil ([&] { return desktopComponents.getNumComponents() <= windowsBefore - 1; }, 5000))
+        << desktopComponents.getNumComponents() << " windows, " << windowsBefore << " with the editor's";
+}
+
+// A host resizing the editor closes the knob pop-ups that hang from its window, as it closes
+// menus: a pop-up left open would point at the old place at the old scale. A host's window is
+// no JUCE window, so the pop-up hangs from the host's component, not from the editor.
+TEST_F (EditorDesktop, ResizingClosesTheKnobPopUps)
+{
+    window.reset();
+    juce::Component hostWindow;
+    hostWindow.setSize (650, 650);
+    hostWindow.addAndMakeVisible (editor());
+    editor().setTopLeftPosition (0, 0);
+    hostWindow.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    hostWindow.setVisible (true);
+    desktop::runFor (100);
+
+    for (auto* toggle : { &editor().getTopBar().getGateToggle(), &editor().getBottomBar().getFilterToggle() })
+    {
+        toggle->showKnobs();
+        ASSERT_TRUE (desktop::runUntil ([&] { return toggle->getCallOutBox() != nullptr; }, 5000));
+        editor().setSize (editor().getWidth() + 50, editor().getHeight() + 50);
+        EXPECT_TRUE (desktop::runUntil ([&] { return toggle->getCallOutBox() == nullptr; }, 5000));
+    }
+    hostWindow.removeChildComponent (&editor());
 }
 } // namespace
 

@@ -393,6 +393,19 @@ TEST (EditorTopBar, ResizeItemsAndTheOversamplingBar)
     EXPECT_EQ (os.getItemText (3), "8x");
 }
 
+// The preset box is laid out as the bottom bar's impulse list: a 24-pixel box at y 3 of the
+// 30-pixel bar, the arrows at its right end, 6 pixels in.
+TEST (EditorTopBar, ThePresetBoxIsLaidOutAsTheImpulseList)
+{
+    Instance instance;
+    auto& preset = instance.open().getTopBar().getPresetBox();
+    ASSERT_EQ (preset.getHeight(), 30);
+    const int w = preset.getWidth();
+    EXPECT_EQ (preset.getComboBox().getBounds(), juce::Rectangle<int> (0, 3, w, 24));
+    EXPECT_EQ (preset.getPreviousButton().getBounds(), juce::Rectangle<int> (w - 30, 3, 12, 24));
+    EXPECT_EQ (preset.getNextButton().getBounds(), juce::Rectangle<int> (w - 18, 3, 12, 24));
+}
+
 TEST (EditorTopBar, CaptionBarsLightForALockedInputAndForOversampling)
 {
     Instance instance;
@@ -466,16 +479,27 @@ TEST (EditorLifetime, TwoEditorsShareOneLookAndFeelUntilTheLastCloses)
     }
 }
 
+// Each editor gives back everything it took when it closes: the shared look-and-feel, its
+// place on the desktop and among the modal components, its listeners of the processor (a
+// change from the host after the close reaches no editor).
 TEST (EditorLifetime, ManyOpenAndCloseCycles)
 {
     Instance instance;
+    const auto* defaultLook = &juce::LookAndFeel::getDefaultLookAndFeel();
+    const int desktopComponents = juce::Desktop::getInstance().getNumComponents();
     for (int i = 0; i < 100; ++i)
     {
-        instance.open();
+        auto& editor = instance.open();
+        EXPECT_NE (&editor.getLookAndFeel(), defaultLook);
         desktop::runFor (1);
         instance.editor.reset();
+        ASSERT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), defaultLook) << "cycle " << i;
+        ASSERT_EQ (juce::Desktop::getInstance().getNumComponents(), desktopComponents) << "cycle " << i;
+        ASSERT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0) << "cycle " << i;
     }
-    SUCCEED();
+    instance.hostSets (HostIndex::ampGain, 0.25f);
+    desktop::runFor (50);
+    EXPECT_FLOAT_EQ (instance.valueOf (HostIndex::ampGain), 0.25f);
 }
 
 TEST (SystemOpener, ThePathIsOneArgumentOfXdgOpen)

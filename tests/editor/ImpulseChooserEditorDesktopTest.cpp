@@ -105,8 +105,8 @@ TEST_F (ImpulseChooserEditorDesktop, ChosenFileLoadsAndChangesTheSoundTheCrossUn
 }
 
 // A project saved with an impulse, opened where its file is gone: the list keeps the name,
-// marked not loaded, and the pointer resting on it shows why; the sound is the sound without
-// the impulse.
+// marked not loaded, and the pointer resting on it shows why; the missing impulse plays
+// silence.
 TEST_F (ImpulseChooserEditorDesktop, MissingFileShowsAsNotLoadedWithTheReason)
 {
     ImpulseFolder files;
@@ -130,7 +130,7 @@ TEST_F (ImpulseChooserEditorDesktop, MissingFileShowsAsNotLoadedWithTheReason)
         << box.getText();
     EXPECT_EQ (list().getLoadProblem(), "file not found");
     float level = plain;
-    EXPECT_TRUE (renderUntil (processor, level, [&] (float l) { return std::abs (l - plain) < 0.5f; }))
+    EXPECT_TRUE (renderUntil (processor, level, [&] (float l) { return l < -120.0f; }))
         << "without the impulse " << plain << " dB, with the missing one " << level << " dB";
 
     // The reason, under a real pointer resting on the list.

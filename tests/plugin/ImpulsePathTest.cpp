@@ -36,7 +36,9 @@ TEST (ImpulsePath, StereoImpulseMakesTheOutputStereoFromTheLoaderOn)
     EXPECT_EQ (h.processor.getTextParameter (0), juce::String (path));
 }
 
-TEST (ImpulsePath, MissingFileKeepsTheSignalPassing)
+// A path whose file cannot be read plays silence, faded to from the signal: the impulse is
+// heard to be missing rather than replaced by the raw signal.
+TEST (ImpulsePath, MissingFilePlaysSilence)
 {
     PassThroughHarness h (1, 1);
     h.prepare (48000.0, 256);
@@ -44,14 +46,16 @@ TEST (ImpulsePath, MissingFileKeepsTheSignalPassing)
     h.processor.getBackgroundWorker().waitUntilIdle();
     auto b = h.constant (256, 0.25f);
     h.process (b);
-    h.process (b = h.constant (256, 0.25f));
-    EXPECT_FLOAT_EQ (b.getSample (0, 255), 0.25f);
+    EXPECT_FLOAT_EQ (b.getSample (0, 0), 0.25f); // the fade starts from the signal
+    for (int block = 0; block < 12; ++block)     // past the fade
+        h.process (b = h.constant (256, 0.25f));
+    EXPECT_EQ (b.getSample (0, 255), 0.0f);
     EXPECT_TRUE (h.processor.getSignalChain().irLoader.hasLoadFailed());
 }
 
 // Impulse files far louder than any real impulse response are refused with their reason, and
-// the signal passes on, finite: a 3e38 impulse used to turn nearly every output sample into
-// NaN, one of 1e4 to give +65 dBFS.
+// the output stays finite and no louder than the input (the refused file plays silence): a 3e38 impulse used
+// to turn nearly every output sample into NaN, one of 1e4 to give +65 dBFS.
 TEST (ImpulsePath, ImpulseFarBeyondFullScaleIsRefused)
 {
     for (float level : { 3.0e38f, 1.0e4f })

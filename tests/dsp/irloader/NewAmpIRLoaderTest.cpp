@@ -205,9 +205,9 @@ TEST_P (NewAmpIRLoaderLifecycle, PathChanges)
         { "set a path: fade in", [&] { setPath (unitPath); }, dry, unitWet, false },
         { "new path while on: crossfade", [&] { setPath (halfPath); }, unitWet, halfWet, false },
         { "clear the path: fade out", [&] { setPath (""); }, halfWet, dry, false },
-        { "missing file while off: stays dry", [&] { setPath (missing); }, dry, dry, true },
-        { "readable again: fade in", [&] { setPath (unitPath); }, dry, unitWet, false },
-        { "missing file while on: fade out to dry", [&] { setPath (missing); }, unitWet, dry, true },
+        { "missing file while off: fades in to silence", [&] { setPath (missing); }, dry, 0.0f, true },
+        { "readable again: crossfade from silence", [&] { setPath (unitPath); }, 0.0f, unitWet, false },
+        { "missing file while on: crossfades to silence", [&] { setPath (missing); }, unitWet, 0.0f, true },
     };
 
     for (const auto& step : steps)

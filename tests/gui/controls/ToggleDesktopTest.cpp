@@ -164,7 +164,7 @@ TEST_F (ToggleDesktop, KebabOpensTheGateKnobsInACallOutBox)
                                            [&] { return panel->values["gateAtt"] == 0.1f; }));
     EXPECT_EQ (textBox (1)->getText(), "1 ms");
 
-    // DECAY: a number typed into the box, then an emptied box.
+    // DECAY: a number typed into the box, then an emptied box (0 ms).
     ASSERT_TRUE (xinput::click (xinput::screenCentre (*textBox (2))));
     ASSERT_TRUE (desktop::runUntil ([&] { return textBox (2)->isBeingEdited(); }));
     ASSERT_TRUE (xinput::pressKeys ("ctrl+a BackSpace"));
@@ -179,10 +179,11 @@ TEST_F (ToggleDesktop, KebabOpensTheGateKnobsInACallOutBox)
     ASSERT_TRUE (desktop::runUntil ([&] { return textBox (2)->isBeingEdited(); }));
     ASSERT_TRUE (xinput::pressKeys ("ctrl+a BackSpace Return"));
     ASSERT_TRUE (desktop::runUntil ([&] { return !textBox (2)->isBeingEdited(); }));
-    desktop::runFor (100);
-    EXPECT_EQ (panel->writes.size(), writes);
-    EXPECT_NEAR (knob (2).getValue(), 0.5, 0.001);
-    EXPECT_EQ (textBox (2)->getText(), "200 ms");
+    // An emptied box reads as the number 0, as the framework reads numbers.
+    ASSERT_TRUE (desktop::runUntil ([&] { return panel->writes.size() > writes; }));
+    EXPECT_EQ (panel->values["gateDec"], 0.0f);
+    EXPECT_NEAR (knob (2).getValue(), 0.0, 0.001);
+    EXPECT_EQ (textBox (2)->getText(), "0 ms");
 
     // A click beside the box closes it; the knobs belong to nobody until the next opening.
     ASSERT_TRUE (xinput::click (xinput::screenPoint (*panel, { 20, panel->getHeight() - 10 })));

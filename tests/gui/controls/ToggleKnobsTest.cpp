@@ -57,7 +57,8 @@ TEST (KnobTexts, ValuesToTexts)
 }
 
 // Readings: single precision; the leading number counts and what follows is ignored; texts
-// past the ends give the ends; texts without a number give NaN (the knob then keeps its value).
+// past the ends give the ends; texts without digits read as the number 0, and only "nan" gives NaN
+// (the knob then keeps its value).
 TEST (KnobTexts, TextsToValues)
 {
     const float nan = std::nanf ("");
@@ -80,32 +81,33 @@ TEST (KnobTexts, TextsToValues)
         { "-20 dB", thresholdFromText ("-20 dB"), 0.5f },
         { "0", thresholdFromText ("0"), 1.0f },
         { "+12 dB", thresholdFromText ("+12 dB"), 1.0f },
-        { "inf", thresholdFromText ("inf"), nan },
-        { "threshold empty", thresholdFromText (""), nan },
+        { "inf", thresholdFromText ("inf"), 1.0f },
+        { "threshold empty", thresholdFromText (""), 1.0f }, // 0 dB
         { "threshold nan", thresholdFromText ("nan"), nan },
-        { "threshold garbage", thresholdFromText ("loud"), nan },
+        { "threshold garbage", thresholdFromText ("loud"), 1.0f },
+        { "threshold minus", thresholdFromText ("-"), 1.0f },
         { "12 ms", attack ("12 ms"), std::log (80.0f * 0.06f + 1.0f) / std::log (81.0f) },
         { "12", attack ("12"), std::log (80.0f * 0.06f + 1.0f) / std::log (81.0f) },
         { "200 ms", attack ("200 ms"), 1.0f },
         { "5000 ms", attack ("5000 ms"), 1.0f },
         { "0 ms", attack ("0 ms"), 0.0f },
-        { "-5 ms", attack ("-5 ms"), nan }, // no leading unsigned number
-        { "attack empty", attack (""), nan },
-        { "attack garbage", attack ("ms"), nan },
-        { "attack point", attack ("."), nan },
+        { "-5 ms", attack ("-5 ms"), 0.0f }, // no leading unsigned number: 0
+        { "attack empty", attack (""), 0.0f },
+        { "attack garbage", attack ("ms"), 0.0f },
+        { "attack point", attack ("."), 0.0f },
         { "200 (decay)", decay ("200"), 0.5f },
         { "HPF 104 Hz", hpf ("104 Hz"), std::log (80.0f * (99.0f / 995.0f) + 1.0f) / std::log (81.0f) },
         { "HPF 5", hpf ("5"), 0.0f },
         { "HPF 3", hpf ("3"), 0.0f },
         { "HPF 0", hpf ("0"), 0.0f },
         { "HPF 1e9", hpf ("999999999"), 1.0f },
-        { "HPF empty", hpf (""), nan },
+        { "HPF empty", hpf (""), 0.0f },
         { "LPF 2900", lpf ("2900"), std::log (80.0f * 0.1f + 1.0f) / std::log (81.0f) },
         { "LPF 999", lpf ("999"), 0.0f },
         { "LPF 0", lpf ("0 Hz"), 0.0f },
         { "LPF 20000", lpf ("20000"), 1.0f },
         { "LPF 50000", lpf ("50000"), 1.0f },
-        { "LPF garbage", lpf ("high"), nan },
+        { "LPF garbage", lpf ("high"), 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -220,12 +222,13 @@ TEST (KnobSet, TypedTextsNeverGiveAParameterANaNOrAValueOutsideTheRange)
         const char* text;
         float expected; // NaN: unchanged
     } cases[] = {
-        { gate.knobs[0], "-20", 0.5f }, { gate.knobs[0], "-INF", 0.0f },    { gate.knobs[0], "", NAN },
+        // Texts without digits read as 0; only "nan" leaves the knob alone.
+        { gate.knobs[0], "-20", 0.5f }, { gate.knobs[0], "-INF", 0.0f },    { gate.knobs[0], "", 1.0f },
         { gate.knobs[0], "6", 1.0f },   { gate.knobs[0], "nan", NAN },      { gate.knobs[1], "12", 0.4f },
-        { gate.knobs[1], "-3", NAN },   { gate.knobs[1], "99999", 1.0f },   { gate.knobs[2], "", NAN },
-        { gate.knobs[2], "0", 0.0f },   { filter.knobs[0], "3", 0.0f },     { filter.knobs[0], "", NAN },
-        { filter.knobs[0], "-", NAN },  { filter.knobs[1], "500", 0.0f },   { filter.knobs[1], "", NAN },
-        { filter.knobs[1], "0", 0.0f }, { filter.knobs[1], "90000", 1.0f }, { filter.knobs[0], "..", NAN },
+        { gate.knobs[1], "-3", 0.0f },  { gate.knobs[1], "99999", 1.0f },   { gate.knobs[2], "", 0.0f },
+        { gate.knobs[2], "0", 0.0f },   { filter.knobs[0], "3", 0.0f },     { filter.knobs[0], "", 0.0f },
+        { filter.knobs[0], "-", 0.0f }, { filter.knobs[1], "500", 0.0f },   { filter.knobs[1], "", 0.0f },
+        { filter.knobs[1], "0", 0.0f }, { filter.knobs[1], "90000", 1.0f }, { filter.knobs[0], "..", 0.0f },
     };
     for (const auto& c : cases)
     {
