@@ -1,6 +1,7 @@
 #include "gui/editor/SystemOpener.h"
 
 #include "plugin/presets/DesktopOpener.h"
+#include "plugin/presets/DetachedProcess.h"
 
 namespace Torvel::SystemOpener
 {
@@ -20,7 +21,7 @@ juce::String open (const juce::String& target)
         return "Nothing to open.";
 #if JUCE_LINUX || JUCE_BSD
     // Started detached: nothing is left for the host to collect once xdg-open ends.
-    if (DesktopOpener::startDetached (commandFor (target)).failed())
+    if (DetachedProcess::start (commandFor (target)).failed())
         return "Could not start xdg-open to open " + target
                + ". Please install xdg-utils or open it yourself.";
     return {};

@@ -25,12 +25,6 @@ juce::Result open (const juce::File& fileOrFolder, const juce::String& opener = 
     Returns at once. */
 juce::Result openWebAddress (const juce::String& address);
 
-#if JUCE_LINUX || JUCE_BSD
-/** Starts a program with its arguments (no shell reads them) and returns at once, leaving no
-    child of ours behind to be collected: the host never gathers zombies from us. */
-juce::Result startDetached (const juce::StringArray& command);
-#endif
-
 /** Whether Windows would run the file as a program, or hand it to one as a command, when
     asked to open it (by its extension: the system's PATHEXT and the other program types). */
 bool isProgramType (const juce::File& file);

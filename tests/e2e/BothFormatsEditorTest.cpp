@@ -52,6 +52,6 @@ TEST_P (BothFormatsDesktop, EditorsOpenOneAfterTheOther)
 
 INSTANTIATE_TEST_SUITE_P (Orders, BothFormatsDesktop,
                           ::testing::Values (std::make_pair ("LV2", "VST3"), std::make_pair ("VST3", "LV2")),
-                          [] (const auto& info)
-                          { return std::string (info.param.first) + "Then" + info.param.second; });
+                          [] (const auto& order)
+                          { return std::string (order.param.first) + "Then" + order.param.second; });
 } // namespace

@@ -1,5 +1,6 @@
 #include "plugin/presets/DesktopOpener.h"
 #include "plugin/AppInfo.h"
+#include "plugin/presets/DetachedProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -239,7 +240,7 @@ TEST (DesktopOpener, LeavesNoChildBehind)
           "https://example.com/x" },
         { "detached",
           [&] {
-              return DesktopOpener::startDetached ({ "xdg-open", "a b" }).wasOk();
+              return DetachedProcess::start ({ "xdg-open", "a b" }).wasOk();
           },
           "a b" },
     };
@@ -250,7 +251,7 @@ TEST (DesktopOpener, LeavesNoChildBehind)
         EXPECT_EQ (opener.argument(), c.expected) << c.name; // waits until the opener ran
         EXPECT_TRUE (newChildren().isEmpty()) << c.name << ": " << newChildren().joinIntoString (" ");
     }
-    EXPECT_TRUE (DesktopOpener::startDetached ({ "no-such-program-here" }).failed());
+    EXPECT_TRUE (DetachedProcess::start ({ "no-such-program-here" }).failed());
     setenv ("PATH", savedPath.toRawUTF8(), 1);
 }
 #endif
