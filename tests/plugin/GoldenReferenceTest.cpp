@@ -163,7 +163,7 @@ juce::AudioBuffer<float> render (bool session, double rate, Arithmetic arithmeti
 
 juce::File referenceFile (const juce::String& name)
 {
-    return juce::File (__FILE__).getSiblingFile ("golden").getChildFile (name + ".wav");
+    return juce::File (CELLARO_GOLDEN_FOLDER).getChildFile (name + ".wav");
 }
 
 void writeReference (const juce::File& file, const juce::AudioBuffer<float>& excerpt, double rate)
