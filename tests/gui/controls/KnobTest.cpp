@@ -73,12 +73,16 @@ TEST (VectorKnob, SetUp)
 }
 
 // The gate and filter pop-ups give their knobs an editable box below: it takes at most six
-// characters of digits, minus and point, and no text can put a NaN into the knob.
-TEST (VectorKnob, TextBoxTakesOnlyShortSignedNumbers)
+// characters of digits, minus and point, and no text can put a NaN into the knob. The box's
+// editor takes the keyboard focus, which a component can only have on the screen.
+TEST (VectorKnobDesktop, TextBoxTakesOnlyShortSignedNumbers)
 {
+    REQUIRE_DESKTOP();
     Torvel::Knob knob;
     knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 14);
     knob.setBounds (0, 0, 73, 68);
+    guitest::DesktopWindow window (knob);
+    ASSERT_TRUE (window.isSettled());
     juce::Label* box = nullptr;
     for (auto* child : knob.getChildren())
         if (auto* label = dynamic_cast<Torvel::Knob::LookAndFeel::SliderLabelComp*> (child))

@@ -1,4 +1,5 @@
 #include "gui/controls/Slider.h"
+#include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/ControlTestSupport.h"
 #include "tools/desktop/MessagePump.h"
 
@@ -140,8 +141,10 @@ TEST (CaptionedSlider, HostileTypedValuesKeepTheValue)
     EXPECT_DOUBLE_EQ (Torvel::Slider::valueFromTyped (Kind::pan, 1, HUGE_VAL, 0.4), 0.4);
 }
 
-TEST (CaptionedSlider, EditorsTakeSignedNumbersOrThreeDigits)
+// A label's editor takes the keyboard focus, which a component can only have on the screen.
+TEST (CaptionedSliderDesktop, EditorsTakeSignedNumbersOrThreeDigits)
 {
+    REQUIRE_DESKTOP();
     const struct
     {
         int kind;
@@ -156,6 +159,8 @@ TEST (CaptionedSlider, EditorsTakeSignedNumbersOrThreeDigits)
     {
         Torvel::Slider slider (c.kind);
         slider.setSize (200, 30);
+        guitest::DesktopWindow window (slider);
+        ASSERT_TRUE (window.isSettled());
         auto* label = slider.getLabel (c.label);
         EXPECT_TRUE (label->isEditableOnSingleClick());
         EXPECT_FALSE (label->isEditableOnDoubleClick());
