@@ -1,4 +1,5 @@
 #include "dsp/common/FusedArithmetic.h"
+#include "tests/support/GoldenSession.h"
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
@@ -101,41 +102,7 @@ juce::MemoryBlock sessionState (double rate)
     if (plugin == nullptr)
         return state;
     plugin->setCurrentProgram (5);
-    const std::pair<const char*, float> settings[] = {
-        { "inputChannel", 1.0f },
-        { "inputVolume", 0.62f },
-        { "gateOn", 1.0f },
-        { "gateThr", 0.05f },
-        { "oversampling", 2.0f / 3.0f },
-        { "ampType", 0.0f },
-        { "ampChannel", 0.5f },
-        { "ampGain", 0.71f },
-        { "ampLow", 0.4f },
-        { "ampMid", 0.55f },
-        { "ampHigh", 0.6f },
-        { "ampPresence", 0.3f },
-        { "ampMaster", 0.45f },
-        { "ampEQFreqLevel320", 0.7f },
-        { "ampBias", 0.35f },
-        { "ampSag", 0.4f },
-        { "stereoCabIrOn", 1.0f },
-        { "cabTypeA", 0.5f },
-        { "micTypeA", 0.375f },
-        { "micPhaseOnA", 1.0f },
-        { "micAxisA", 0.3f },
-        { "micDistanceA", 0.2f },
-        { "micPanningA", 0.3f },
-        { "cabTypeB", 0.0f },
-        { "micAngledOnB", 1.0f },
-        { "micPanningB", 0.8f },
-        { "micMixAB", 0.4f },
-        { "outputFilterOn", 1.0f },
-        { "outputHighpass", 0.2f },
-        { "outputLowpass", 0.7f },
-        { "outputVolume", 0.55f },
-        { "limiterOn", 1.0f },
-    };
-    for (const auto& [name, value] : settings)
+    for (const auto& [name, value] : goldensession::settings)
         set (*plugin, name, value);
     plugin->getStateInformation (state);
     return state;
