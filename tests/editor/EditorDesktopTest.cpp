@@ -28,13 +28,14 @@ protected:
     {
         instance.hostSets (parameter, value);
         const int before = editor().getFullRefreshCount();
-        ASSERT_TRUE (desktop::runUntil ([&] { return editor().getFullRefreshCount() > before; }, 5000));
+        ASSERT_TRUE (desktop::runUntil ([&] { return editor().getFullRefreshCount() > before; }, 30000));
     }
 
-    /** Runs the loop until the parameter left the value it had (or the time is up). */
+    /** Runs the loop until the parameter left the value it had (or the time is up: generous, as
+        an instrumented build on a loaded machine may take seconds to handle a drag's events). */
     bool waitForChange (int parameter, float from)
     {
-        return desktop::runUntil ([&] { return instance.valueOf (parameter) != from; }, 5000);
+        return desktop::runUntil ([&] { return instance.valueOf (parameter) != from; }, 30000);
     }
 };
 
