@@ -34,9 +34,9 @@ public:
             ports[(size_t) index]->data = data;
     }
 
-    /** Audio thread, at the start of each run: every port whose value the host changed since
-        the last run sets its parameter. A port the host left alone never overrides a value the
-        plug-in set itself (a restored state, a program change in the editor). */
+    /** At activation and at the start of each run (audio thread): every port whose value the
+        host changed since sets its parameter. A port the host left alone never overrides a value
+        the plug-in set itself (a restored state, a program change in the editor). */
     void applyHostValues() noexcept
     {
         for (auto& p : ports)

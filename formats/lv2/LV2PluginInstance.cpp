@@ -91,6 +91,11 @@ void LV2PluginInstance::activate()
     // Work on a copy of the input: the host may hand one buffer as an input and an output.
     scratch.setSize (numAudioChannels, maxBlockSize);
     midi.ensureSize (64);
+    // Ports the host set before activation (a session's values, an automation lane's start) are
+    // what the processor is prepared with; from then on a run applies what moves from there.
+    // Otherwise a port set to one value before activation and back to its default before the
+    // first run would look untouched at that run, and the change would never be heard.
+    parameterPorts.applyHostValues();
     processor->setRateAndBufferSizeDetails (sampleRate, maxBlockSize);
     processor->prepareToPlay (sampleRate, maxBlockSize);
     active = true;
