@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,29 @@ namespace
 {
 class HostedAliasing : public ::testing::TestWithParam<int>
 {
+protected:
+    /** A -12 dBFS tone whose harmonics do not fold onto harmonics through the default program
+        with this model, the cabinet off, at an oversampling factor index; more sets on top. */
+    static toneanalysis::ToneFigures drivenTone (double f, int factor,
+                                                 std::vector<std::pair<const char*, float>> more = {})
+    {
+        const int settle = (int) (0.5 * rate);
+        int length = toneanalysis::wholePeriodLength (f, rate);
+        length *= std::max (1, 24000 / length);
+        const auto sine = toneanalysis::sine (f, -12.0, rate, settle + length);
+        juce::AudioBuffer<float> input (1, (int) sine.size());
+        input.copyFrom (0, 0, sine.data(), (int) sine.size());
+        std::vector<std::pair<const char*, float>> parameters = { { "ampType", 0.5f * (float) GetParam() },
+                                                                  { "cabOnA", 0.0f },
+                                                                  { "cabOnB", 0.0f },
+                                                                  { "oversampling", (float) factor / 3.0f } };
+        parameters.insert (parameters.end(), more.begin(), more.end());
+        const auto out = render (parameters, input);
+        EXPECT_EQ ((int) out.size(), settle + length);
+        if ((int) out.size() != settle + length)
+            return {};
+        return toneanalysis::analyseTone (out.data() + settle, length, f, rate);
+    }
 };
 } // namespace
 
@@ -63,26 +87,24 @@ class HostedAliasing : public ::testing::TestWithParam<int>
 // -30 dB without oversampling and below -65 dB at 8x.
 TEST_P (HostedAliasing, EnergyBetweenTheHarmonicsOfADrivenTone)
 {
-    const int model = GetParam();
-    const double f = 1234.5;
-    const int settle = (int) (0.5 * rate);
-    const int length = toneanalysis::wholePeriodLength (f, rate);
-    const auto sine = toneanalysis::sine (f, -12.0, rate, settle + length);
-    juce::AudioBuffer<float> input (1, (int) sine.size());
-    input.copyFrom (0, 0, sine.data(), (int) sine.size());
-
     const std::pair<int, double> limits[] = { { 0, -30.0 }, { 3, -65.0 } };
     for (const auto& [factor, limit] : limits)
     {
-        const auto out = render ({ { "ampType", 0.5f * (float) model },
-                                   { "cabOnA", 0.0f },
-                                   { "cabOnB", 0.0f },
-                                   { "oversampling", (float) factor / 3.0f } },
-                                 input);
-        ASSERT_EQ ((int) out.size(), settle + length);
-        const auto t = toneanalysis::analyseTone (out.data() + settle, length, f, rate);
-        EXPECT_LT (t.inharmonicDb, limit) << "model " << model << " x" << (1 << factor);
-        EXPECT_GT (t.thdPercent, 20.0) << "model " << model << ": a driven tone";
+        const auto t = drivenTone (1234.5, factor);
+        EXPECT_LT (t.inharmonicDb, limit) << "model " << GetParam() << " x" << (1 << factor);
+        EXPECT_GT (t.thdPercent, 20.0) << "model " << GetParam() << ": a driven tone";
+    }
+}
+
+// At full gain, where the preamps clip hardest, 8x leaves no more energy between the
+// harmonics than 4x, for a low and a high tone.
+TEST_P (HostedAliasing, EightTimesIsNoWorseThanFourTimesAtFullGain)
+{
+    for (double f : { 1234.5, 3700.0 })
+    {
+        const double four = drivenTone (f, 2, { { "ampGain", 1.0f } }).inharmonicDb;
+        const double eight = drivenTone (f, 3, { { "ampGain", 1.0f } }).inharmonicDb;
+        EXPECT_LE (eight, four) << "model " << GetParam() << " at " << f << " Hz";
     }
 }
 

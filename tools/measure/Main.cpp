@@ -1,6 +1,6 @@
 // Measures the amplifier models through the built plug-in, hosted as a DAW hosts it: level
-// and distortion per model, channel and power-section knob, the aliasing of a 1234.5 Hz tone
-// per model and oversampling factor, and the demo riff's peak, RMS and crest factor.
+// and distortion per model, channel and power-section knob, the aliasing of 1234.5 Hz and
+// 3.7 kHz tones per model and oversampling factor, and the demo riff's peak, RMS and crest factor.
 //
 //   amp-measure [--plugin PATH] [--section table|bias|drive|response|alias|riff]...
 //
@@ -233,22 +233,35 @@ void response (Host& host)
 
 void aliasing (Host& host)
 {
-    std::printf ("\n# Aliasing: default program with each model, 1234.5 Hz at -12 dBFS, cabinet off\n");
-    std::printf ("# energy off the harmonics relative to the whole output, dB (THD %%)\n");
-    std::printf ("%-6s | %-18s | %-18s | %-18s | %-18s\n", "model", "1x", "2x", "4x", "8x");
-    for (int model = 0; model < 3; ++model)
+    // The default program as it stands, and at full gain: the hardest drive the preamps see.
+    struct Drive
     {
-        std::printf ("%-6s", modelNames[model]);
-        for (int factor = 0; factor < 4; ++factor)
+        const char* name;
+        Settings knobs;
+    };
+    const Drive drives[] = { { "default program", {} },
+                             { "default program at gain 1", { { "ampGain", 1.0f } } } };
+    for (const auto& drive : drives)
+        for (double f : { 1234.5, 3700.0 })
         {
-            const auto t =
-                host.tone (with (amplifierOnly (model), { { "oversampling", choice (factor, 4) } }), 1234.5,
-                           -12.0, 0.5, 32000);
-            std::printf (" | %7.1f (%6.2f)  ", t.inharmonicDb, t.thdPercent);
+            std::printf ("\n# Aliasing: %s (channel 3) with each model, %.1f Hz at -12 dBFS, cabinet off\n",
+                         drive.name, f);
+            std::printf ("# energy off the harmonics relative to the whole output, dB (THD %%)\n");
+            std::printf ("%-6s | %-18s | %-18s | %-18s | %-18s\n", "model", "1x", "2x", "4x", "8x");
+            for (int model = 0; model < 3; ++model)
+            {
+                std::printf ("%-6s", modelNames[model]);
+                for (int factor = 0; factor < 4; ++factor)
+                {
+                    const auto knobs = with (with (amplifierOnly (model), drive.knobs),
+                                             { { "oversampling", choice (factor, 4) } });
+                    const auto t = host.tone (knobs, f, -12.0, 0.5, 32000);
+                    std::printf (" | %7.1f (%6.2f)  ", t.inharmonicDb, t.thdPercent);
+                }
+                std::printf ("\n");
+                std::fflush (stdout);
+            }
         }
-        std::printf ("\n");
-        std::fflush (stdout);
-    }
 }
 
 void demoRiff (Host& host)
