@@ -155,7 +155,22 @@ private:
         Frame::spanMono (sideTube, y, n);
         Frame::highpassSpanMono (sideDcBlocker, y, n);
         Frame::spanMono (sidePushPull, y, n);
-        Frame::spanMono (sideTransformer, y, n);
+        // The two transformers in staggered chunks, as in stereo.
+        Frame::staggeredChunks (
+            n, [&] (int start, int length) { sideTransformer.processSpanMono (y + start, length); },
+            [&] (int aStart, int aLength, int bStart, int bLength)
+            {
+                TransformerSS::processTwoSpansMono (sideTransformer, y + aStart, aLength, mainTransformer,
+                                                    x + bStart, bLength);
+            },
+            [&] (int start, int length) { betweenTransformersMono (x + start, y + start, length); },
+            [&] (int start, int length) { mainTransformer.processSpanMono (x + start, length); });
+        Frame::highpassSpanMono (outputDcBlocker, x, n);
+    }
+
+    /** betweenTransformersStereo on one channel. */
+    inline void betweenTransformersMono (double* x, double* y, int n) noexcept
+    {
         Frame::spanMono (presenceStage, y, n);
         Frame::spanMono (postPresence, y, n);
         for (int i = 0; i < n; ++i)
@@ -163,8 +178,6 @@ private:
         Frame::spanMono (mainTube, x, n);
         Frame::highpassSpanMono (mainDcBlocker, x, n);
         Frame::spanMono (mainPushPull, x, n);
-        Frame::spanMono (mainTransformer, x, n);
-        Frame::highpassSpanMono (outputDcBlocker, x, n);
     }
 
     inline void membersStereo (double* l, double* r, int n) noexcept

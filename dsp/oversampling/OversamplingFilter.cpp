@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <immintrin.h>
 #include <vector>
 
 namespace oversampling
@@ -262,23 +263,128 @@ namespace
 } // namespace
 
 #if CELLARO_FUSED_FORMS
+#include <immintrin.h>
+
+namespace
+{
+    // One section's fused step, as each lane of the wavefront below takes it.
+    CELLARO_FUSED_TARGET inline double fusedSection (const Section& s, double& s1, double& s2,
+                                                     double v) noexcept
+    {
+        const double y = __builtin_fma (s.b0, v, s1);
+        s1 = __builtin_fma (-s.a1, y, __builtin_fma (s.b1, v, s2));
+        s2 = __builtin_fma (-s.a2, y, s.b2 * v);
+        return y;
+    }
+
+    // The wavefront's steps where some sections have no sample (its first and last six):
+    // section m takes sample t - m where that lies in 0 .. n - 1. pending[m] holds the input
+    // waiting for section m (the previous step's output of section m - 1).
+    CELLARO_FUSED_TARGET inline void fusedEdgeStep (const FilterSet& c, History& h, double* pending,
+                                                    double* x, int n, int t) noexcept
+    {
+        for (int m = numSections - 1; m >= 0; --m)
+        {
+            const int sample = t - m;
+            if (sample < 0 || sample >= n)
+                continue;
+            const double v = m == 0 ? x[sample] : pending[m];
+            const double y = fusedSection (c.sections[m], h.s1[m], h.s2[m], v);
+            if (m == numSections - 1)
+                x[sample] = y;
+            else
+                pending[m + 1] = y;
+        }
+    }
+} // namespace
+
+// One channel's cascade as a wavefront: at step t section m takes sample t - m, so the seven
+// sections' steps are independent of each other and run side by side in two four-wide
+// vectors (sections 0-3 and 4-6, the last lane idle with zero coefficients), their states in
+// registers. Each lane takes exactly the steps of the sample-by-sample cascade, so the
+// output has the same bits; only the first and last six steps, where the wavefront fills
+// and empties, run section by section.
 CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& h, double* x, int n) noexcept
 {
+    static_assert (numSections == 7, "the wavefront holds seven sections in two vectors");
+    constexpr int fill = numSections - 1;
     const FilterSet c = set;
     History local = h;
-    for (int i = 0; i < n; ++i)
+    if (n <= 2 * fill)
     {
-        double v = x[i];
-        for (int k = 0; k < numSections; ++k)
+        for (int i = 0; i < n; ++i)
         {
-            const Section& s = c.sections[k];
-            const double y = __builtin_fma (s.b0, v, local.s1[k]);
-            local.s1[k] = __builtin_fma (-s.a1, y, __builtin_fma (s.b1, v, local.s2[k]));
-            local.s2[k] = __builtin_fma (-s.a2, y, s.b2 * v);
-            v = y;
+            double v = x[i];
+            for (int k = 0; k < numSections; ++k)
+                v = fusedSection (c.sections[k], local.s1[k], local.s2[k], v);
+            x[i] = v;
         }
-        x[i] = v;
+        h = local;
+        return;
     }
+
+    double pending[numSections + 1] = {};
+    for (int t = 0; t < fill; ++t)
+        fusedEdgeStep (c, local, pending, x, n, t);
+
+    // Coefficients and states by lane: sections 0-3, then 4-6 and an idle lane.
+    alignas (32) double lane[7][8] = {};
+    for (int k = 0; k < numSections; ++k)
+    {
+        const Section& sk = c.sections[k];
+        lane[0][k] = sk.b0;
+        lane[1][k] = sk.b1;
+        lane[2][k] = sk.b2;
+        lane[3][k] = sk.a1;
+        lane[4][k] = sk.a2;
+        lane[5][k] = local.s1[k];
+        lane[6][k] = local.s2[k];
+    }
+    const __m256d b0a = _mm256_load_pd (lane[0]), b0b = _mm256_load_pd (lane[0] + 4);
+    const __m256d b1a = _mm256_load_pd (lane[1]), b1b = _mm256_load_pd (lane[1] + 4);
+    const __m256d b2a = _mm256_load_pd (lane[2]), b2b = _mm256_load_pd (lane[2] + 4);
+    const __m256d a1a = _mm256_load_pd (lane[3]), a1b = _mm256_load_pd (lane[3] + 4);
+    const __m256d a2a = _mm256_load_pd (lane[4]), a2b = _mm256_load_pd (lane[4] + 4);
+    __m256d s1a = _mm256_load_pd (lane[5]), s1b = _mm256_load_pd (lane[5] + 4);
+    __m256d s2a = _mm256_load_pd (lane[6]), s2b = _mm256_load_pd (lane[6] + 4);
+    // Inputs of sections 0-3 and 4-6 at step fill: sample fill and the pending outputs.
+    __m256d va = _mm256_setr_pd (x[fill], pending[1], pending[2], pending[3]);
+    __m256d vb = _mm256_setr_pd (pending[4], pending[5], pending[6], 0.0);
+
+    for (int t = fill; t < n; ++t)
+    {
+        const __m256d ya = _mm256_fmadd_pd (b0a, va, s1a);
+        const __m256d yb = _mm256_fmadd_pd (b0b, vb, s1b);
+        s1a = _mm256_fnmadd_pd (a1a, ya, _mm256_fmadd_pd (b1a, va, s2a));
+        s1b = _mm256_fnmadd_pd (a1b, yb, _mm256_fmadd_pd (b1b, vb, s2b));
+        s2a = _mm256_fnmadd_pd (a2a, ya, _mm256_mul_pd (b2a, va));
+        s2b = _mm256_fnmadd_pd (a2b, yb, _mm256_mul_pd (b2b, vb));
+        // Section 6's output (lane 2 of the second vector) is sample t - 6 done.
+        x[t - fill] = _mm_cvtsd_f64 (_mm256_extractf128_pd (yb, 1));
+        // Every output moves one section on: (next input, ya0, ya1, ya2), (ya3, yb0, yb1, yb2).
+        const __m256d next = _mm256_set1_pd (t + 1 < n ? x[t + 1] : 0.0);
+        va = _mm256_shuffle_pd (_mm256_permute2f128_pd (ya, next, 0x02), ya, 0x5);
+        vb = _mm256_shuffle_pd (_mm256_permute2f128_pd (yb, ya, 0x03), yb, 0x5);
+    }
+
+    alignas (32) double stored[3][8];
+    _mm256_store_pd (stored[0], s1a);
+    _mm256_store_pd (stored[0] + 4, s1b);
+    _mm256_store_pd (stored[1], s2a);
+    _mm256_store_pd (stored[1] + 4, s2b);
+    _mm256_store_pd (stored[2], va);
+    _mm256_store_pd (stored[2] + 4, vb);
+    for (int k = 0; k < numSections; ++k)
+    {
+        local.s1[k] = stored[0][k];
+        local.s2[k] = stored[1][k];
+    }
+    // Lane 0 of the first vector is section 0's next input, which no step takes.
+    for (int m = 1; m < numSections; ++m)
+        pending[m] = stored[2][m];
+
+    for (int t = n; t < n + fill; ++t)
+        fusedEdgeStep (c, local, pending, x, n, t);
     h = local;
 }
 

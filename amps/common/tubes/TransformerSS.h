@@ -72,6 +72,29 @@ public:
         stateRight = twolane::lane1 (s);
     }
 
+    /** a's span run over xa (na samples) and b's over xb (nb samples, na <= nb), the buffers
+        apart: one loop takes a step of each while both have samples left, so the two state
+        recurrences overlap in the processor. Each transformer takes the steps of its own
+        span run. */
+    static void processTwoSpansMono (TransformerSS& a, double* xa, int na, TransformerSS& b, double* xb,
+                                     int nb) noexcept
+    {
+        const auto& ca = *a.curve.load (std::memory_order_acquire);
+        const auto& cb = *b.curve.load (std::memory_order_acquire);
+        const double gainA = a.outputGain2 * a.outputGain1, gainB = b.outputGain2 * b.outputGain1;
+        double sa = a.stateLeft, sb = b.stateLeft;
+        int i = 0;
+        for (; i < na; ++i)
+        {
+            xa[i] = gainA * step (ca, sa, a.inputGain * xa[i], a.inputGain * xa[i]);
+            xb[i] = gainB * step (cb, sb, b.inputGain * xb[i], b.inputGain * xb[i]);
+        }
+        for (; i < nb; ++i)
+            xb[i] = gainB * step (cb, sb, b.inputGain * xb[i], b.inputGain * xb[i]);
+        a.stateLeft = sa;
+        b.stateLeft = sb;
+    }
+
     /** a's stereo span run over (la, ra) (na sample pairs) and b's over (lb, rb) (nb pairs,
         na <= nb), the buffers apart: while both have samples left, one loop takes a step of
         each, so the two state recurrences overlap in the processor. Each transformer takes

@@ -3,6 +3,12 @@
 #include "dsp/common/TwoLane.h"
 #include "dsp/framework/ModuleBase.h"
 
+#if defined(__GNUC__)
+#define CELLARO_TUBE1_INLINE __attribute__ ((always_inline)) inline
+#else
+#define CELLARO_TUBE1_INLINE inline
+#endif
+
 // A memoryless tube transfer curve: one table over an input range, linear interpolation,
 // clamped at the ends. Used in the power amps and as the base of the push-pull pair.
 class Tube1TableReader : public ModuleBase
@@ -35,7 +41,9 @@ public:
         readTable (right);
     }
 
-    inline void readTable (double* x) const noexcept
+    // Always inlined: a call per sample (through the shared object's symbol table, where the
+    // compiler declines to inline it) costs more than the lookup.
+    CELLARO_TUBE1_INLINE void readTable (double* x) const noexcept
     {
         if (table == nullptr)
             return;

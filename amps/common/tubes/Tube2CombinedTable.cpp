@@ -35,14 +35,16 @@ std::shared_ptr<const Tube2CombinedTable> Tube2CombinedTable::get (const Source&
 
 Tube2CombinedTable::Tube2CombinedTable (const Source& s)
 {
+    // Mixed and extrapolated row by row, then stored column by column.
     const int nx = s.xCount, ny = s.yCount, size = nx * ny;
-    rowStride = 2 * (ny + 1);
-    values.assign ((size_t) (nx + 2) * (size_t) rowStride, 0.0);
+    const int rowStride = 2 * (ny + 1);
+    std::vector<double> rows ((size_t) (nx + 2) * (size_t) rowStride, 0.0);
+    auto row = [&rows, rowStride] (int i) { return rows.data() + (size_t) (i + 1) * (size_t) rowStride; };
 
     // Each component is mixed exactly as the reader would mix its interpolated values.
     for (int i = 0; i < nx; ++i)
     {
-        double* r = values.data() + (size_t) (i + 1) * (size_t) rowStride;
+        double* r = row (i);
         for (int j = 0; j < ny; ++j)
         {
             const int n = i * ny + j;
@@ -56,11 +58,11 @@ Tube2CombinedTable::Tube2CombinedTable (const Source& s)
     }
 
     // Past an input edge the missing neighbour is the linear extrapolation of the last two.
-    auto extrapolate = [this] (int outside, int edge, int inner)
+    auto extrapolate = [&row, rowStride] (int outside, int edge, int inner)
     {
-        double* o = values.data() + (size_t) (outside + 1) * (size_t) rowStride;
-        const double* e = values.data() + (size_t) (edge + 1) * (size_t) rowStride;
-        const double* in = values.data() + (size_t) (inner + 1) * (size_t) rowStride;
+        double* o = row (outside);
+        const double* e = row (edge);
+        const double* in = row (inner);
         for (int k = 0; k < rowStride; ++k)
             o[k] = 2.0 * e[k] - in[k];
     };
@@ -69,4 +71,14 @@ Tube2CombinedTable::Tube2CombinedTable (const Source& s)
         extrapolate (-1, 0, 1);
         extrapolate (nx, nx - 1, nx - 2);
     }
+
+    columnStride = 2 * (nx + 2);
+    values.assign ((size_t) (ny + 1) * (size_t) columnStride, 0.0);
+    for (int i = -1; i <= nx; ++i)
+        for (int j = 0; j <= ny; ++j)
+        {
+            double* p = values.data() + (size_t) j * (size_t) columnStride + 2 * (size_t) (i + 1);
+            p[0] = row (i)[2 * j];
+            p[1] = row (i)[2 * j + 1];
+        }
 }

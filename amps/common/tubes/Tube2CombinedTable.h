@@ -4,12 +4,14 @@
 #include <vector>
 
 // The two surfaces of a preamp tube table set with their components already mixed for one
-// effective rate: per grid point the output and the next state, side by side in double, so
-// a lookup reads four short runs of memory instead of sixteen scattered ones. One extra row
-// at each end of the input axis holds the linear extrapolation the cubic reading uses past
-// an edge, and one extra column repeats the last state row, so the lookup needs no edge
-// cases. Built off the audio thread when a reader's rate changes and shared by every
-// reader of the same tables and rate mix; read-only once built.
+// effective rate: per grid point the output and the next state side by side, in double. One
+// extra row at each end of the input axis holds the linear extrapolation the cubic reading
+// uses past an edge, and one extra column repeats the last state row, so the lookup needs no
+// edge cases. Stored one state column after another: a lookup reads two runs of four
+// neighbouring input points (one per state column), two or three cache lines instead of four
+// rows' worth, which matters once other work has evicted the table. Built off the audio
+// thread when a reader's rate changes and shared by every reader of the same tables and rate
+// mix; read-only once built.
 class Tube2CombinedTable
 {
 public:
@@ -31,11 +33,15 @@ public:
 
     explicit Tube2CombinedTable (const Source& source);
 
-    /** Values of grid point (i, j), i in -1 .. xCount, j in 0 .. yCount: output, state. */
-    const double* row (int i) const noexcept { return values.data() + (size_t) (i + 1) * (size_t) rowStride; }
-    int getRowStride() const noexcept { return rowStride; }
+    /** Grid point (i, j), i in -1 .. xCount, j in 0 .. yCount: output, state; point (i + 1, j)
+        follows it, (i, j + 1) lies getColumnStride() values further on. */
+    const double* point (int i, int j) const noexcept
+    {
+        return values.data() + (size_t) j * (size_t) columnStride + 2 * (size_t) (i + 1);
+    }
+    int getColumnStride() const noexcept { return columnStride; }
 
 private:
-    int rowStride = 0; // doubles per input row: 2 x (yCount + 1)
+    int columnStride = 0; // values per state column: 2 x (xCount + 2)
     std::vector<double> values;
 };

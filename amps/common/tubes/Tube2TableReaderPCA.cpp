@@ -97,14 +97,14 @@ void Tube2TableReaderPCA::rebuildCombinedTable()
         source.state1 = m.state1;
         source.stateOffset = m.stateOffset;
         combined = Tube2CombinedTable::get (source);
-        combinedRows = combined->row (0);
-        rowStride = combined->getRowStride();
+        combinedCells = combined->point (-1, 0);
+        columnStride = combined->getColumnStride();
     }
     else
     {
         combined.reset();
-        combinedRows = nullptr;
-        rowStride = 0;
+        combinedCells = nullptr;
+        columnStride = 0;
     }
     startBlock();
 }
@@ -120,15 +120,15 @@ std::uint64_t Tube2TableReaderPCA::packMix (int lo, int hi, float t) noexcept
 // What the four-wide lookup reads of a reader.
 struct Tube2TableReaderPCA::WideTube
 {
-    const double* rows;
-    int rowStride, xLastIndex, yLastIndex;
+    const double* cells;
+    int columnStride, xLastIndex, yLastIndex;
     float xOffset, xScale, yOffset, yScale;
     double* state;
 };
 
 Tube2TableReaderPCA::WideTube Tube2TableReaderPCA::wideTube() noexcept
 {
-    return { combinedRows, rowStride, xLastIndex, yLastIndex, xOffset, xScale, yOffset, yScale, state };
+    return { combinedCells, columnStride, xLastIndex, yLastIndex, xOffset, xScale, yOffset, yScale, state };
 }
 
 namespace
@@ -141,8 +141,8 @@ struct WideLookup
 {
     __m256d offset, scale, last;
     __m128i indexLimit;
-    const double* rows;
-    int rowStride;
+    const double* cells;
+    int columnStride;
 };
 
 __attribute__ ((target ("avx2"), always_inline)) inline WideLookup
@@ -156,9 +156,16 @@ makeWideLookup (const Tube2TableReaderPCA::WideTube& t) noexcept
                              (double) t.yLastIndex);
     // The input index stops at the last cell; the state index is not limited (v <= yLastIndex).
     w.indexLimit = _mm_setr_epi32 (t.xLastIndex - 1, 0x7fffffff, t.xLastIndex - 1, 0x7fffffff);
-    w.rows = t.rows;
-    w.rowStride = t.rowStride;
+    w.cells = t.cells;
+    w.columnStride = t.columnStride;
     return w;
+}
+
+// (l[0], l[1], r[0], r[1]) of the combined table.
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d loadPairs (const double* l,
+                                                                           const double* r) noexcept
+{
+    return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (l)), _mm_loadu_pd (r), 1);
 }
 
 __attribute__ ((target ("avx2"), always_inline)) inline __m256d wideStep (const WideLookup& t,
@@ -187,16 +194,14 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256d wideStep (const 
 
     const int il = _mm_cvtsi128_si32 (ij), jl = _mm_extract_epi32 (ij, 1);
     const int ir = _mm_extract_epi32 (ij, 2), jr = _mm_extract_epi32 (ij, 3);
-    const double* pl = t.rows + (il - 1) * t.rowStride + 2 * jl;
-    const double* pr = t.rows + (ir - 1) * t.rowStride + 2 * jr;
+    const double* pl = t.cells + jl * t.columnStride + 2 * il;
+    const double* pr = t.cells + jr * t.columnStride + 2 * ir;
     __m256d acc = zero;
-    for (int k = 0; k < 4; ++k, pl += t.rowStride, pr += t.rowStride)
+    for (int k = 0; k < 4; ++k, pl += 2, pr += 2)
     {
         const __m256d w0 = _mm256_mul_pd (wx[k], gv), w1 = _mm256_mul_pd (wx[k], fv);
-        const __m256d at0 =
-            _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (pl)), _mm_loadu_pd (pr), 1);
-        const __m256d at1 =
-            _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (pl + 2)), _mm_loadu_pd (pr + 2), 1);
+        const __m256d at0 = loadPairs (pl, pr);
+        const __m256d at1 = loadPairs (pl + t.columnStride, pr + t.columnStride);
         acc = _mm256_add_pd (acc, _mm256_add_pd (_mm256_mul_pd (w0, at0), _mm256_mul_pd (w1, at1)));
     }
     return acc;

@@ -56,7 +56,7 @@ public:
 
     /** Per-block values: whether the combined table is read. Before each block (and before
         a warm-up), on the processing thread. */
-    void startBlock() noexcept { readCombined = combinedRows != nullptr && !referencearithmetic::isOn(); }
+    void startBlock() noexcept { readCombined = combinedCells != nullptr && !referencearithmetic::isOn(); }
 
     void processMono (double* sample) override
     {
@@ -286,14 +286,16 @@ private:
         const int j0 = (int) v;
         const double fv = v - (double) j0;
 
-        // Output and next state take the same steps: one lane each.
-        const double* p = combinedRows + (i0 - 1) * rowStride + 2 * j0;
+        // Output and next state take the same steps: one lane each. Point (i0 - 1 + k, j0) is
+        // the k-th pair of column j0; column j0 + 1 follows a column stride on.
+        const double* p = combinedCells + j0 * columnStride + 2 * i0;
         twolane::Lanes acc = twolane::splat (0.0);
-        for (int k = 0; k < 4; ++k, p += rowStride)
+        for (int k = 0; k < 4; ++k, p += 2)
         {
             const double w0 = wx[k] * (1.0 - fv), w1 = wx[k] * fv;
-            acc =
-                acc + (twolane::splat (w0) * twolane::load (p) + twolane::splat (w1) * twolane::load (p + 2));
+            acc = acc
+                  + (twolane::splat (w0) * twolane::load (p)
+                     + twolane::splat (w1) * twolane::load (p + columnStride));
         }
         *x = twolane::lane0 (acc);
         *s = twolane::lane1 (acc);
@@ -329,18 +331,18 @@ private:
                               half * ((splat (-3.0) * fu3 + splat (4.0) * fu2) + fu), half * (fu3 - fu2) };
         const Lanes gv = one - fv;
 
-        const double* pl = combinedRows + (i0l - 1) * rowStride + 2 * j0l;
-        const double* pr = combinedRows + (i0r - 1) * rowStride + 2 * j0r;
+        const double* pl = combinedCells + j0l * columnStride + 2 * i0l;
+        const double* pr = combinedCells + j0r * columnStride + 2 * i0r;
         Lanes accl = zero, accr = zero;
-        for (int k = 0; k < 4; ++k, pl += rowStride, pr += rowStride)
+        for (int k = 0; k < 4; ++k, pl += 2, pr += 2)
         {
             const Lanes w0 = wx[k] * gv, w1 = wx[k] * fv;
-            accl =
-                accl
-                + (twolane::both0 (w0) * twolane::load (pl) + twolane::both0 (w1) * twolane::load (pl + 2));
-            accr =
-                accr
-                + (twolane::both1 (w0) * twolane::load (pr) + twolane::both1 (w1) * twolane::load (pr + 2));
+            accl = accl
+                   + (twolane::both0 (w0) * twolane::load (pl)
+                      + twolane::both0 (w1) * twolane::load (pl + columnStride));
+            accr = accr
+                   + (twolane::both1 (w0) * twolane::load (pr)
+                      + twolane::both1 (w1) * twolane::load (pr + columnStride));
         }
         x = twolane::lows (accl, accr);
         s = twolane::highs (accl, accr);
@@ -461,8 +463,8 @@ private:
 
     // The combined table of the rate in use (null without tables or rate).
     std::shared_ptr<const Tube2CombinedTable> combined;
-    const double* combinedRows = nullptr; // row 0 of combined
-    int rowStride = 0;
+    const double* combinedCells = nullptr; // point (-1, 0) of combined
+    int columnStride = 0;
     bool readCombined = false;
 
     double state[2] = { 0.0, 0.0 };

@@ -182,3 +182,43 @@ TEST (OversamplingFilter, FusedFormFollowsThePlainOneAndAgreesAcrossChannels)
         std::printf ("  factor index %d: largest difference %.3g of %.3g\n", k, worst, peak);
     }
 }
+
+TEST (OversamplingFilter, FusedMonoRunGivesTheStereoRunsBitsWhateverTheSpanLengths)
+{
+    if (!fusedarithmetic::isAvailable())
+        GTEST_SKIP() << "no FMA on this machine";
+    // The mono run takes spans of every length from 1 to 40 (short ones sample by sample,
+    // longer ones as a wavefront that fills and empties) and a long one; the stereo run over
+    // the whole signal is the reference, bit for bit, and the states carry across spans.
+    std::vector<int> spans;
+    for (int n = 1; n <= 40; ++n)
+        spans.push_back (n);
+    spans.push_back (256);
+    int length = 0;
+    for (int n : spans)
+        length += n;
+    std::mt19937 rng (9);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::vector<double> input ((size_t) length);
+    for (auto& v : input)
+        v = noise (rng);
+    for (int k = 1; k <= oversampling::maxFactorIndex; ++k)
+    {
+        oversampling::FilterPair mono, stereo;
+        mono.enabled = stereo.enabled = mono.fused = stereo.fused = true;
+        mono.coefficients = stereo.coefficients = oversampling::filterSetForIndex (k);
+        for (int pass = 0; pass < 2; ++pass) // the second pass starts from the first one's states
+        {
+            auto left = input, right = input;
+            stereo.downsampleStereo (left.data(), right.data(), length);
+            auto x = input;
+            int start = 0;
+            for (int n : spans)
+            {
+                mono.downsampleMono (x.data() + start, n);
+                start += n;
+            }
+            EXPECT_EQ (x, left) << "factor index " << k << ", pass " << pass;
+        }
+    }
+}
