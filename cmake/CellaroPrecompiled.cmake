@@ -24,3 +24,16 @@ function(cellaro_reuse_precompiled target from)
     endif()
     target_precompile_headers(${target} REUSE_FROM ${from})
 endfunction()
+
+# Unity builds: the targets with many small files compile them in batches, so that JUCE's
+# headers and the shared templates are read and instantiated once per batch instead of once
+# per file. Off in a cross build, like the precompiled headers.
+option(CELLARO_UNITY "Compile the targets with many files in batches" ON)
+
+#   cellaro_unity(<target>)
+function(cellaro_unity target)
+    if(NOT CELLARO_UNITY OR CMAKE_CROSSCOMPILING)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+endfunction()

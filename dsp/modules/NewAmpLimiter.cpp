@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr ModuleParameterTable parameterTable (limiterParameters::specs);
+constexpr ModuleParameterTable limiterTable (limiterParameters::specs);
 
 // -0.1 dB as a natural logarithm of the gain.
 constexpr float ceilingLog = -0.01151292584836483f;
@@ -44,7 +44,7 @@ inline float finiteOrSilence (float x) noexcept
 NewAmpLimiter::NewAmpLimiter()
 {
     name = "New Amp Limiter";
-    initialiseParameters (parameterTable.size());
+    initialiseParameters (limiterTable.size());
     deriveCoefficients();
     clearState();
     initCoefficients();
@@ -104,7 +104,7 @@ void NewAmpLimiter::update()
 
 void NewAmpLimiter::setParameter (int index, float value)
 {
-    const float v = decode::sanitiseNormalised (value, parameterTable.defaultOf (index));
+    const float v = decode::sanitiseNormalised (value, limiterTable.defaultOf (index));
     if (storeParameter (index, v) && index == limiterParameters::on)
         bypass.setOn (decode::isOn (v));
 }
@@ -117,11 +117,11 @@ void NewAmpLimiter::parameterChanged (int index)
 
 float NewAmpLimiter::getParameterDefault (int index)
 {
-    return parameterTable.defaultOf (index);
+    return limiterTable.defaultOf (index);
 }
 const char* NewAmpLimiter::getParameterName (int index)
 {
-    return parameterTable.nameOf (index);
+    return limiterTable.nameOf (index);
 }
 
 void NewAmpLimiter::setMaxBlockSize (int numSamples, bool reallocate)

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr ModuleParameterTable parameterTable (gateParameters::specs);
+constexpr ModuleParameterTable gateTable (gateParameters::specs);
 
 // Time constants at full scale: the curve81 decoding spans 0..200 ms for the attack and
 // 0..2000 ms for the decay.
@@ -69,7 +69,7 @@ void NoiseGate::publishTimes() noexcept
 
 void NoiseGate::setParameter (int index, float value)
 {
-    const float v = decode::sanitiseNormalised (value, parameterTable.defaultOf (index));
+    const float v = decode::sanitiseNormalised (value, gateTable.defaultOf (index));
     if (!storeParameter (index, v))
         return;
 
@@ -101,11 +101,11 @@ void NoiseGate::parameterChanged (int index)
 
 float NoiseGate::getParameterDefault (int index)
 {
-    return parameterTable.defaultOf (index);
+    return gateTable.defaultOf (index);
 }
 const char* NoiseGate::getParameterName (int index)
 {
-    return parameterTable.nameOf (index);
+    return gateTable.nameOf (index);
 }
 
 void NoiseGate::setMaxBlockSize (int numSamples, bool reallocate)

@@ -7,7 +7,7 @@
 
 namespace
 {
-constexpr ModuleParameterTable parameterTable (outputFilterParameters::specs);
+constexpr ModuleParameterTable filterTable (outputFilterParameters::specs);
 
 // Exponential scales: 5..1000 Hz for the high-pass, 1000..20000 Hz for the low-pass.
 constexpr float highpassLowestHz = 5.0f, highpassSpanHz = 995.0f;
@@ -70,7 +70,7 @@ void OutputFilter::publishCutoff (int index) noexcept
 
 void OutputFilter::setParameter (int index, float value)
 {
-    const float v = decode::sanitiseNormalised (value, parameterTable.defaultOf (index));
+    const float v = decode::sanitiseNormalised (value, filterTable.defaultOf (index));
     if (storeParameter (index, v) && index == outputFilterParameters::bypass)
         bypass.setOn (decode::isOn (v));
 }
@@ -85,11 +85,11 @@ void OutputFilter::parameterChanged (int index)
 
 float OutputFilter::getParameterDefault (int index)
 {
-    return parameterTable.defaultOf (index);
+    return filterTable.defaultOf (index);
 }
 const char* OutputFilter::getParameterName (int index)
 {
-    return parameterTable.nameOf (index);
+    return filterTable.nameOf (index);
 }
 
 void OutputFilter::setMaxBlockSize (int numSamples, bool reallocate)
