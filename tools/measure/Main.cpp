@@ -1,13 +1,17 @@
 // Measures the amplifier models through the built plug-in, hosted as a DAW hosts it: level
 // and distortion per model, channel and power-section knob, the aliasing of 1234.5 Hz and
-// 3.7 kHz tones per model and oversampling factor, and the demo riff's peak, RMS and crest factor.
+// 3.7 kHz tones per model and oversampling factor, the demo riff's peak, RMS and crest factor,
+// what bias does to a quiet tone, what sag does to plucked notes and to the riff, and the
+// models' loudness.
 //
-//   amp-measure [--plugin PATH] [--section table|bias|drive|response|alias|riff]...
+//   amp-measure [--plugin PATH]
+//               [--section table|bias|drive|response|alias|riff|coldbias|sag|loudness]...
 //
 // Prints figures, asserts nothing: the tests hold the bounds.
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
+#include "tools/measure/IntegratedLoudness.h"
 #include "tools/measure/NeutralKnobs.h"
 #include "tools/measure/ToneAnalysis.h"
 
@@ -105,16 +109,22 @@ struct Host
         return toneanalysis::analyseTone (out.data() + settle, length, f, rate);
     }
 
-    toneanalysis::Loudness riff (const Settings& settings, double* spreadDb = nullptr)
+    toneanalysis::Loudness riff (const Settings& settings, double* spreadDb = nullptr, double* lufs = nullptr)
     {
-        const auto demo = makeDemoGuitar (rate);
-        std::vector<float> input (demo.getReadPointer (0), demo.getReadPointer (0) + demo.getNumSamples());
         std::vector<float> out;
-        if (!render (settings, input, out))
+        if (!render (settings, demoInput(), out))
             return {};
         if (spreadDb != nullptr)
             *spreadDb = toneanalysis::dynamicSpreadDb (out.data(), (int) out.size(), rate);
+        if (lufs != nullptr)
+            *lufs = toneanalysis::integratedLoudness (out.data(), (int) out.size(), rate);
         return toneanalysis::loudness (out.data(), (int) out.size());
+    }
+
+    static std::vector<float> demoInput()
+    {
+        const auto demo = makeDemoGuitar (rate);
+        return { demo.getReadPointer (0), demo.getReadPointer (0) + demo.getNumSamples() };
     }
 };
 
@@ -308,6 +318,79 @@ void demoRiff (Host& host)
         std::fflush (stdout);
     }
 }
+void coldBias (Host& host)
+{
+    std::printf ("\n# Bias at a quiet tone: channel 1 gain 0.5, master 1, 220 Hz at -30 dBFS, cabinet off\n");
+    std::printf ("# each cell: output RMS dBFS / THD %% (odd %% / even %%), bias 0, 0.25, 0.5, 0.75, 1\n");
+    for (int model = 0; model < 3; ++model)
+    {
+        std::printf ("%-6s", modelNames[model]);
+        for (float bias : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+        {
+            const auto t = host.tone (with (neutral (model), { { "ampMaster", 1.0f }, { "ampBias", bias } }),
+                                      220.0, -30.0);
+            std::printf (" | %6.1f / %5.2f (%5.2f / %5.2f)", t.rmsDb, t.thdPercent, t.oddPercent,
+                         t.evenPercent);
+        }
+        std::printf ("\n");
+        std::fflush (stdout);
+    }
+}
+
+void sagCrest (Host& host)
+{
+    std::printf (
+        "\n# Sag: channel 3 gain 0.8, master 1, cabinet off; plucked 110 Hz sawtooth bursts (-12 dBFS,\n");
+    std::printf ("# 4 s) and the demo riff; each cell: RMS dBFS / crest dB at sag 0 -> sag 1\n");
+    std::printf ("%-6s %-6s", "model", "input");
+    for (float bias : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+        std::printf (" | bias %-4.2g %-24s", (double) bias, "");
+    std::printf ("\n");
+    const auto bursts = toneanalysis::pluckedBursts (-12.0, rate, (int) (4.0 * rate));
+    const auto demo = Host::demoInput();
+    for (int model = 0; model < 3; ++model)
+        for (const auto* input : { &bursts, &demo })
+        {
+            std::printf ("%-6s %-6s", modelNames[model], input == &bursts ? "bursts" : "riff");
+            for (float bias : { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f })
+            {
+                toneanalysis::Loudness l[2];
+                for (int s = 0; s < 2; ++s)
+                {
+                    std::vector<float> out;
+                    host.render (with (neutral (model, 2), { { "ampGain", 0.8f },
+                                                             { "ampMaster", 1.0f },
+                                                             { "ampBias", bias },
+                                                             { "ampSag", (float) s } }),
+                                 *input, out);
+                    l[s] = toneanalysis::loudness (out.data(), (int) out.size());
+                }
+                std::printf (" | %5.1f -> %5.1f / %4.1f -> %4.1f", l[0].rmsDb, l[1].rmsDb, l[0].crestDb,
+                             l[1].crestDb);
+            }
+            std::printf ("\n");
+            std::fflush (stdout);
+        }
+}
+
+void loudnessTable (Host& host)
+{
+    const auto demo = Host::demoInput();
+    std::printf ("\n# Loudness: the demo riff, integrated LUFS (mono, left output)\n");
+    std::printf ("dry riff: %.1f LUFS\n",
+                 toneanalysis::integratedLoudness (demo.data(), (int) demo.size(), rate));
+    std::printf ("%-6s | %-20s | %-28s\n", "model", "neutral, cabinet on",
+                 "default program: peak dBFS / LUFS");
+    for (int model = 0; model < 3; ++model)
+    {
+        double neutralLufs = 0.0, programLufs = 0.0;
+        host.riff (with (neutral (model), { { "cabOnA", 1.0f }, { "cabOnB", 1.0f } }), nullptr, &neutralLufs);
+        const auto program = host.riff ({ { "ampType", choice (model, 3) } }, nullptr, &programLufs);
+        std::printf ("%-6s | %8.1f LUFS        | %6.1f / %6.1f\n", modelNames[model], neutralLufs,
+                     program.peakDb, programLufs);
+        std::fflush (stdout);
+    }
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -324,14 +407,14 @@ int main (int argc, char** argv)
             sections.push_back (argv[++i]);
         else
         {
-            std::fprintf (
-                stderr,
-                "usage: amp-measure [--plugin PATH] [--section table|bias|drive|response|alias|riff]...\n");
+            std::fprintf (stderr,
+                          "usage: amp-measure [--plugin PATH] "
+                          "[--section table|bias|drive|response|alias|riff|coldbias|sag|loudness]...\n");
             return 2;
         }
     }
     if (sections.empty())
-        sections = { "table", "bias", "drive", "response", "alias", "riff" };
+        sections = { "table", "bias", "drive", "response", "alias", "riff", "coldbias", "sag", "loudness" };
 
     for (const auto& s : sections)
     {
@@ -347,6 +430,12 @@ int main (int argc, char** argv)
             response (host);
         else if (s == "riff")
             demoRiff (host);
+        else if (s == "coldbias")
+            coldBias (host);
+        else if (s == "sag")
+            sagCrest (host);
+        else if (s == "loudness")
+            loudnessTable (host);
         else
         {
             std::fprintf (stderr, "amp-measure: unknown section %s\n", s.c_str());

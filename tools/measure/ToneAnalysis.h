@@ -53,6 +53,8 @@ struct ToneFigures
     double rmsDb = -300.0;         // level of the whole output, dBFS (RMS of a full-scale sine: -3 dB)
     double fundamentalDb = -300.0; // level of the fundamental, dBFS (peak amplitude)
     double thdPercent = 0.0;       // harmonics 2.. below half the rate, relative to the fundamental
+    double oddPercent = 0.0;       // the odd harmonics 3, 5, .. of that, alone
+    double evenPercent = 0.0;      // the even harmonics 2, 4, .. alone
     double inharmonicDb = -300.0;  // energy off the harmonics and DC, relative to the whole output
 };
 
@@ -77,7 +79,7 @@ inline ToneFigures analyseTone (const float* x, int n, double f, double rate)
     r.rmsDb = 10.0 * std::log10 (std::max (total, 1.0e-30));
 
     // Power of a sine of amplitude A is A^2 / 2; the bin at half the rate would count once.
-    double harmonics = 0.0, distortion = 0.0, fundamental = 0.0;
+    double harmonics = 0.0, fundamental = 0.0, odd = 0.0, even = 0.0;
     for (int h = 1; h * f < 0.5 * rate; ++h)
     {
         const double a = std::abs (amplitudeAt (x, n, h * f, rate));
@@ -86,10 +88,14 @@ inline ToneFigures analyseTone (const float* x, int n, double f, double rate)
         if (h == 1)
             fundamental = a;
         else
-            distortion += power;
+            (h % 2 == 0 ? even : odd) += power;
     }
     r.fundamentalDb = toDb (fundamental);
-    r.thdPercent = fundamental > 0.0 ? 100.0 * std::sqrt (2.0 * distortion) / fundamental : 0.0;
+    const auto percent = [fundamental] (double power)
+    { return fundamental > 0.0 ? 100.0 * std::sqrt (2.0 * power) / fundamental : 0.0; };
+    r.thdPercent = percent (odd + even);
+    r.oddPercent = percent (odd);
+    r.evenPercent = percent (even);
     const double rest = std::max (ac - harmonics, 0.0);
     r.inharmonicDb = ac > 0.0 ? 10.0 * std::log10 (std::max (rest / ac, 1.0e-30)) : -300.0;
     return r;
@@ -140,6 +146,27 @@ inline double dynamicSpreadDb (const float* x, int n, double rate)
     std::sort (levels.begin(), levels.end());
     const auto at = [&] (double q) { return levels[(size_t) (q * (double) (levels.size() - 1))]; };
     return at (0.9) - at (0.1);
+}
+
+/** Plucked notes: a 110 Hz sawtooth (its harmonics below 5 kHz) that starts at the given peak
+    level (dBFS) and dies away with a 0.25 s time constant, plucked again every second. */
+inline std::vector<float> pluckedBursts (double levelDb, double rate, int n)
+{
+    constexpr double f = 110.0, decaySeconds = 0.25, spacingSeconds = 1.0;
+    // The band-limited sawtooth's peak, so that the level names the first peak of a pluck.
+    constexpr double sawPeak = 1.82;
+    std::vector<float> s ((size_t) n);
+    const double a = std::pow (10.0, levelDb / 20.0) / sawPeak;
+    const int spacing = (int) (spacingSeconds * rate);
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = (double) (i % spacing) / rate;
+        double v = 0.0;
+        for (int h = 1; h * f < 5000.0; ++h)
+            v += std::sin (2.0 * pi * f * h * t) / h;
+        s[(size_t) i] = (float) (a * v * std::exp (-t / decaySeconds));
+    }
+    return s;
 }
 
 /** A sine of the given level (dBFS, peak) and frequency. */
