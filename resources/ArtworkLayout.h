@@ -88,6 +88,13 @@ enum Index : int
     firstMicrophone = 25,
 };
 
+// The microphone pictures (25..60) are stored frame by frame as SparseFilmstrips, each frame
+// only the part that holds the microphone; every other picture is a PNG file.
+constexpr bool isMicrophonePicture (int index) noexcept
+{
+    return index >= firstMicrophone && index < pictureCount;
+}
+
 //==============================================================================
 // Where the amplifier section's controls sit, in the background's coordinates (which are also
 // the amplifier container's 1300 x 500 design area).

@@ -1,14 +1,15 @@
 // The editor window on a real processor: opening it and painting it once at 650 and 1300
-// pixels, an idle 30 Hz tick (the meter only), a full refresh of every control, and the
-// resident memory an open editor adds (the microphone pictures dominate).
+// pixels (the microphones included: a pad decodes the one frame it draws), an idle 30 Hz tick
+// (the meter only), a full refresh of every control, and the resident memory an open editor
+// adds, also after every microphone has been shown.
 #include "gui/editor/DrivemodellerCellaroAudioProcessorEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "resources/Artwork.h"
-#include "tools/desktop/MessagePump.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace
@@ -40,10 +41,11 @@ std::unique_ptr<DrivemodellerCellaroAudioProcessorEditor> openAndPaint (Drivemod
     return editor;
 }
 
-/** Lets the background decodes finish and reach the editor (as a host's message loop does). */
-void waitForPadPictures (const DrivemodellerCellaroAudioProcessorEditor& editor)
+/** Both pads have drawn their microphones. */
+bool padsDrawn (DrivemodellerCellaroAudioProcessorEditor& editor)
 {
-    desktop::runUntil ([&] { return editor.arePadPicturesShown(); }, 60000);
+    return editor.getPad (true).getFrames().getNumDecodedFrames() > 0
+           && editor.getPad (false).getFrames().getNumDecodedFrames() > 0;
 }
 
 // Opening and painting once with the pictures in the image cache (every editor after the
@@ -58,7 +60,8 @@ void BM_EditorOpenToFirstPaint (benchmark::State& state)
     {
         auto editor = openAndPaint (p, side);
         state.PauseTiming();
-        waitForPadPictures (*editor);
+        if (!padsDrawn (*editor))
+            state.SkipWithError ("the first paint did not draw both microphones");
         withEditor = residentMegabytes();
         editor.reset();
         state.ResumeTiming();
@@ -68,9 +71,9 @@ void BM_EditorOpenToFirstPaint (benchmark::State& state)
 }
 BENCHMARK (BM_EditorOpenToFirstPaint)->Arg (650)->Arg (1300)->Unit (benchmark::kMillisecond)->Iterations (10);
 
-// The first editor of a session: no picture in the image cache yet. The first paint comes
-// before the microphone pictures, which are decoded in the background.
-void BM_EditorColdOpenToFirstPaint (benchmark::State& state)
+// The first editor of a session, no picture in the image cache yet, from its construction to
+// its first paint, which draws both microphones.
+void BM_EditorColdOpenUntilPadsShown (benchmark::State& state)
 {
     const int side = (int) state.range (0);
     auto& p = processor();
@@ -81,35 +84,47 @@ void BM_EditorColdOpenToFirstPaint (benchmark::State& state)
         state.ResumeTiming();
         auto editor = openAndPaint (p, side);
         state.PauseTiming();
-        waitForPadPictures (*editor);
+        if (!padsDrawn (*editor))
+            state.SkipWithError ("the first paint did not draw both microphones");
         editor.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK (BM_EditorColdOpenToFirstPaint)
+BENCHMARK (BM_EditorColdOpenUntilPadsShown)
     ->Arg (650)
     ->Arg (1300)
     ->Unit (benchmark::kMillisecond)
-    ->Iterations (5);
+    ->Iterations (5)
+    ->UseRealTime();
 
-// The same until both pads show their microphones (wall-clock time: the decoding runs on two
-// background threads at once).
-void BM_EditorColdOpenUntilPadsShown (benchmark::State& state)
+// Every microphone on both sides, straight and angled, shown and painted at 1300 pixels: the
+// time of one switch and the resident size once all have been shown.
+void BM_EditorCycleMicrophones (benchmark::State& state)
 {
     auto& p = processor();
+    p.setEditorScale (2.0f);
+    DrivemodellerCellaroAudioProcessorEditor editor (p, p);
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    const double before = residentMegabytes();
+    double peak = before;
+    int switches = 0;
     for (auto _ : state)
-    {
-        state.PauseTiming();
-        juce::ImageCache::releaseUnusedImages();
-        state.ResumeTiming();
-        auto editor = openAndPaint (p, 650);
-        waitForPadPictures (*editor);
-        state.PauseTiming();
-        editor.reset();
-        state.ResumeTiming();
-    }
+        for (bool sideA : { true, false })
+            for (bool angled : { false, true })
+                for (int type = 1; type <= 9; ++type)
+                {
+                    editor.setMicPadImage (type, angled, sideA);
+                    juce::Graphics g (image);
+                    editor.paintEntireComponent (g, true);
+                    peak = std::max (peak, residentMegabytes());
+                    ++switches;
+                }
+    state.SetItemsProcessed (switches);
+    state.counters["resident_MB_before"] = before;
+    state.counters["resident_MB_peak"] = peak;
+    state.counters["resident_MB_after"] = residentMegabytes();
 }
-BENCHMARK (BM_EditorColdOpenUntilPadsShown)->Unit (benchmark::kMillisecond)->Iterations (3)->UseRealTime();
+BENCHMARK (BM_EditorCycleMicrophones)->Unit (benchmark::kMillisecond)->Iterations (2);
 
 // Opening and closing over and over: the resident size after the first ten and after all
 // hundred cycles should stay the same (nothing piles up).
@@ -121,7 +136,6 @@ void BM_EditorOpenCloseCycles (benchmark::State& state)
     for (auto _ : state)
     {
         auto editor = openAndPaint (p, 1300);
-        waitForPadPictures (*editor);
         editor.reset();
         last = residentMegabytes();
         if (++cycle == 10)

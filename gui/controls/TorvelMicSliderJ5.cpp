@@ -1,6 +1,7 @@
 #include "gui/controls/TorvelMicSliderJ5.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -29,8 +30,22 @@ TorvelMicSliderJ5::~TorvelMicSliderJ5()
 
 void TorvelMicSliderJ5::setImage (const juce::Image& image, int numFrames)
 {
+    pieces = {};
     strip.set (image, numFrames);
     repaint();
+}
+
+void TorvelMicSliderJ5::setFrames (Torvel::PieceFilmstrip frames)
+{
+    strip.clear();
+    if (frames.getSource() != pieces.getSource() || frames.isEmpty() != pieces.isEmpty())
+        pieces = std::move (frames);
+    repaint();
+}
+
+int TorvelMicSliderJ5::getNumFrames() const noexcept
+{
+    return pieces.isEmpty() ? strip.getNumFrames() : pieces.getNumFrames();
 }
 
 void TorvelMicSliderJ5::setImageOffset (int x, int y)
@@ -92,7 +107,7 @@ void TorvelMicSliderJ5::updateHandlePosition()
 
 int TorvelMicSliderJ5::getFrameIndex() const noexcept
 {
-    const int frames = strip.getNumFrames();
+    const int frames = getNumFrames();
     if (frames <= 1)
         return 0;
     return juce::jlimit (0, frames - 1, (int) std::ceil ((float) (frames - 1) * positionY));
@@ -197,12 +212,17 @@ void TorvelMicSliderJ5::mouseDoubleClick (const juce::MouseEvent& e)
 
 void TorvelMicSliderJ5::paint (juce::Graphics& g)
 {
-    if (!strip.getImage().isValid())
+    if (pieces.isEmpty() && !strip.getImage().isValid())
         return;
     updateHandlePosition();
     handleArea.setPosition (handlePosition);
-    const int pictureX = handlePosition.x + (xForward ? 0 : handleArea.getWidth() - strip.getFrameWidth());
-    strip.drawFrameAt (g, getFrameIndex(), pictureX + imageOffset.x, handlePosition.y + imageOffset.y);
+    const int frameWidth = pieces.isEmpty() ? strip.getFrameWidth() : pieces.getFrameWidth();
+    const int pictureX = handlePosition.x + (xForward ? 0 : handleArea.getWidth() - frameWidth);
+    const int x = pictureX + imageOffset.x, y = handlePosition.y + imageOffset.y;
+    if (pieces.isEmpty())
+        strip.drawFrameAt (g, getFrameIndex(), x, y);
+    else
+        pieces.drawFrameAt (g, getFrameIndex(), x, y);
 }
 
 void TorvelMicSliderJ5::handleAsyncUpdate()

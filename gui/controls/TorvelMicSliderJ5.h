@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/controls/Filmstrip.h"
+#include "gui/controls/PieceFilmstrip.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -27,6 +28,10 @@ public:
 
     /** The handle filmstrip; an invalid picture or a count of 0 draws no handle. */
     void setImage (const juce::Image& image, int numFrames);
+    /** The handle filmstrip in its stored form, decoded a frame at a time as it is drawn (in
+        place of a picture given to setImage). The same source again keeps the frames decoded. */
+    void setFrames (Torvel::PieceFilmstrip frames);
+    const Torvel::PieceFilmstrip& getFrames() const noexcept { return pieces; }
     /** Moves the drawn picture relative to the handle's top-left corner. */
     void setImageOffset (int x, int y);
     /** The grab rectangle's size; its corner follows the drawn handle. */
@@ -85,7 +90,11 @@ private:
     juce::Point<int> computeHandlePosition() const noexcept;
     void deliverUpdate();
 
+    int getNumFrames() const noexcept;
+
+    /** One of the two holds the handle's frames; the other is empty. */
     Torvel::Filmstrip strip;
+    Torvel::PieceFilmstrip pieces;
     juce::Point<int> imageOffset;
     float doubleClickX = 0.5f, doubleClickY = 0.0f;
     float positionX = 0.0f, positionY = 0.0f;

@@ -166,9 +166,6 @@ DrivemodellerCellaroAudioProcessorEditor::~DrivemodellerCellaroAudioProcessorEdi
 {
     saveSettings();
     stopTimer();
-    // Decodes still queued for this editor's pads need not run.
-    for (auto& wanted : *wantedForDecoder)
-        wanted.store (-1, std::memory_order_release);
     // Menus and boxes opened from this window close with it; their callbacks hold safe pointers.
     dismissOpenMenus();
     tooltipWindow.reset();
@@ -335,35 +332,14 @@ void DrivemodellerCellaroAudioProcessorEditor::setMicPadImage (int type, bool an
 
 void DrivemodellerCellaroAudioProcessorEditor::showPadPicture (bool sideA, int picture)
 {
-    const int numFrames = Torvel::MicrophonePadLayout::numFrames;
-    const size_t side = sideA ? 0 : 1;
-    wantedPadPicture[side] = picture;
-    (*wantedForDecoder)[side].store (picture, std::memory_order_release);
-    if (auto image = Pictures::ifCached (picture); image.isValid())
-    {
-        (sideA ? *padA : *padB).setImage (image, numFrames);
-        padPictureShown[sideA ? 0 : 1] = picture;
-        return;
-    }
-    // Until the strip is decoded the pad keeps the picture it had (none at first).
-    juce::Component::SafePointer<DrivemodellerCellaroAudioProcessorEditor> safeThis (this);
-    auto stillWanted = [wanted = wantedForDecoder, side, picture]
-    { return (*wanted)[side].load (std::memory_order_acquire) == picture; };
-    Pictures::decodeInBackground (*pictureDecoder, picture, std::move (stillWanted),
-                                  [safeThis, sideA, picture] (const juce::Image& image)
-                                  {
-                                      if (safeThis == nullptr
-                                          || safeThis->wantedPadPicture[sideA ? 0 : 1] != picture)
-                                          return;
-                                      (sideA ? *safeThis->padA : *safeThis->padB)
-                                          .setImage (image, Torvel::MicrophonePadLayout::numFrames);
-                                      safeThis->padPictureShown[sideA ? 0 : 1] = picture;
-                                  });
+    // Only the frame on the screen is decoded, as it is drawn: a few milliseconds, no waiting.
+    (sideA ? *padA : *padB).setFrames (Pictures::microphone (picture));
+    padPictureShown[sideA ? 0 : 1] = picture;
 }
 
-bool DrivemodellerCellaroAudioProcessorEditor::arePadPicturesShown() const noexcept
+bool DrivemodellerCellaroAudioProcessorEditor::isPadPictureShown (bool sideA, int picture) const noexcept
 {
-    return padPictureShown == wantedPadPicture;
+    return padPictureShown[sideA ? 0 : 1] == picture;
 }
 
 void DrivemodellerCellaroAudioProcessorEditor::updatePadVisibility()

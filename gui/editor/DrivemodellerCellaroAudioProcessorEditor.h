@@ -21,7 +21,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <utility>
@@ -104,8 +103,8 @@ public:
     /** An amplifier control or pad by its component name. */
     juce::Component* findControl (const juce::String& name) const;
     TorvelMicSliderJ5& getPad (bool sideA) noexcept { return sideA ? *padA : *padB; }
-    /** True once both pads show the pictures they should (they are decoded in the background). */
-    bool arePadPicturesShown() const noexcept;
+    /** Whether pad A (sideA) or pad B was last given microphone picture 25..60. */
+    bool isPadPictureShown (bool sideA, int picture) const noexcept;
     Torvel::Drivemodeller::Panel::Top& getTopBar() noexcept { return *topBar; }
     Torvel::Panel::Bottom& getBottomBar() noexcept { return *bottomBar; }
     Torvel::List::Impulse& getImpulseList() noexcept { return *impulseList; }
@@ -129,12 +128,8 @@ private:
     void showImpulsePath (const juce::String& path);
 
     juce::SharedResourcePointer<Torvel::SharedLookAndFeel> lookAndFeel;
-    juce::SharedResourcePointer<Torvel::EditorPictures::DecoderPool> pictureDecoder;
-    /** The microphone picture each pad should show (A, B); a late decode of another is dropped. */
-    std::array<int, 2> wantedPadPicture{ { -1, -1 } }, padPictureShown{ { -1, -1 } };
-    /** The same wishes for the decoding threads, which may outlive this editor. */
-    std::shared_ptr<std::array<std::atomic<int>, 2>> wantedForDecoder =
-        std::make_shared<std::array<std::atomic<int>, 2>>();
+    /** The microphone picture each pad was given (A, B). */
+    std::array<int, 2> padPictureShown{ { -1, -1 } };
     EditorInterface& processor;
     const FactoryPresetArchive* builtInPresets = nullptr;
     EditorSettings settings;

@@ -25,7 +25,6 @@ struct Microphone
 };
 
 constexpr int numMicrophones = 9;
-constexpr int numFrames = 33;
 
 /** Indexed by microphone type - 1 (the "micTypeA"/"micTypeB" choice index). */
 constexpr std::array<Microphone, numMicrophones> microphones{ {

@@ -1,7 +1,9 @@
 #include "ArtworkCatalogue.h"
+#include "gui/controls/PieceFilmstrip.h"
 #include "resources/Artwork.h"
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
@@ -71,4 +73,37 @@ TEST (ArtworkGenerator, SecondRunWritesTheSameBytes)
         EXPECT_EQ (std::memcmp (written.getData(), blob.data, blob.size), 0) << name;
     }
     folder.deleteRecursively();
+}
+
+//==============================================================================
+// A microphone stored frame by frame, each frame only around the microphone, gives back the
+// pixels of the same picture stored whole: the pads look as they did.
+
+TEST (ArtworkGenerator, MicrophoneFramesStoredApartGiveTheWholeStripsPixels)
+{
+    juce::ScopedJuceInitialiser_GUI juceRuntime;
+    ASSERT_TRUE (PaintKit::loadFonts (juce::File (CELLARO_OPEN_SANS_DIR)));
+    const auto entries = artworkCatalogue();
+    for (int index : { L::microphonePicture (1, false, true), L::microphonePicture (6, true, false) })
+    {
+        SCOPED_TRACE ("picture " + std::to_string (index));
+        const auto& entry = entries[(size_t) index];
+        ASSERT_EQ (entry.format, PngEncoder::Format::indexedFilteredPieces);
+        const auto drawn = entry.paint (entry.layout);
+        const auto whole = PngEncoder::encode (drawn, PngEncoder::Format::indexedFiltered);
+        const auto pieces = PngEncoder::encode (drawn, entry.format);
+        EXPECT_EQ (pieces.meanError, whole.meanError);
+
+        const auto wholeImage = juce::ImageFileFormat::loadFrom (whole.bytes.data(), whole.bytes.size())
+                                    .convertedToFormat (juce::Image::ARGB);
+        const auto stacked = Torvel::PieceFilmstrip (pieces.bytes.data(), pieces.bytes.size()).toStrip();
+        ASSERT_EQ (stacked.getBounds(), wholeImage.getBounds());
+        const juce::Image::BitmapData a (wholeImage, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (stacked, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < stacked.getHeight(); ++y)
+            ASSERT_EQ (
+                std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) stacked.getWidth() * 4), 0)
+                << "row " << y;
+    }
+    PaintKit::unloadFonts();
 }

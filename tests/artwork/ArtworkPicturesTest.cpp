@@ -1,9 +1,9 @@
+#include "gui/controls/PieceFilmstrip.h"
 #include "resources/Artwork.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstring>
@@ -16,8 +16,9 @@ namespace
 {
 juce::Image decode (const EmbeddedBlob& blob)
 {
-    // As the editor decodes them.
-    return juce::ImageFileFormat::loadFrom (blob.data, blob.size);
+    // As the editor decodes them; a microphone's frames, which it decodes one by one, are
+    // stacked into the whole strip here.
+    return Torvel::PieceFilmstrip::decodeWhole (blob.data, blob.size);
 }
 
 juce::PixelARGB pixel (const juce::Image::BitmapData& data, int x, int y)
@@ -35,36 +36,6 @@ bool sameFrames (const juce::Image& strip, int frameHeight, int a, int b)
             != 0)
             return false;
     return true;
-}
-
-// An indexed picture read as palette entries and their opacities, without expanding it to
-// 32-bit pixels (the microphone pictures are 38 MB each when decoded).
-struct IndexedPicture
-{
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> indices, alphaOf;
-
-    int alpha (int x, int y) const { return alphaOf[indices[(size_t) y * (size_t) width + (size_t) x]]; }
-};
-
-IndexedPicture readIndexed (const EmbeddedBlob& blob)
-{
-    IndexedPicture picture;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory (&image, blob.data, blob.size) == 0)
-        return picture;
-    image.format = PNG_FORMAT_RGBA_COLORMAP;
-    picture.indices.resize (PNG_IMAGE_SIZE (image));
-    std::vector<std::uint8_t> colours (PNG_IMAGE_COLORMAP_SIZE (image));
-    if (png_image_finish_read (&image, nullptr, picture.indices.data(), 0, colours.data()) == 0)
-        return {};
-    picture.width = (int) image.width;
-    picture.height = (int) image.height;
-    for (size_t i = 3; i < colours.size(); i += 4)
-        picture.alphaOf.push_back (colours[i]);
-    picture.alphaOf.resize (256, 0);
-    return picture;
 }
 
 // Pixels of a lit lamp: bright and warm (the unlit glass, chrome and print are neither).
@@ -94,7 +65,9 @@ TEST (ArtworkPictures, DecodeWithTheTablesSizeAndFrames)
     {
         SCOPED_TRACE (index < 0 ? std::string ("logo strip") : "picture " + std::to_string (index));
         const auto layout = index < 0 ? L::logoStrip : Artwork::layout (index);
-        const auto image = decode (index < 0 ? Artwork::logoStrip() : Artwork::picture (index));
+        const auto blob = index < 0 ? Artwork::logoStrip() : Artwork::picture (index);
+        EXPECT_EQ (SparseFilmstrip::read (blob.data, blob.size).has_value(), L::isMicrophonePicture (index));
+        const auto image = decode (blob);
         ASSERT_TRUE (image.isValid());
         EXPECT_EQ (image.getWidth(), layout.width);
         EXPECT_EQ (image.getHeight(), layout.height);
@@ -242,23 +215,28 @@ TEST (ArtworkPictures, MicrophonesStandOnTheirSideAndShrinkWithDistance)
                 const auto index = L::microphonePicture (type, angled, sideA);
                 SCOPED_TRACE ("picture " + std::to_string (index));
                 const auto layout = Artwork::layout (index);
-                const auto picture = readIndexed (Artwork::picture (index));
-                ASSERT_EQ (picture.width, layout.width);
-                ASSERT_EQ (picture.height, layout.height);
-                const auto fh = layout.frameHeight();
+                const auto blob = Artwork::picture (index);
+                Torvel::PieceFilmstrip strip (blob.data, blob.size);
+                ASSERT_EQ (strip.getFrameWidth(), layout.width);
+                ASSERT_EQ (strip.getFrameHeight() * strip.getNumFrames(), layout.height);
                 int opaque[2] = { 0, 0 };
                 for (int f : { 0, 32 })
                 {
-                    EXPECT_EQ (picture.alpha (0, f * fh), 0);
-                    EXPECT_EQ (picture.alpha (sideA ? 0 : layout.width - 1, f * fh + fh / 2), 0);
+                    // Each frame keeps only the part around the microphone: far less than the
+                    // frame, and away from the far side of the picture.
+                    const auto& frame = strip.frame (f);
+                    ASSERT_TRUE (frame.image.isValid());
+                    const auto area = frame.image.getBounds() + frame.position;
+                    EXPECT_LT (area.getWidth() * area.getHeight(), layout.width * layout.frameHeight() / 2);
+                    EXPECT_TRUE (sideA ? area.getX() > 0 : area.getRight() < layout.width) << area.toString();
                     double sumX = 0.0;
                     auto& count = opaque[f == 0 ? 0 : 1];
-                    for (int y = 0; y < fh; ++y)
-                        for (int x = 0; x < layout.width; ++x)
-                            if (picture.alpha (x, f * fh + y) == 255)
+                    for (int y = 0; y < frame.image.getHeight(); ++y)
+                        for (int x = 0; x < frame.image.getWidth(); ++x)
+                            if (frame.image.getPixelAt (x, y).getAlpha() == 255)
                             {
                                 ++count;
-                                sumX += x;
+                                sumX += x + frame.position.x;
                             }
                     ASSERT_GT (count, 0);
                     const auto centreX = sumX / count;

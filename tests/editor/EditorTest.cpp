@@ -1,5 +1,6 @@
 #include "gui/editor/SharedLookAndFeel.h"
 #include "gui/editor/SystemOpener.h"
+#include "resources/Artwork.h"
 #include "tests/editor/EditorTestSupport.h"
 #include "tools/desktop/MessagePump.h"
 
@@ -226,10 +227,49 @@ TEST_F (EditorSync, PadsMirrorTheAxisOfSideAAndIgnoreMovesInsideTheDeadBand)
     EXPECT_EQ (instance.log.count (HostIndex::micDistanceA), distanceBefore);
 }
 
+// Every microphone on both sides, straight and angled, as the host or the cabinet section
+// switches them: each pad holds only its own microphone, decoded one frame at a time and only
+// around the microphone; nothing of the others stays in memory (no image cache holds them).
+TEST_F (EditorSync, CyclingTheMicrophonesKeepsOnlyTheShownFramesDecoded)
+{
+    editor().setSize (1300, 1300);
+    const auto frameArea = (std::int64_t) 650 * 444;
+    for (bool sideA : { true, false })
+        for (bool angled : { false, true })
+            for (int type = 1; type <= 9; ++type)
+            {
+                SCOPED_TRACE (juce::String (sideA ? "A" : "B") + " type " + juce::String (type)
+                              + (angled ? " angled" : ""));
+                instance.hostSets (sideA ? HostIndex::micAngledOnA : HostIndex::micAngledOnB,
+                                   angled ? 1.0f : 0.0f);
+                instance.hostSets (sideA ? HostIndex::micTypeA : HostIndex::micTypeB,
+                                   (float) (type - 1) / 8.0f);
+                waitForRefresh();
+                juce::Image screen (juce::Image::ARGB, 1300, 1300, true);
+                juce::Graphics g (screen);
+                editor().paintEntireComponent (g, true);
+
+                const auto picture = ArtworkLayout::microphonePicture (type, angled, sideA);
+                EXPECT_TRUE (editor().isPadPictureShown (sideA, picture));
+                for (bool side : { true, false })
+                {
+                    const auto& frames = editor().getPad (side).getFrames();
+                    EXPECT_LE (frames.getNumDecodedFrames(), 1);
+                    EXPECT_LT (frames.getDecodedPixelCount(), frameArea / 2);
+                }
+                const auto& frames = editor().getPad (sideA).getFrames();
+                EXPECT_EQ (frames.getSource(), Artwork::picture (picture).data);
+                EXPECT_EQ (frames.getNumDecodedFrames(), 1);
+            }
+    for (int index = ArtworkLayout::firstMicrophone; index < ArtworkLayout::pictureCount; ++index)
+        EXPECT_FALSE (juce::ImageCache::getFromHashCode (
+                          (juce::int64) (juce::pointer_sized_int) Artwork::picture (index).data)
+                          .isValid())
+            << index;
+}
+
 TEST_F (EditorSync, MicrophoneChangesSetThePadPicturesAndCabinetSwitchesShowThePads)
 {
-    // The microphone strips are decoded in the background: the pads show them a moment later.
-    EXPECT_TRUE (desktop::runUntil ([&] { return editor().arePadPicturesShown(); }, 300000));
     auto& padA = editor().getPad (true);
     for (int type = 1; type <= 9; ++type)
         for (bool angled : { false, true })
@@ -238,7 +278,7 @@ TEST_F (EditorSync, MicrophoneChangesSetThePadPicturesAndCabinetSwitchesShowTheP
             EXPECT_EQ (padA.getBounds(), juce::Rectangle<int> (0, 752, 650, 490));
             EXPECT_FALSE (padA.getHandleArea().isEmpty()) << type << angled;
         }
-    EXPECT_TRUE (desktop::runUntil ([&] { return editor().arePadPicturesShown(); }, 300000));
+    EXPECT_TRUE (editor().isPadPictureShown (true, ArtworkLayout::microphonePicture (9, true, true)));
     EXPECT_GT (padA.getFrameIndex() + 1, 0);
     const auto before = padA.getHandleArea();
     editor().setMicPadImage (0, false, true);

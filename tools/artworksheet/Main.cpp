@@ -5,6 +5,7 @@
 // pictures frame by frame, and the logo strip's frames. With --from it reads the generator's
 // files from a folder instead of the embedded copies.
 
+#include "gui/controls/PieceFilmstrip.h"
 #include "resources/Artwork.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -33,11 +34,16 @@ juce::Image decode (int index)
     if (settings->sourceFolder != juce::File())
     {
         const auto name =
-            index < 0 ? juce::String ("logo_strip.png") : juce::String::formatted ("picture_%02d.png", index);
-        return juce::ImageFileFormat::loadFrom (settings->sourceFolder.getChildFile (name));
+            index < 0
+                ? juce::String ("logo_strip.png")
+                : juce::String::formatted ("picture_%02d.%s", index,
+                                           ArtworkLayout::isMicrophonePicture (index) ? "strip" : "png");
+        juce::MemoryBlock bytes;
+        settings->sourceFolder.getChildFile (name).loadFileAsData (bytes);
+        return Torvel::PieceFilmstrip::decodeWhole (bytes.getData(), bytes.getSize());
     }
     const auto blob = index < 0 ? Artwork::logoStrip() : Artwork::picture (index);
-    return juce::ImageFileFormat::loadFrom (blob.data, blob.size);
+    return Torvel::PieceFilmstrip::decodeWhole (blob.data, blob.size);
 }
 
 juce::Image frameOf (const juce::Image& strip, int frames, int k)

@@ -9,6 +9,7 @@
 #include "gui/controls/CabinetList.h"
 #include "gui/controls/Knob.h"
 #include "gui/controls/Meter.h"
+#include "gui/controls/PieceFilmstrip.h"
 #include "gui/controls/Slider.h"
 #include "gui/controls/Torvel2StateButton.h"
 #include "gui/controls/TorvelKnobFamily.h"
@@ -29,7 +30,7 @@ using Layout = ArtworkLayout::Index;
 
 juce::Image decode (EmbeddedBlob blob)
 {
-    return blob.data != nullptr ? juce::ImageFileFormat::loadFrom (blob.data, blob.size) : juce::Image();
+    return Torvel::PieceFilmstrip::decodeWhole (blob.data, blob.size);
 }
 
 juce::Image picture (int index)

@@ -97,7 +97,6 @@ int captureStates (int size, const juce::File& outDir)
     parkPointer();
     if (!desktop::showAndSettle (window, editor))
         return fail ("the editor window did not appear at " + juce::String (size));
-    desktop::runUntil ([&] { return editor.arePadPicturesShown(); });
 
     const auto prefix = "editor-" + juce::String (size) + "-";
     const auto shoot = [&] (const juce::String& state)

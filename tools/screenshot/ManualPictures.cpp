@@ -193,8 +193,6 @@ int capture (int side, const juce::File& outDir)
     desktop::xinput::parkPointer();
     if (!desktop::showAndSettle (window, editor))
         return fail ("the editor window did not appear at " + juce::String (side));
-    if (!desktop::runUntil ([&] { return editor.arePadPicturesShown(); }))
-        return fail ("the microphone pictures did not show");
 
     auto& list = editor.getImpulseList();
     editor.loadImpulseResponseFile (impulses.folder.getChildFile ("Studio Cab.wav").getFullPathName());

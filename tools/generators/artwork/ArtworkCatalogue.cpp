@@ -16,7 +16,8 @@ namespace L = ArtworkLayout;
 std::string pictureFileName (int index)
 {
     char name[32];
-    std::snprintf (name, sizeof (name), "picture_%02d.png", index);
+    std::snprintf (name, sizeof (name), "picture_%02d.%s", index,
+                   L::isMicrophonePicture (index) ? "strip" : "png");
     return name;
 }
 
@@ -91,7 +92,7 @@ std::vector<ArtworkEntry> artworkCatalogue()
     for (int type = 1; type <= 9; ++type)
         for (bool angled : { false, true })
             for (bool sideA : { true, false })
-                set (L::microphonePicture (type, angled, sideA), Format::indexedFiltered,
+                set (L::microphonePicture (type, angled, sideA), Format::indexedFilteredPieces,
                      [type, angled, sideA] (const Layout& l) {
                          return MicrophonePainter::paint (type, angled, sideA, l.width, l.frameHeight(),
                                                           l.frames);

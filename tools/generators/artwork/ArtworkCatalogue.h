@@ -26,6 +26,7 @@ std::vector<ArtworkEntry> artworkCatalogue();
 // nothing that does not.
 bool matchesLayout (const DrawnPicture& drawn, const ArtworkLayout::Picture& layout);
 
-// File name of picture n and of the logo strip, as the build embeds them.
+// File name of picture n (.png, or .strip for a microphone's SparseFilmstrip) and of the logo
+// strip, as the build embeds them.
 std::string pictureFileName (int index);
 inline const char* logoStripFileName = "logo_strip.png";

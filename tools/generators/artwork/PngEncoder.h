@@ -7,7 +7,8 @@
 
 // Writes pictures as compact PNG files through libpng: 8-bit RGB or RGBA with adaptive row
 // filters, or 8-bit indexed colour with a transparency table, always at the strongest
-// compression. No time stamps or other varying chunks, so equal pictures give equal bytes.
+// compression; or a filmstrip as one such file per frame (SparseFilmstrip). No time stamps or
+// other varying chunks, so equal pictures give equal bytes.
 namespace PngEncoder
 {
 enum class Format
@@ -15,7 +16,11 @@ enum class Format
     truecolour,      // RGBA, or RGB when every pixel is opaque
     rgba,            // RGBA even when every pixel is opaque
     indexed,         // at most 256 colours
-    indexedFiltered, // at most 256 colours, with adaptive row filters: smaller for soft shadows
+    indexedFiltered, // at most 128 colours, with adaptive row filters: smaller for soft shadows
+    // As indexedFiltered, with one palette for the whole strip, but each frame a file of its own
+    // that holds only the rectangle around its visible pixels (a SparseFilmstrip): the editor
+    // decodes the one frame it shows, not the strip.
+    indexedFilteredPieces,
 };
 
 struct Encoded
