@@ -1,4 +1,5 @@
 #include "dsp/common/FusedArithmetic.h"
+#include "tests/e2e/RenderHash.h"
 #include "tests/support/GoldenSession.h"
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
@@ -28,24 +29,6 @@ namespace
 {
 constexpr int blockSize = 512;
 constexpr double seconds = 2.0;
-
-std::uint64_t fnv1a (const juce::AudioBuffer<float>& audio)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            const float sample = audio.getSample (ch, i);
-            std::uint32_t bits;
-            std::memcpy (&bits, &sample, sizeof bits);
-            for (int b = 0; b < 4; ++b)
-            {
-                hash ^= (bits >> (8 * b)) & 0xffu;
-                hash *= 1099511628211ull;
-            }
-        }
-    return hash;
-}
 
 juce::File goldenFile()
 {
@@ -155,7 +138,7 @@ TEST_P (GoldenRender, RendersTheSameBitsAsBefore)
     const auto output = renderOffline (*plugin, input, c.rate, settings).output;
     ASSERT_GT (output.getMagnitude (0, output.getNumSamples()), 0.01f);
 
-    const auto hash = juce::String::toHexString ((juce::int64) fnv1a (output));
+    const auto hash = juce::String::toHexString ((juce::int64) renderHash (output));
     if (juce::SystemStats::getEnvironmentVariable ("CELLARO_WRITE_GOLDEN", {}).isNotEmpty())
     {
         writeGolden (name, hash);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/e2e/RenderHash.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -74,21 +76,6 @@ inline void setImpulsePaths (juce::XmlElement& document, const juce::File& file)
         }
     };
     setPaths (document);
-}
-
-/** FNV-1a over the bits of every sample: equal renders, equal hashes. */
-inline std::uint64_t renderHash (const juce::AudioBuffer<float>& audio)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-        {
-            const float sample = audio.getSample (ch, i);
-            std::uint32_t bits;
-            std::memcpy (&bits, &sample, sizeof bits);
-            hash = (hash ^ bits) * 1099511628211ull;
-        }
-    return hash;
 }
 
 /** The last sample at which a and b differ in any channel (-1: none). */
