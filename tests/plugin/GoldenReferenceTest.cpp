@@ -4,6 +4,7 @@
 #include "tools/hosting/DemoGuitar.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
 #include <functional>
