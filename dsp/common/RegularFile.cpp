@@ -44,7 +44,17 @@ RegularFile::Status RegularFile::open (const char* path)
     const auto wide = std::filesystem::u8path (path).wstring();
     const int fd = _wopen (wide.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
     if (fd < 0)
-        return errno == ENOENT ? Status::notFound : Status::cannotOpen;
+    {
+        const int error = errno;
+        if (error == ENOENT)
+            return Status::notFound;
+        // Windows refuses to open a folder (EACCES): that is a path that is not a file, not
+        // a file that cannot be read.
+        struct _stat64 seen;
+        if (_wstat64 (wide.c_str(), &seen) == 0 && (seen.st_mode & _S_IFMT) != _S_IFREG)
+            return Status::notRegular;
+        return Status::cannotOpen;
+    }
     struct _stat64 info;
     if (_fstat64 (fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG)
     {
