@@ -83,8 +83,8 @@ juce::Image PieceFilmstrip::decodeWhole (const void* data, std::size_t size)
 {
     if (data == nullptr || size == 0)
         return {};
-    if (SparseFilmstrip::read (data, size))
-        return PieceFilmstrip (data, size).toStrip();
+    if (const PieceFilmstrip strip (data, size); !strip.isEmpty())
+        return strip.toStrip();
     return juce::ImageFileFormat::loadFrom (data, size);
 }
 } // namespace Torvel

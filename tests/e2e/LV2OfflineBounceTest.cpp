@@ -61,12 +61,6 @@ LilvPluginHost::StateText savedSession (const Automation& a, float value)
     return state;
 }
 
-struct Render
-{
-    juce::AudioBuffer<float> output;
-    std::uint64_t hash = 0;
-};
-
 /** A free-wheeling bounce of the demo riff (on both inputs) from a restored session whose
     automated port holds value; before the block at changeBlock the port is set to changed
     (none when changeBlock < 0). */
@@ -100,12 +94,6 @@ Render bounce (const Automation& a, const LilvPluginHost::StateText& session, fl
     r.hash = renderHash (r.output);
     return r;
 }
-
-struct BounceCase
-{
-    int automation; // index into automations
-    int changeBlock;
-};
 
 class LV2OfflineBounce : public ::testing::TestWithParam<BounceCase>
 {
@@ -162,7 +150,4 @@ INSTANTIATE_TEST_SUITE_P (Automation, LV2OfflineBounce,
                                              BounceCase{ 3, middleBlock }, BounceCase{ 3, 0 },
                                              BounceCase{ 4, middleBlock }, BounceCase{ 4, 0 }),
                           [] (const ::testing::TestParamInfo<BounceCase>& param)
-                          {
-                              return std::string ("LV2_") + automations[param.param.automation].parameter
-                                     + "_at_" + std::to_string (param.param.changeBlock * block);
-                          });
+                          { return caseName ("LV2", param.param); });

@@ -10,9 +10,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
-// What the offline-bounce tests of both formats share: the automated parameters, the user
-// impulse that the resampling switch acts on, and how two renders are compared.
+// What the offline-bounce tests of both formats share: the automated parameters, the cases,
+// the user impulse that the resampling switch acts on, and how two renders are compared.
 
 namespace offlinebounce
 {
@@ -34,6 +35,27 @@ inline constexpr Automation automations[] = {
     { "micAxisA", 0.0f, 0.8f, false }, { "autoIrResampleOn", 0.0f, 1.0f, true },
     { "cabOnA", 1.0f, 0.0f, false },
 };
+
+/** One bounce: its output and the output's hash. */
+struct Render
+{
+    juce::AudioBuffer<float> output;
+    std::uint64_t hash = 0;
+};
+
+/** An automation and the block before which it moves (0: before the first). */
+struct BounceCase
+{
+    int automation; // index into automations
+    int changeBlock;
+};
+
+/** The test's name for a case: the format, the parameter and the sample of the change. */
+inline std::string caseName (const char* format, const BounceCase& c)
+{
+    return std::string (format) + "_" + automations[c.automation].parameter + "_at_"
+           + std::to_string (c.changeBlock * block);
+}
 
 /** A decaying stereo impulse at 44.1 kHz, so that resampling to 48 kHz changes it. */
 inline juce::File impulseFile()

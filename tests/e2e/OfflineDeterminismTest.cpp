@@ -43,12 +43,6 @@ void loadImpulseThroughState (juce::AudioPluginInstance& plugin, const juce::Fil
     plugin.setStateInformation (restored.getData(), (int) restored.getSize());
 }
 
-struct Render
-{
-    juce::AudioBuffer<float> output;
-    std::uint64_t hash = 0;
-};
-
 /** An offline render of the demo riff: the value starts at initial and is set to changed
     before the block at changeBlock (none when changeBlock < 0). */
 Render render (const Automation& a, float initial, int changeBlock)
@@ -82,13 +76,7 @@ Render render (const Automation& a, float initial, int changeBlock)
     return r;
 }
 
-struct DeterminismCase
-{
-    int automation; // index into automations
-    int changeBlock;
-};
-
-class OfflineBounce : public ::testing::TestWithParam<DeterminismCase>
+class OfflineBounce : public ::testing::TestWithParam<BounceCase>
 {
 };
 } // namespace
@@ -124,13 +112,9 @@ TEST_P (OfflineBounce, IsTheSameEveryTimeAndHearsTheChangeAtItsBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P (Automation, OfflineBounce,
-                          ::testing::Values (DeterminismCase{ 0, 94 }, DeterminismCase{ 0, 0 },
-                                             DeterminismCase{ 1, 94 }, DeterminismCase{ 1, 0 },
-                                             DeterminismCase{ 2, 94 }, DeterminismCase{ 2, 0 },
-                                             DeterminismCase{ 3, 94 }, DeterminismCase{ 3, 0 },
-                                             DeterminismCase{ 4, 94 }, DeterminismCase{ 4, 0 }),
-                          [] (const ::testing::TestParamInfo<DeterminismCase>& param)
-                          {
-                              return std::string ("VST3_") + automations[param.param.automation].parameter
-                                     + "_at_" + std::to_string (param.param.changeBlock * block);
-                          });
+                          ::testing::Values (BounceCase{ 0, 94 }, BounceCase{ 0, 0 }, BounceCase{ 1, 94 },
+                                             BounceCase{ 1, 0 }, BounceCase{ 2, 94 }, BounceCase{ 2, 0 },
+                                             BounceCase{ 3, 94 }, BounceCase{ 3, 0 }, BounceCase{ 4, 94 },
+                                             BounceCase{ 4, 0 }),
+                          [] (const ::testing::TestParamInfo<BounceCase>& param)
+                          { return caseName ("VST3", param.param); });

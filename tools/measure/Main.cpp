@@ -15,6 +15,7 @@
 #include "tools/measure/NeutralKnobs.h"
 #include "tools/measure/ToneAnalysis.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -391,6 +392,13 @@ void loudnessTable (Host& host)
         std::fflush (stdout);
     }
 }
+
+/** The sections in the order a run without --section prints them. */
+const std::vector<std::pair<std::string, void (*) (Host&)>> sectionTable = {
+    { "table", powerSectionTable }, { "bias", biasSweep }, { "drive", channelDrive },
+    { "response", response },       { "alias", aliasing }, { "riff", demoRiff },
+    { "coldbias", coldBias },       { "sag", sagCrest },   { "loudness", loudnessTable },
+};
 } // namespace
 
 int main (int argc, char** argv)
@@ -407,40 +415,27 @@ int main (int argc, char** argv)
             sections.push_back (argv[++i]);
         else
         {
-            std::fprintf (stderr,
-                          "usage: amp-measure [--plugin PATH] "
-                          "[--section table|bias|drive|response|alias|riff|coldbias|sag|loudness]...\n");
+            std::string names;
+            for (const auto& [name, run] : sectionTable)
+                names += (names.empty() ? "" : "|") + name;
+            std::fprintf (stderr, "usage: amp-measure [--plugin PATH] [--section %s]...\n", names.c_str());
             return 2;
         }
     }
     if (sections.empty())
-        sections = { "table", "bias", "drive", "response", "alias", "riff", "coldbias", "sag", "loudness" };
+        for (const auto& [name, run] : sectionTable)
+            sections.push_back (name);
 
     for (const auto& s : sections)
     {
-        if (s == "table")
-            powerSectionTable (host);
-        else if (s == "bias")
-            biasSweep (host);
-        else if (s == "drive")
-            channelDrive (host);
-        else if (s == "alias")
-            aliasing (host);
-        else if (s == "response")
-            response (host);
-        else if (s == "riff")
-            demoRiff (host);
-        else if (s == "coldbias")
-            coldBias (host);
-        else if (s == "sag")
-            sagCrest (host);
-        else if (s == "loudness")
-            loudnessTable (host);
-        else
+        const auto found = std::find_if (sectionTable.begin(), sectionTable.end(),
+                                         [&] (const auto& entry) { return entry.first == s; });
+        if (found == sectionTable.end())
         {
             std::fprintf (stderr, "amp-measure: unknown section %s\n", s.c_str());
             return 2;
         }
+        found->second (host);
     }
     return 0;
 }
