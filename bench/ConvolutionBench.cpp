@@ -1,6 +1,7 @@
 // The convolution set against a plain uniformly partitioned FFTW convolver with the same
-// impulse. The counter "rtf" is seconds of processing per second of audio: 0.02 is 2 % of
-// one core.
+// impulse, in host blocks of 256 samples (the set's stages run sample-exact through them) and
+// of 512 and 1024 (at 48 kHz whole blocks of stage 2). The counter "rtf" is seconds of
+// processing per second of audio: 0.02 is 2 % of one core.
 #include "dsp/convolution/ConvolutionSet.h"
 #include "tests/dsp/convolution/RandomSignal.h"
 
@@ -13,9 +14,9 @@
 
 namespace
 {
-constexpr int blockSize = 256;
+constexpr int maxBlockSize = 1024;
 
-void setRealTimeFactor (benchmark::State& state, double rate, int channels)
+void setRealTimeFactor (benchmark::State& state, double rate, int channels, int blockSize)
 {
     state.SetItemsProcessed ((int64_t) state.iterations() * blockSize * channels);
     const double audioSeconds = (double) state.iterations() * blockSize / rate;
@@ -28,8 +29,9 @@ void setRealTimeFactor (benchmark::State& state, double rate, int channels)
 class ReferenceConvolver
 {
 public:
-    ReferenceConvolver (const std::vector<float>& impulse, int taps)
-        : size (2 * blockSize)
+    ReferenceConvolver (const std::vector<float>& impulse, int taps, int blockSizeIn)
+        : blockSize (blockSizeIn)
+        , size (2 * blockSizeIn)
         , bins (blockSize + 1)
         , partitions ((taps + blockSize - 1) / blockSize)
     {
@@ -94,12 +96,12 @@ public:
     }
 
 private:
-    const int size, bins, partitions;
+    const int blockSize, size, bins, partitions;
     float* time;
     fftwf_complex* spectrum;
     fftwf_plan forward, inverse;
     std::vector<std::complex<float>> filters, delayLine,
-        accumulator = std::vector<std::complex<float>> ((size_t) blockSize + 1);
+        accumulator = std::vector<std::complex<float>> ((size_t) maxBlockSize + 1);
     std::vector<float> window;
     int head = 0;
 };
@@ -108,6 +110,7 @@ void BM_ConvolutionSet (benchmark::State& state)
 {
     const double rate = (double) state.range (0);
     const int channels = (int) state.range (1);
+    const int blockSize = (int) state.range (2);
     ConvolutionSet set;
     set.setSampleRate (rate);
     const auto left = randomSignal ((size_t) set.getImpulseLength(), 1u);
@@ -125,16 +128,17 @@ void BM_ConvolutionSet (benchmark::State& state)
             set.processMono (l.data(), blockSize);
         benchmark::DoNotOptimize (l.data());
     }
-    setRealTimeFactor (state, rate, channels);
+    setRealTimeFactor (state, rate, channels, blockSize);
 }
 
 void BM_ReferenceConvolver (benchmark::State& state)
 {
     const double rate = (double) state.range (0);
     const int channels = (int) state.range (1);
+    const int blockSize = (int) state.range (2);
     const int taps = rate < ConvolutionSet::lowRateLimit ? 4096 : 8192;
-    ReferenceConvolver left (randomSignal ((size_t) taps, 1u), taps);
-    ReferenceConvolver right (randomSignal ((size_t) taps, 2u), taps);
+    ReferenceConvolver left (randomSignal ((size_t) taps, 1u), taps, blockSize);
+    ReferenceConvolver right (randomSignal ((size_t) taps, 2u), taps, blockSize);
 
     auto l = randomSignal (blockSize, 3u), r = randomSignal (blockSize, 4u);
     for (auto _ : state)
@@ -144,21 +148,20 @@ void BM_ReferenceConvolver (benchmark::State& state)
             right.process (r.data());
         benchmark::DoNotOptimize (l.data());
     }
-    setRealTimeFactor (state, rate, channels);
+    setRealTimeFactor (state, rate, channels, blockSize);
 }
 } // namespace
 
-BENCHMARK (BM_ConvolutionSet)
-    ->ArgNames ({ "rate", "channels" })
-    ->Args ({ 48000, 1 })
-    ->Args ({ 48000, 2 })
-    ->Args ({ 96000, 1 })
-    ->Args ({ 96000, 2 });
-BENCHMARK (BM_ReferenceConvolver)
-    ->ArgNames ({ "rate", "channels" })
-    ->Args ({ 48000, 1 })
-    ->Args ({ 48000, 2 })
-    ->Args ({ 96000, 1 })
-    ->Args ({ 96000, 2 });
+void blockCases (benchmark::internal::Benchmark* b)
+{
+    b->ArgNames ({ "rate", "channels", "block" });
+    for (int64_t block : { 256, 512, 1024 })
+        for (int64_t rate : { 48000, 96000 })
+            for (int64_t channels : { 1, 2 })
+                b->Args ({ rate, channels, block });
+}
+
+BENCHMARK (BM_ConvolutionSet)->Apply (blockCases);
+BENCHMARK (BM_ReferenceConvolver)->Apply (blockCases);
 
 BENCHMARK_MAIN();

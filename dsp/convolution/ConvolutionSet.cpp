@@ -10,6 +10,10 @@ namespace
 {
 constexpr int numPartitions = 7;
 constexpr int ringLength = 8; // input blocks kept: a power of two above the partition count
+// FFT sizes in head lengths: stage 1's blocks are one head long, stage 2's eight.
+constexpr int firstFftSize = 2, secondFftSize = 16;
+static_assert (ringLength * firstFftSize == secondFftSize,
+               "stage 1's ring spans exactly one block of stage 2");
 
 // Non-finite taps are dropped and huge ones limited, so the output stays finite.
 inline float boundedTap (float tap) noexcept
@@ -27,10 +31,14 @@ ConvolutionSet::ConvolutionSet()
     : buildLeft (new float[(size_t) maxImpulseLength]())
     , buildRight (new float[(size_t) maxImpulseLength]())
 {
-    shortPair.first = std::make_unique<FFTConvolver> (numPartitions, 2 * headLengthFor (true), ringLength);
-    shortPair.second = std::make_unique<FFTConvolver> (numPartitions, 16 * headLengthFor (true), ringLength);
-    longPair.first = std::make_unique<FFTConvolver> (numPartitions, 2 * headLengthFor (false), ringLength);
-    longPair.second = std::make_unique<FFTConvolver> (numPartitions, 16 * headLengthFor (false), ringLength);
+    shortPair.first =
+        std::make_unique<FFTConvolver> (numPartitions, firstFftSize * headLengthFor (true), ringLength);
+    shortPair.second = std::make_unique<FFTConvolver> (numPartitions, secondFftSize * headLengthFor (true),
+                                                       ringLength, true);
+    longPair.first =
+        std::make_unique<FFTConvolver> (numPartitions, firstFftSize * headLengthFor (false), ringLength);
+    longPair.second = std::make_unique<FFTConvolver> (numPartitions, secondFftSize * headLengthFor (false),
+                                                      ringLength, true);
     fade.setLength (fadeLengthForRate (44100.0));
     reset();
 }
@@ -42,6 +50,7 @@ void ConvolutionSet::setSampleRate (double rate) noexcept
     const bool low = rate < lowRateLimit;
     lowRate.store (low, std::memory_order_release);
     processingLowRate = low;
+    skipped = 0;
     fade.setLength (fadeLengthForRate (rate));
 }
 
@@ -49,6 +58,8 @@ void ConvolutionSet::clearState() noexcept
 {
     std::fill (std::begin (lineLeft), std::end (lineLeft), 0.0f);
     std::fill (std::begin (lineRight), std::end (lineRight), 0.0f);
+    std::fill (std::begin (wholeBlockLeft), std::end (wholeBlockLeft), 0.0f);
+    std::fill (std::begin (wholeBlockRight), std::end (wholeBlockRight), 0.0f);
 }
 
 void ConvolutionSet::reset() noexcept
@@ -60,6 +71,7 @@ void ConvolutionSet::reset() noexcept
         pair->second->reset();
     }
     headLeft = headRight = incomingHeadLeft = incomingHeadRight = silentHead;
+    skipped = 0;
     fading = false;
     hasImpulse = false;
     lastWasStereo = false;
@@ -107,6 +119,7 @@ bool ConvolutionSet::takeOver (bool crossfade) noexcept
 {
     if (fading || !handover.take())
         return false;
+    catchUpFirstStage();
 
     const int slot = handover.getActiveSlot();
     const auto& info = slots[(size_t) slot];
@@ -149,6 +162,7 @@ void ConvolutionSet::finishCrossfade() noexcept
 
 void ConvolutionSet::mirrorLeftToRight() noexcept
 {
+    catchUpFirstStage();
     std::copy (std::begin (lineLeft), std::end (lineLeft), std::begin (lineRight));
     auto& pair = pairFor (processingLowRate);
     pair.first->copyLeftToRight();
@@ -162,6 +176,29 @@ int ConvolutionSet::nextRunLength (FFTConvolver& first, FFTConvolver& second, in
     return std::min ({ remaining, first.getSamplesToNextBlock(), second.getSamplesToNextBlock(), maxRun });
 }
 
+bool ConvolutionSet::takesWholeBlock (FFTConvolver& second, int remaining) const noexcept
+{
+    return !fading && second.isActive() && second.isAtBlockBoundary() && remaining >= second.getLatency();
+}
+
+// The head's line takes the block's last L - 1 inputs; the block is kept for stage 1.
+void ConvolutionSet::keepWholeBlockInput (const float* x, float* line, float* history, int block,
+                                          int length) noexcept
+{
+    std::copy (x + block - (length - 1), x + block, line);
+    std::copy (x, x + block, history);
+}
+
+void ConvolutionSet::catchUpFirstStage() noexcept
+{
+    if (skipped == 0)
+        return;
+    auto& pair = pairFor (processingLowRate);
+    pair.first->skipInput (wholeBlockLeft, wholeBlockRight, pair.second->getLatency(), skipped,
+                           skippedChannels);
+    skipped = 0;
+}
+
 void ConvolutionSet::processMono (float* samples, int numSamples) noexcept
 {
     auto& pair = pairFor (processingLowRate);
@@ -172,6 +209,22 @@ void ConvolutionSet::processMono (float* samples, int numSamples) noexcept
 
     for (int done = 0; done < numSamples;)
     {
+        if (takesWholeBlock (second, numSamples - done))
+        {
+            const int block = second.getLatency();
+            float* x = samples + done;
+            keepWholeBlockInput (x, lineLeft, wholeBlockLeft, block, length);
+            second.processBlockWithoutLatency (x, nullptr, x, nullptr, 1);
+            for (int i = 0; i < block; ++i)
+                x[i] *= outputGain;
+            skippedChannels = 1; // the right stays behind until a stereo block mirrors the left
+            // Stage 1 keeps ringLength of its blocks, one whole block in all: however many went
+            // by, it catches up from the last, and its positions repeat every whole block.
+            skipped = block;
+            done += block;
+            continue;
+        }
+        catchUpFirstStage();
         const int n = nextRunLength (first, second, numSamples - done);
         float* x = samples + done;
         std::copy (x, x + n, lineLeft + length - 1);
@@ -227,6 +280,27 @@ void ConvolutionSet::processStereo (float* left, float* right, int numSamples) n
 
     for (int done = 0; done < numSamples;)
     {
+        if (takesWholeBlock (second, numSamples - done))
+        {
+            const int block = second.getLatency();
+            float* xl = left + done;
+            float* xr = right + done;
+            keepWholeBlockInput (xl, lineLeft, wholeBlockLeft, block, length);
+            keepWholeBlockInput (xr, lineRight, wholeBlockRight, block, length);
+            second.processBlockWithoutLatency (xl, xr, xl, xr, 2);
+            for (int i = 0; i < block; ++i)
+            {
+                xl[i] *= outputGain;
+                xr[i] *= outputGain;
+            }
+            skippedChannels = skipped == 0 ? 2 : skippedChannels;
+            // Stage 1 keeps ringLength of its blocks, one whole block in all: however many went
+            // by, it catches up from the last, and its positions repeat every whole block.
+            skipped = block;
+            done += block;
+            continue;
+        }
+        catchUpFirstStage();
         const int n = nextRunLength (first, second, numSamples - done);
         float* xl = left + done;
         float* xr = right + done;

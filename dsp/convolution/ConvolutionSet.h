@@ -29,6 +29,15 @@
 // for it to end (the newest wins). See SlotHandover for the slot rules: no lock, no waiting
 // on either side.
 //
+// Whole blocks: where a call holds a whole block of stage 2 (8 x the head length) starting on
+// its block boundary, as calls of the size the host prepared for usually do at 48 kHz with
+// 512 samples, that block goes through stage 2 alone, whose leading partition carries the
+// head's and stage 1's taps: one transform each way instead of the head's direct sums and
+// eight of stage 1's blocks. Stage 1 then falls behind; the next call that needs it catches up
+// from the input kept here. Both ways give the convolution to single-precision rounding, so
+// the output's bits depend on whether blocks go the one way or the other, not otherwise on
+// how the host splits the signal.
+//
 // Stereo after mono: the first stereo block after mono ones gives the right channel the
 // left's history, so a channel that starts as a copy of the left goes on without a jump.
 //
@@ -124,6 +133,9 @@ private:
     void finishCrossfade() noexcept;
     void mirrorLeftToRight() noexcept;
     int nextRunLength (FFTConvolver& first, FFTConvolver& second, int remaining) const noexcept;
+    bool takesWholeBlock (FFTConvolver& second, int remaining) const noexcept;
+    void keepWholeBlockInput (const float* x, float* line, float* history, int block, int length) noexcept;
+    void catchUpFirstStage() noexcept;
 
     // The last L - 1 inputs of each channel, oldest first, then room for a run of up to
     // maxRun new ones (rounded up to whole groups of the head's inner loop).
@@ -132,6 +144,13 @@ private:
     alignas (64) float lineLeft[lineLength]{};
     alignas (64) float lineRight[lineLength]{};
     alignas (64) float silentHead[maxHeadLength]{};
+    // The last whole block of each channel that went through stage 2 alone, for stage 1 to
+    // catch up from; skipped counts the samples stage 1 has not seen (on skippedChannels).
+    static constexpr int maxWholeBlock = 8 * maxHeadLength;
+    alignas (64) float wholeBlockLeft[maxWholeBlock]{};
+    alignas (64) float wholeBlockRight[maxWholeBlock]{};
+    int skipped = 0;
+    int skippedChannels = 2;
     // Per-run scratch: the two stages' outputs (left, right) and the head's (the incoming
     // head's in a fade). During a stereo fade the first two hold the right's heads instead.
     // The head may write up to 31 values past a run.

@@ -5,20 +5,22 @@
 #include <algorithm>
 #include <cassert>
 
-FFTConvolver::FFTConvolver (int partitions, int fftSizeIn, int ringLengthIn)
+FFTConvolver::FFTConvolver (int partitions, int fftSizeIn, int ringLengthIn, bool leadingPartition)
     : numPartitions (partitions)
     , fftSize (fftSizeIn)
     , ringLength (ringLengthIn)
     , halfSize (fftSizeIn / 2)
+    , leading (leadingPartition ? 1 : 0)
     , fft (fftSizeIn)
     , spectrumSize (fft.getSpectrumSize())
     , numBins (fftSizeIn / 2 + 1)
     , splitBins (fft.getSpectrumSize() / 2)
     , inverseScale ((float) (1.0 / fftSizeIn))
 {
-    assert (partitions >= 1 && partitions <= maxPartitions && fftSizeIn >= 16);
+    assert (partitions >= 1 && partitions + leading <= maxPartitions && fftSizeIn >= 16);
     assert (splitBins % 8 == 0 && splitBins >= numBins);
-    // One block more than the partitions: a lane rebuilt mid-block needs the previous sum too.
+    // One block more than the partitions: a lane rebuilt mid-block needs the previous sum too,
+    // and the block path reads the current block and P before it.
     assert ((ringLengthIn & (ringLengthIn - 1)) == 0 && ringLengthIn > partitions);
     try
     {
@@ -48,20 +50,21 @@ FFTConvolver::~FFTConvolver()
 void FFTConvolver::allocateChannel (Channel& channel)
 {
     channel.slotSpectra =
-        RealFFT::allocate ((size_t) numSlots * (size_t) numPartitions * (size_t) spectrumSize);
+        RealFFT::allocate ((size_t) numSlots * (size_t) (numPartitions + leading) * (size_t) spectrumSize);
     channel.inputSpectra = RealFFT::allocate ((size_t) ringLength * (size_t) spectrumSize);
     channel.accumulator[0] = RealFFT::allocate ((size_t) fftSize);
     channel.accumulator[1] = RealFFT::allocate ((size_t) fftSize);
     channel.input = RealFFT::allocate ((size_t) fftSize);
     channel.blockOutput = RealFFT::allocate ((size_t) fftSize);
     channel.transformSpectrum = RealFFT::allocate ((size_t) spectrumSize);
+    channel.carry = RealFFT::allocate ((size_t) halfSize);
 }
 
 void FFTConvolver::releaseChannel (Channel& channel) noexcept
 {
     for (float** buffer :
          { &channel.slotSpectra, &channel.inputSpectra, &channel.accumulator[0], &channel.accumulator[1],
-           &channel.input, &channel.blockOutput, &channel.transformSpectrum })
+           &channel.input, &channel.blockOutput, &channel.transformSpectrum, &channel.carry })
     {
         RealFFT::release (*buffer);
         *buffer = nullptr;
@@ -92,15 +95,18 @@ void FFTConvolver::clear() noexcept
     laneSlot[0] = laneSlot[1] = -1;
     current = 0;
     crossfading = false;
+    blockPathChannels = 0;
 }
 
 void FFTConvolver::loadPartitions (Channel& channel, const float* impulse, int offset, int slot)
 {
     assert (slot >= 0 && slot < numSlots);
-    float* spectra = channel.slotSpectra + (size_t) slot * (size_t) numPartitions * (size_t) spectrumSize;
-    for (int i = 0; i < numPartitions; ++i)
+    assert (offset >= leading * halfSize);
+    const int count = numPartitions + leading;
+    float* spectra = channel.slotSpectra + (size_t) slot * (size_t) count * (size_t) spectrumSize;
+    for (int i = 0; i < count; ++i)
     {
-        const float* segment = impulse + offset + i * halfSize;
+        const float* segment = impulse + offset + (i - leading) * halfSize;
         std::copy (segment, segment + halfSize, loaderPartition); // the upper half stays zero
         fft.forward (loaderPartition, loaderSpectrum);
         toSplit (loaderSpectrum, spectra + (size_t) i * (size_t) spectrumSize);
@@ -121,6 +127,7 @@ void FFTConvolver::commitPartitions (int slot) noexcept
 {
     assert (slot >= 0 && slot < numSlots);
     crossfading = false;
+    blockPathChannels = 0; // the rebuild below covers what the block path left stale
     laneSlot[1 - current] = -1;
     laneSlot[current] = slot;
     rebuildLane (left, current);
@@ -129,6 +136,7 @@ void FFTConvolver::commitPartitions (int slot) noexcept
 
 void FFTConvolver::deactivate() noexcept
 {
+    blockPathChannels = 0;
     crossfading = false;
     laneSlot[0] = laneSlot[1] = -1;
     for (Channel* channel : { &left, &right })
@@ -138,6 +146,8 @@ void FFTConvolver::deactivate() noexcept
 void FFTConvolver::beginCrossfade (int slot) noexcept
 {
     assert (slot >= 0 && slot < numSlots);
+    if (blockPathChannels > 0)
+        leaveBlockPath();
     const int incoming = 1 - current;
     laneSlot[incoming] = slot;
     rebuildLane (left, incoming);
@@ -156,6 +166,8 @@ void FFTConvolver::endCrossfade() noexcept
 
 void FFTConvolver::copyLeftToRight() noexcept
 {
+    if (blockPathChannels > 0)
+        leaveBlockPath();
     std::copy (left.input, left.input + fftSize, right.input);
     std::copy (left.inputSpectra, left.inputSpectra + (size_t) ringLength * (size_t) spectrumSize,
                right.inputSpectra);
@@ -198,7 +210,9 @@ void FFTConvolver::convolveBlock (Channel& channel, int slot, int block) noexcep
 {
     const size_t stride = (size_t) spectrumSize;
     const int mask = ringLength - 1;
-    const float* partitions = channel.slotSpectra + (size_t) slot * (size_t) numPartitions * stride;
+    const float* partitions =
+        channel.slotSpectra
+        + ((size_t) slot * (size_t) (numPartitions + leading) + (size_t) leading) * stride;
     const float* inputs[maxPartitions];
     for (int k = 0; k < numPartitions; ++k)
         inputs[k] = channel.inputSpectra + (size_t) ((block - k) & mask) * stride;
@@ -224,17 +238,143 @@ void FFTConvolver::overlapAdd (Channel& channel, int lane, int position) noexcep
         acc[i - firstRun] += y[i] * scale;
 }
 
-void FFTConvolver::processBlock (int numChannels) noexcept
+// The input buffer's spectrum goes to the ring at the current block; the buffer is emptied.
+void FFTConvolver::transformInput (Channel& channel) noexcept
 {
+    fft.forward (channel.input, channel.transformSpectrum);
+    toSplit (channel.transformSpectrum,
+             channel.inputSpectra + (size_t) (blockCount & (ringLength - 1)) * (size_t) spectrumSize);
+    std::fill (channel.input, channel.input + halfSize, 0.0f);
+}
+
+// A full input block not yet transformed is transformed now, without its products (nothing
+// reads the accumulators before they are rebuilt).
+void FFTConvolver::finishPendingInput (int numChannels) noexcept
+{
+    if (outputPosition >= fftSize)
+        outputPosition = 0;
+    if (inputCount < halfSize)
+        return;
+    for (int c = 0; c < numChannels; ++c)
+        transformInput (c == 0 ? left : right);
+    ++blockCount;
+    inputCount = 0;
+}
+
+// The whole impulse over the history up to input block `block`, leading partition included,
+// transformed back (unscaled) into blockOutput: its first half is that block's output, its
+// second half goes to the next block.
+void FFTConvolver::sumWithLeading (Channel& channel, int block) noexcept
+{
+    const size_t stride = (size_t) spectrumSize;
     const int mask = ringLength - 1;
+    const int count = numPartitions + 1;
+    const float* partitions = channel.slotSpectra + (size_t) laneSlot[current] * (size_t) count * stride;
+    const float* inputs[maxPartitions];
+    for (int k = 0; k < count; ++k)
+        inputs[k] = channel.inputSpectra + (size_t) ((block - k) & mask) * stride;
+    convolutionkernels::sumProducts (inputs, partitions, stride, count, splitBins, channel.transformSpectrum);
+    fft.inverse (channel.transformSpectrum, channel.blockOutput);
+}
+
+void FFTConvolver::processBlockWithoutLatency (const float* inL, const float* inR, float* outL, float* outR,
+                                               int numChannels) noexcept
+{
+    assert (leading == 1 && laneSlot[current] >= 0 && !crossfading && isAtBlockBoundary());
+    finishPendingInput (numChannels);
+    if (blockPathChannels != numChannels)
+    {
+        // Entering the block path: the carry is the second half of the previous block's sum.
+        if (blockPathChannels > 0)
+            leaveBlockPath();
+        for (int c = 0; c < numChannels; ++c)
+        {
+            Channel& channel = c == 0 ? left : right;
+            std::fill (channel.carry, channel.carry + halfSize, 0.0f);
+            if (blockCount == 0)
+                continue;
+            sumWithLeading (channel, blockCount - 1);
+            for (int i = 0; i < halfSize; ++i)
+                channel.carry[i] = channel.blockOutput[halfSize + i] * inverseScale;
+        }
+        blockPathChannels = numChannels;
+    }
+
+    const float scale = inverseScale;
     for (int c = 0; c < numChannels; ++c)
     {
         Channel& channel = c == 0 ? left : right;
-        fft.forward (channel.input, channel.transformSpectrum);
-        toSplit (channel.transformSpectrum,
-                 channel.inputSpectra + (size_t) (blockCount & mask) * (size_t) spectrumSize);
-        std::fill (channel.input, channel.input + halfSize, 0.0f);
+        const float* in = c == 0 ? inL : inR;
+        float* out = c == 0 ? outL : outR;
+        std::copy (in, in + halfSize, channel.input);
+        transformInput (channel);
+        sumWithLeading (channel, blockCount);
+        const float* y = channel.blockOutput;
+        float* carry = channel.carry;
+        for (int i = 0; i < halfSize; ++i)
+        {
+            out[i] = y[i] * scale + carry[i];
+            carry[i] = y[halfSize + i] * scale;
+        }
     }
+    ++blockCount;
+    outputPosition = (outputPosition + halfSize) & (fftSize - 1);
+}
+
+// Back to per-sample processing: the accumulators become what they would hold had every block
+// gone through processBlock().
+void FFTConvolver::leaveBlockPath() noexcept
+{
+    const int channels = blockPathChannels;
+    blockPathChannels = 0;
+    for (int c = 0; c < channels; ++c)
+    {
+        Channel& channel = c == 0 ? left : right;
+        rebuildLane (channel, current);
+        if (crossfading)
+            rebuildLane (channel, 1 - current);
+    }
+}
+
+void FFTConvolver::skipInput (const float* historyLeft, const float* historyRight, int historyLength,
+                              int numSamples, int numChannels) noexcept
+{
+    assert (isAtBlockBoundary() && numSamples % halfSize == 0);
+    if (blockPathChannels > 0)
+        leaveBlockPath();
+    finishPendingInput (numChannels);
+    const int blocks = numSamples / halfSize;
+    const int first = std::max (0, blocks - ringLength);
+    assert (historyLength >= (blocks - first) * halfSize);
+    for (int b = first; b < blocks; ++b)
+    {
+        const int start = historyLength - numSamples + b * halfSize;
+        for (int c = 0; c < numChannels; ++c)
+        {
+            Channel& channel = c == 0 ? left : right;
+            const float* history = c == 0 ? historyLeft : historyRight;
+            std::copy (history + start, history + start + halfSize, channel.input);
+            const int saved = blockCount;
+            blockCount = saved + b;
+            transformInput (channel);
+            blockCount = saved;
+        }
+    }
+    blockCount += blocks;
+    outputPosition = (outputPosition + numSamples) & (fftSize - 1);
+    for (int c = 0; c < numChannels; ++c)
+    {
+        Channel& channel = c == 0 ? left : right;
+        rebuildLane (channel, current);
+        if (crossfading)
+            rebuildLane (channel, 1 - current);
+    }
+}
+
+void FFTConvolver::processBlock (int numChannels) noexcept
+{
+    for (int c = 0; c < numChannels; ++c)
+        transformInput (c == 0 ? left : right);
     for (int lane : { current, 1 - current })
     {
         if (laneSlot[lane] < 0 || (lane != current && !crossfading))

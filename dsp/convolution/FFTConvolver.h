@@ -30,6 +30,14 @@
 // imaginary parts (each half padded to a multiple of eight bins), so the products over the
 // partitions run as plain vector loops. Only the transforms see RealFFT's interleaved layout.
 //
+// Block path: built with a leading partition (the H taps before the segment), a convolver can
+// also take a whole block of H samples at a block boundary and return its output at once,
+// with no latency: one forward transform, P + 1 products, one inverse. The sum of the
+// products over the whole history lands on this block and the next, so the second half is
+// kept for the next block. The per-sample state is not kept up while blocks go this way; the
+// first per-sample call (or commit, crossfade, copy) after them rebuilds it from the input
+// spectra, which stay up to date.
+//
 // Threads: load*Partitions() on one builder thread at a time, never the audio thread;
 // everything else on the audio thread (or while it does not process).
 class FFTConvolver
@@ -38,8 +46,9 @@ public:
     static constexpr int numSlots = 4;
     static constexpr int maxPartitions = 16;
 
-    /** Allocates everything (partitions <= maxPartitions); no impulse is active, so the output is silent. */
-    FFTConvolver (int partitions, int fftSize, int ringLength);
+    /** Allocates everything (partitions <= maxPartitions, one less with a leading partition);
+        no impulse is active, so the output is silent. */
+    FFTConvolver (int partitions, int fftSize, int ringLength, bool leadingPartition = false);
     ~FFTConvolver();
 
     FFTConvolver (const FFTConvolver&) = delete;
@@ -58,7 +67,8 @@ public:
         impulse (and any crossfade). Slots are left to their builders. */
     void clear() noexcept;
 
-    /** Builder side: transforms impulse[offset .. offset + P x H - 1] into slot. */
+    /** Builder side: transforms impulse[offset .. offset + P x H - 1] into slot, and with a
+        leading partition impulse[offset - H .. offset - 1] too (offset >= H). */
     void loadLeftPartitions (const float* impulse, int offset, int slot);
     void loadRightPartitions (const float* impulse, int offset, int slot);
 
@@ -78,6 +88,21 @@ public:
     /** Audio side: the right channel takes over the left's history and pending output, so
         stereo processing after mono goes on as if the right had been fed the left's input. */
     void copyLeftToRight() noexcept;
+
+    /** True between blocks: the next H samples may go through processBlockWithoutLatency(). */
+    bool isAtBlockBoundary() const noexcept { return inputCount == 0 || inputCount >= halfSize; }
+
+    /** Audio side, with a leading partition, an active impulse, outside a crossfade and at a
+        block boundary: convolves H samples of each channel (inR, outR only for two) with the
+        leading partition and the segment, with no latency, into out (which may be in). */
+    void processBlockWithoutLatency (const float* inL, const float* inR, float* outL, float* outR,
+                                     int numChannels) noexcept;
+
+    /** Audio side, at a block boundary: numSamples (whole blocks) of input went elsewhere.
+        The last of them are in history (historyLength >= min (numSamples, R x H), ending with
+        the newest sample); later output is what feeding them here would have given. */
+    void skipInput (const float* historyLeft, const float* historyRight, int historyLength, int numSamples,
+                    int numChannels) noexcept;
 
     /** Convolves one sample in place (outside a crossfade). */
     inline void processSampleMono (float* sample) noexcept
@@ -163,10 +188,13 @@ private:
         float* input = nullptr;             // N; the last H stay zero between blocks
         float* blockOutput = nullptr;       // scratch: N
         float* transformSpectrum = nullptr; // scratch: an interleaved spectrum for the transforms
+        float* carry = nullptr;             // block path: H outputs owed to the next block
     };
 
     inline void advance (int numChannels) noexcept
     {
+        if (blockPathChannels > 0)
+            leaveBlockPath();
         if (outputPosition >= fftSize)
             outputPosition = 0;
         if (inputCount >= halfSize)
@@ -188,8 +216,13 @@ private:
     void overlapAdd (Channel& channel, int lane, int position) noexcept;
     void rebuildLane (Channel& channel, int lane) noexcept;
     void toSplit (const float* interleaved, float* split) const noexcept;
+    void transformInput (Channel& channel) noexcept;
+    void finishPendingInput (int numChannels) noexcept;
+    void leaveBlockPath() noexcept;
+    void sumWithLeading (Channel& channel, int block) noexcept;
 
     const int numPartitions, fftSize, ringLength, halfSize;
+    const int leading; // 1 with a leading partition: slot spectra hold it before the segment's
     RealFFT fft;
     const int spectrumSize, numBins;
     const int splitBins; // bins per half of a split spectrum: spectrumSize / 2, a multiple of 8
@@ -205,4 +238,5 @@ private:
     int blockCount = 0; // input blocks transformed so far: the next goes to this ring index
     int outputPosition = 0;
     int inputCount = 0;
+    int blockPathChannels = 0; // channels whose carry is valid; the accumulators are then stale
 };

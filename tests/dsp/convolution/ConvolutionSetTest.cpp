@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -268,9 +271,11 @@ TEST (ConvolutionSet, OutputStaysFiniteForAnyImpulse)
         ASSERT_TRUE (std::isfinite (x[n])) << n;
 }
 
-// However the host splits the signal into blocks, the output is the same to the bit: runs
-// through the stages give what single samples give, and the head sums each output's products
-// in the same order whatever run it falls in. A crossfade runs through the middle.
+// However the host splits the signal into blocks, the output is the same to the bit as long
+// as no call holds a whole block of stage 2 (runs through the stages give what single samples
+// give, and the head sums each output's products in the same order whatever run it falls in);
+// calls that do take the whole-block way agree to rounding. A crossfade runs through the
+// middle.
 TEST_P (ConvolutionSetBands, OutputDoesNotDependOnTheBlockSizes)
 {
     const Band band = GetParam();
@@ -317,18 +322,112 @@ TEST_P (ConvolutionSetBands, OutputDoesNotDependOnTheBlockSizes)
     for (bool stereo : { false, true })
     {
         const Run reference = render (1, stereo);
-        for (int blockSize : { 7, 64, 100, 256, 2048 })
+        std::vector<double> expected (reference.left.begin(), reference.left.end());
+        const double tolerance = roundingTolerance (expected);
+        for (int blockSize : { 7, 64, 100, 256, 1024, 2048, 3000 })
         {
+            const bool bitExact = blockSize < band.taps / 8;
             const Run run = render (blockSize, stereo);
             for (size_t n = 0; n < reference.left.size(); ++n)
             {
-                ASSERT_EQ (run.left[n], reference.left[n])
-                    << blockSize << (stereo ? " stereo " : " mono ") << n;
-                if (stereo)
+                if (bitExact)
                 {
-                    ASSERT_EQ (run.right[n], reference.right[n]) << blockSize << " right " << n;
+                    ASSERT_EQ (run.left[n], reference.left[n])
+                        << blockSize << (stereo ? " stereo " : " mono ") << n;
+                    if (stereo)
+                    {
+                        ASSERT_EQ (run.right[n], reference.right[n]) << blockSize << " right " << n;
+                    }
+                }
+                else
+                {
+                    ASSERT_NEAR (run.left[n], reference.left[n], tolerance)
+                        << blockSize << (stereo ? " stereo " : " mono ") << n;
+                    if (stereo)
+                    {
+                        ASSERT_NEAR (run.right[n], reference.right[n], tolerance)
+                            << blockSize << " right " << n;
+                    }
                 }
             }
         }
     }
 }
+
+// Whole blocks of stage 2 go through it alone, other calls through the head and both stages;
+// every mix of the two, with block sizes that change from call to call, odd sizes, calls
+// that straddle a whole block, mono after stereo and stereo after mono, is the direct
+// convolution to rounding.
+struct BlockPattern
+{
+    const char* name;
+    std::vector<int> sizes; // repeated until the signal ends
+};
+
+class ConvolutionSetBlockPatterns : public ::testing::TestWithParam<std::tuple<Band, BlockPattern>>
+{
+};
+
+TEST_P (ConvolutionSetBlockPatterns, MatchDirectConvolution)
+{
+    const auto& [band, pattern] = GetParam();
+    const auto left = randomSignal ((size_t) band.taps, 31u, 3.0f / (float) band.taps);
+    const auto right = randomSignal ((size_t) band.taps, 32u, 3.0f / (float) band.taps);
+    ConvolutionSet set;
+    set.setSampleRate (band.rate);
+    set.stage (left.data(), right.data(), band.taps);
+    set.publish();
+
+    auto xl = randomSignal ((size_t) band.taps * 5, 33u);
+    auto xr = randomSignal (xl.size(), 34u);
+    // The middle fifth is mono: its right channel carries on from the left's input.
+    const size_t monoStart = xl.size() * 2 / 5, monoEnd = xl.size() * 3 / 5;
+    auto rightInput = xr;
+    for (size_t n = monoStart; n < monoEnd; ++n)
+        rightInput[n] = xl[n];
+    const auto el = expectedOutput (xl, left, band.taps);
+    const auto er = expectedOutput (rightInput, right, band.taps);
+
+    size_t start = 0;
+    for (size_t b = 0; start < xl.size(); ++b)
+    {
+        size_t end = std::min (start + (size_t) pattern.sizes[b % pattern.sizes.size()], xl.size());
+        if (start < monoStart)
+            end = std::min (end, monoStart);
+        else if (start < monoEnd)
+            end = std::min (end, monoEnd);
+        const int n = (int) (end - start);
+        set.takeOver();
+        if (start >= monoStart && start < monoEnd)
+            set.processMono (xl.data() + start, n);
+        else
+            set.processStereo (xl.data() + start, xr.data() + start, n);
+        start = end;
+    }
+    const double tolerance = roundingTolerance (el);
+    for (size_t n = 0; n < xl.size(); ++n)
+    {
+        ASSERT_NEAR (xl[n], el[n], tolerance) << "left " << n;
+        if (n < monoStart || n >= monoEnd)
+        {
+            ASSERT_NEAR (xr[n], er[n], tolerance) << "right " << n;
+        }
+    }
+}
+
+const BlockPattern blockPatterns[] = {
+    { "Whole512", { 512 } },
+    { "Whole1024", { 1024 } },
+    { "Changing", { 512, 512, 100, 412, 512, 1024, 7, 505, 2048, 1, 511, 1536 } },
+    { "Odd", { 513, 1023, 2047, 333, 1501 } },
+    { "LongAndShort", { 4096, 64, 448, 3000, 3 } },
+};
+
+INSTANTIATE_TEST_SUITE_P (LowAndHighRate, ConvolutionSetBlockPatterns,
+                          ::testing::Combine (::testing::Values (lowBand, highBand),
+                                              ::testing::ValuesIn (blockPatterns)),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<0> (info.param).rate < 68000.0 ? "Low" : "High")
+                                     + std::get<1> (info.param).name;
+                          });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -130,3 +131,67 @@ TEST_P (FFTConvolverSizes, StereoSegmentsMatchDirectConvolutionAfterLatency)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllSizes, FFTConvolverSizes, ::testing::Values (128, 256, 1024, 2048));
+
+// With a leading partition, whole blocks through processBlockWithoutLatency() carry the taps
+// before the segment too, with no latency; per-sample calls between them carry the segment
+// alone, delayed by its latency as ever. Switching either way keeps the history.
+TEST (FFTConvolverBlockPath, WholeBlocksAddTheLeadingPartitionWithoutLatency)
+{
+    constexpr int size = 256, half = size / 2, segment = partitions * half, taps = segment + half;
+    FFTConvolver convolver (partitions, size, 8, true);
+    const auto h = randomSignal ((size_t) taps, 41u);
+    convolver.loadLeftPartitions (h.data(), half, 1);
+    convolver.commitPartitions (1);
+
+    // Blocks by the block path (true) or sample by sample (false), mono then stereo.
+    const bool wholeBlocks[] = { true, true, false, true, false, false, true, true, true, false, true };
+    auto x = randomSignal ((size_t) (std::size (wholeBlocks) * half), 42u);
+    const auto full = directConvolution (x, h.data(), taps);
+    const auto tail = directConvolution (x, h.data() + half, segment);
+    const double tolerance = 1e-5 * std::sqrt ((double) taps);
+    for (size_t b = 0; b < std::size (wholeBlocks); ++b)
+    {
+        float* block = x.data() + b * half;
+        if (wholeBlocks[b])
+            convolver.processBlockWithoutLatency (block, nullptr, block, nullptr, 1);
+        else
+            for (int i = 0; i < half; ++i)
+                convolver.processSampleMono (block + i);
+        for (size_t n = b * half; n < (b + 1) * half; ++n)
+        {
+            const double expected = wholeBlocks[b] ? full[n] : (n >= (size_t) half ? tail[n - half] : 0.0);
+            ASSERT_NEAR (x[n], expected, tolerance) << "block " << b << " sample " << n;
+        }
+    }
+}
+
+// Input that went elsewhere (skipInput) leaves the convolver where feeding it would have.
+TEST (FFTConvolverBlockPath, SkippedInputIsCaughtUpFromItsHistory)
+{
+    constexpr int size = 128, half = size / 2, segment = partitions * half, skipped = 3 * 8 * half;
+    const auto h = randomSignal ((size_t) segment, 43u);
+    const auto input = randomSignal ((size_t) (5 * 8 * half), 44u);
+    auto render = [&] (bool skip)
+    {
+        FFTConvolver convolver (partitions, size, 8);
+        convolver.loadLeftPartitions (h.data(), 0, 0);
+        convolver.commitPartitions (0);
+        auto x = input;
+        const size_t skipStart = 8 * half + 3 * half; // on a block boundary, mid-way
+        for (size_t n = 0; n < x.size(); ++n)
+        {
+            if (skip && n == skipStart)
+            {
+                convolver.skipInput (input.data() + n + skipped - 8 * half, nullptr, 8 * half, skipped, 1);
+                n += skipped - 1;
+                continue;
+            }
+            convolver.processSampleMono (x.data() + n);
+        }
+        return x;
+    };
+    const auto fed = render (false), caughtUp = render (true);
+    const size_t resume = 8 * half + 3 * half + skipped;
+    for (size_t n = resume; n < fed.size(); ++n)
+        ASSERT_NEAR (caughtUp[n], fed[n], 1e-5 * std::sqrt ((double) segment)) << n;
+}

@@ -37,6 +37,9 @@ struct ModuleCase
     Signal signal;        // what plays around the fades
     Signal offSignal;     // what plays while off; it would move the effect's state if it ran
     int settleBlocks = 1; // 512-sample blocks at 48 kHz until a non-finite input has gone
+    // How far other block lengths may move the output: 0 for the same bits. A convolution
+    // takes blocks that hold a whole block of its long stage another way, equal to rounding.
+    float blockSizeTolerance = 0.0f;
 };
 
 const ModuleCase moduleCases[] = {
@@ -68,7 +71,8 @@ const ModuleCase moduleCases[] = {
       { { cabinetParameters::cabTypeB, 0.5f }, { cabinetParameters::micAxisA, 0.4f } },
       [] (int n, double rate) { return tone (300.0, 0.5, n, rate); },
       [] (int n, double rate) { return tone (2000.0, 0.8, n, rate); },
-      11 },
+      11,
+      1.0e-5f },
 };
 constexpr int numModuleCases = (int) std::size (moduleCases);
 
@@ -295,7 +299,8 @@ TEST_P (EffectModule, CommittedOffPassesThroughAndStartsFresh)
     checkFadeBlock (out, wet, dry, wet, 0, N, true, true);
 }
 
-// Blocks of any length, including ones longer than prepared, give the same output.
+// Blocks of any length, including ones longer than prepared, give the same output (to the
+// module's tolerance).
 TEST_P (EffectModule, OutputDoesNotDependOnTheBlockSize)
 {
     constexpr double rate = 48000.0;
@@ -321,10 +326,19 @@ TEST_P (EffectModule, OutputDoesNotDependOnTheBlockSize)
     {
         SCOPED_TRACE (testing::Message() << "prepared " << prepared << ", blocks of " << blockSize);
         const auto out = render (prepared, blockSize);
+        const float tolerance = mc().blockSizeTolerance;
         for (size_t i = 0; i < out.left.size(); ++i)
         {
-            ASSERT_EQ (out.left[i], reference.left[i]) << "sample " << i;
-            ASSERT_EQ (out.right[i], reference.right[i]) << "sample " << i;
+            if (tolerance == 0.0f)
+            {
+                ASSERT_EQ (out.left[i], reference.left[i]) << "sample " << i;
+                ASSERT_EQ (out.right[i], reference.right[i]) << "sample " << i;
+            }
+            else
+            {
+                ASSERT_NEAR (out.left[i], reference.left[i], tolerance) << "sample " << i;
+                ASSERT_NEAR (out.right[i], reference.right[i], tolerance) << "sample " << i;
+            }
         }
     }
 }
