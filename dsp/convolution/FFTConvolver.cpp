@@ -104,13 +104,17 @@ void FFTConvolver::loadPartitions (Channel& channel, const float* impulse, int o
     assert (offset >= leading * halfSize);
     const int count = numPartitions + leading;
     float* spectra = channel.slotSpectra + (size_t) slot * (size_t) count * (size_t) spectrumSize;
+    int used = 0;
     for (int i = 0; i < count; ++i)
     {
         const float* segment = impulse + offset + (i - leading) * halfSize;
+        if (std::any_of (segment, segment + halfSize, [] (float tap) { return tap != 0.0f; }))
+            used = i + 1;
         std::copy (segment, segment + halfSize, loaderPartition); // the upper half stays zero
         fft.forward (loaderPartition, loaderSpectrum);
         toSplit (loaderSpectrum, spectra + (size_t) i * (size_t) spectrumSize);
     }
+    channel.usedPartitions[slot] = used;
 }
 
 void FFTConvolver::loadLeftPartitions (const float* impulse, int offset, int slot)
@@ -206,6 +210,13 @@ void FFTConvolver::toSplit (const float* interleaved, float* split) const noexce
 // goes straight into the interleaved spectrum (the padding bins are zero on both sides, so
 // they give zeros); per bin the arithmetic is that of multiplySpectra() followed by
 // additions in partition order.
+// Partitions past an impulse's last non-zero tap add only zeros: they are left out (at least
+// one stays, so the sum has a start).
+int FFTConvolver::usedSegmentPartitions (const Channel& channel, int slot) const noexcept
+{
+    return std::max (1, channel.usedPartitions[slot] - leading);
+}
+
 void FFTConvolver::convolveBlock (Channel& channel, int slot, int block) noexcept
 {
     const size_t stride = (size_t) spectrumSize;
@@ -213,12 +224,13 @@ void FFTConvolver::convolveBlock (Channel& channel, int slot, int block) noexcep
     const float* partitions =
         channel.slotSpectra
         + ((size_t) slot * (size_t) (numPartitions + leading) + (size_t) leading) * stride;
+    const int count = usedSegmentPartitions (channel, slot);
     const float* inputs[maxPartitions];
-    for (int k = 0; k < numPartitions; ++k)
+    for (int k = 0; k < count; ++k)
         inputs[k] = channel.inputSpectra + (size_t) ((block - k) & mask) * stride;
     float* out = channel.transformSpectrum;
 
-    convolutionkernels::sumProducts (inputs, partitions, stride, numPartitions, splitBins, out);
+    convolutionkernels::sumProducts (inputs, partitions, stride, count, splitBins, out);
     fft.inverse (out, channel.blockOutput);
 }
 
@@ -268,8 +280,9 @@ void FFTConvolver::sumWithLeading (Channel& channel, int block) noexcept
 {
     const size_t stride = (size_t) spectrumSize;
     const int mask = ringLength - 1;
-    const int count = numPartitions + 1;
-    const float* partitions = channel.slotSpectra + (size_t) laneSlot[current] * (size_t) count * stride;
+    const int slot = laneSlot[current];
+    const float* partitions = channel.slotSpectra + (size_t) slot * (size_t) (numPartitions + 1) * stride;
+    const int count = std::max (1, channel.usedPartitions[slot]);
     const float* inputs[maxPartitions];
     for (int k = 0; k < count; ++k)
         inputs[k] = channel.inputSpectra + (size_t) ((block - k) & mask) * stride;

@@ -189,6 +189,7 @@ private:
         float* blockOutput = nullptr;       // scratch: N
         float* transformSpectrum = nullptr; // scratch: an interleaved spectrum for the transforms
         float* carry = nullptr;             // block path: H outputs owed to the next block
+        int usedPartitions[numSlots] = {};  // per slot: partitions up to the last non-zero tap
     };
 
     inline void advance (int numChannels) noexcept
@@ -212,6 +213,7 @@ private:
     void clearChannel (Channel& channel) noexcept;
     void loadPartitions (Channel& channel, const float* impulse, int offset, int slot);
     void processBlock (int numChannels) noexcept;
+    int usedSegmentPartitions (const Channel& channel, int slot) const noexcept;
     void convolveBlock (Channel& channel, int slot, int block) noexcept;
     void overlapAdd (Channel& channel, int lane, int position) noexcept;
     void rebuildLane (Channel& channel, int lane) noexcept;

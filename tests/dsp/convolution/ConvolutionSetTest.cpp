@@ -431,3 +431,44 @@ INSTANTIATE_TEST_SUITE_P (LowAndHighRate, ConvolutionSetBlockPatterns,
                               return std::string (std::get<0> (info.param).rate < 68000.0 ? "Low" : "High")
                                      + std::get<1> (info.param).name;
                           });
+
+// Partitions past an impulse's last non-zero tap are left out of the sums; an impulse that
+// follows in the same slots with more taps uses them all again.
+TEST_P (ConvolutionSetBands, ShortImpulseThenLongOneMatchDirectConvolution)
+{
+    const Band band = GetParam();
+    auto shortImpulse = randomSignal ((size_t) band.taps, 51u, 3.0f / (float) band.taps);
+    std::fill (shortImpulse.begin() + 700, shortImpulse.end(), 0.0f);
+    const auto longImpulse = randomSignal ((size_t) band.taps, 52u, 3.0f / (float) band.taps);
+    auto x = randomSignal ((size_t) band.taps * 4, 53u);
+    const auto firstExpected = expectedOutput (x, shortImpulse, band.taps);
+    const auto secondExpected = expectedOutput (x, longImpulse, band.taps);
+
+    ConvolutionSet set;
+    set.setSampleRate (band.rate);
+    static constexpr int blockSizes[] = { 512, 1024, 100, 412, 2048, 7, 505 };
+    const size_t change = x.size() / 2;
+    size_t start = 0;
+    for (int b = 0; start < x.size(); ++b)
+    {
+        for (int round = 0; round < 2; ++round)
+        {
+            // Each impulse is staged again and again, so both take every slot in turn.
+            const bool second = start >= change;
+            if (!set.hasPendingImpulse())
+            {
+                set.stage ((second ? longImpulse : shortImpulse).data(), nullptr, band.taps);
+                set.publish();
+            }
+            set.takeOver (false);
+        }
+        size_t end = std::min (start + (size_t) blockSizes[b % 7], x.size());
+        if (start < change)
+            end = std::min (end, change);
+        set.processMono (x.data() + start, (int) (end - start));
+        start = end;
+    }
+    const double tolerance = roundingTolerance (secondExpected);
+    for (size_t n = 0; n < x.size(); ++n)
+        ASSERT_NEAR (x[n], n < change ? firstExpected[n] : secondExpected[n], tolerance) << n;
+}
