@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 // Every factory preset rendered with the demo riff and measured. The limits are one table,
 // per folder, to re-tune when the amplifiers' calibration moves: distortion is the part of
@@ -16,15 +17,26 @@ struct SoundLimits
     const char* folder; // "" for the presets at the top
     float maxDistortion;
     float minDistortion;
+    float minHeldNoteThd; // percent, a 440 Hz note at -20 dBFS
+    float maxHeldNoteThd;
 };
 
-// Measured on the recalibrated amplifiers, whose preamps clip later than the first tables did:
-// a lead or bass rig counts as driven from a fifth of its output in distortion.
+// A held note tells the folders apart as a guitarist hears them: clean stays under 3 %, crunch
+// sits between breakup and a full drive, leads, high gain and the bass rigs are well past 10 %.
+// The riff's distortion counts from a fifth of the output for a driven rig; a clean rig played
+// as loud as the others lets the riff's hardest attacks touch the preamp, a few per cent of it.
+constexpr float anyThd = 1000.0f;
 constexpr SoundLimits limitsByFolder[] = {
-    { "Clean", 0.03f, 0.0f },     { "Crunch", 0.75f, 0.08f },         { "Lead", 1.0f, 0.20f },
-    { "High Gain", 1.0f, 0.40f }, { "Bass-heavy Rigs", 1.0f, 0.15f }, { "", 1.0f, 0.0f },
+    { "Clean", 0.10f, 0.0f, 0.0f, 3.0f },
+    { "Crunch", 0.75f, 0.08f, 3.0f, 15.0f },
+    { "Lead", 1.0f, 0.20f, 10.0f, anyThd },
+    { "High Gain", 1.0f, 0.40f, 10.0f, anyThd },
+    { "Bass-heavy Rigs", 1.0f, 0.15f, 10.0f, anyThd },
+    { "", 1.0f, 0.0f, 0.0f, anyThd },
 };
 
+// Changing presets keeps the playing level: every preset's riff within this many dB of the others.
+constexpr float maxLevelSpreadDb = 6.0f;
 constexpr float maxPeak = 0.89f;     // -1 dBFS at the default output level
 constexpr float minLevelDb = -55.0f; // riff RMS: nothing is silent
 
@@ -92,6 +104,8 @@ TEST (FactoryPresets, TightRiffsIsWhatAFreshInstanceHolds)
 
 TEST (FactoryPresets, EachSoundsAsItsFolderPromises)
 {
+    float quietest = 1000.0f, loudest = -1000.0f;
+    juce::String quietestName, loudestName;
     for (const auto& e : FactoryPresets::builtInSet().entries)
     {
         if (!isMeasuredInThisBuild (e.relativePath))
@@ -100,12 +114,19 @@ TEST (FactoryPresets, EachSoundsAsItsFolderPromises)
         ASSERT_NE (xml, nullptr);
         const auto figures = PresetSound::measure (*xml);
         const auto& limits = limitsFor (e.relativePath);
-        std::printf ("%-40s distortion %5.1f %%  peak %5.1f dBFS  level %5.1f dBFS\n",
-                     e.relativePath.toRawUTF8(), 100.0f * figures.distortion,
+        std::printf ("%-40s distortion %5.1f %%  held note THD %5.1f %%  peak %5.1f dBFS  level %5.1f dBFS\n",
+                     e.relativePath.toRawUTF8(), 100.0f * figures.distortion, figures.toneThdPercent,
                      juce::Decibels::gainToDecibels (figures.peak), figures.rmsDb);
         EXPECT_LE (figures.distortion, limits.maxDistortion) << e.relativePath;
         EXPECT_GE (figures.distortion, limits.minDistortion) << e.relativePath;
         EXPECT_LE (figures.peak, maxPeak) << e.relativePath;
         EXPECT_GE (figures.rmsDb, minLevelDb) << e.relativePath;
+        EXPECT_GE (figures.toneThdPercent, limits.minHeldNoteThd) << e.relativePath;
+        EXPECT_LE (figures.toneThdPercent, limits.maxHeldNoteThd) << e.relativePath;
+        if (figures.rmsDb < quietest)
+            std::tie (quietest, quietestName) = std::tie (figures.rmsDb, e.relativePath);
+        if (figures.rmsDb > loudest)
+            std::tie (loudest, loudestName) = std::tie (figures.rmsDb, e.relativePath);
     }
+    EXPECT_LE (loudest - quietest, maxLevelSpreadDb) << loudestName << " against " << quietestName;
 }

@@ -3,6 +3,7 @@
 #include "plugin/PluginProcessor.h"
 #include "support/ProcessorHarness.h"
 #include "tools/hosting/DemoGuitar.h"
+#include "tools/measure/ToneAnalysis.h"
 
 #include <cmath>
 
@@ -19,14 +20,25 @@ struct PresetSound
 
     struct Figures
     {
-        float peak = 0.0f;       // largest output sample, either channel
-        float rmsDb = -200.0f;   // output level over the riff
-        float distortion = 0.0f; // part of the output no linear response explains, 0..1
+        float peak = 0.0f;           // largest output sample, either channel
+        float rmsDb = -200.0f;       // output level over the riff
+        float distortion = 0.0f;     // part of the output no linear response explains, 0..1
+        float toneThdPercent = 0.0f; // THD of a held 440 Hz note at -20 dBFS
     };
+
+    using Overrides = std::initializer_list<std::pair<int, float>>;
 
     /** The riff (left and right the same) at a gain, through a preset with overrides. */
     static juce::AudioBuffer<float> render (const juce::XmlElement& preset, float inputGain,
-                                            std::initializer_list<std::pair<int, float>> overrides = {})
+                                            Overrides overrides = {})
+    {
+        return render (preset, demoRiff(), inputGain, overrides);
+    }
+
+    /** Any mono input (played on both channels) at a gain through a preset with overrides. */
+    static juce::AudioBuffer<float> render (const juce::XmlElement& preset,
+                                            const juce::AudioBuffer<float>& input, float inputGain,
+                                            Overrides overrides)
     {
         ProcessorHarness h;
         h.processor.setNonRealtime (true);
@@ -49,14 +61,13 @@ struct PresetSound
         worker.runPendingJobs();
         worker.waitUntilIdle();
 
-        const auto& riff = demoRiff();
-        juce::AudioBuffer<float> out (2, riff.getNumSamples());
-        for (int start = 0; start < riff.getNumSamples(); start += blockSize)
+        juce::AudioBuffer<float> out (2, input.getNumSamples());
+        for (int start = 0; start < input.getNumSamples(); start += blockSize)
         {
-            const int n = std::min (blockSize, riff.getNumSamples() - start);
+            const int n = std::min (blockSize, input.getNumSamples() - start);
             juce::AudioBuffer<float> b (2, n);
             for (int ch = 0; ch < 2; ++ch)
-                b.copyFrom (ch, 0, riff, 0, start, n);
+                b.copyFrom (ch, 0, input, std::min (ch, input.getNumChannels() - 1), start, n);
             b.applyGain (inputGain);
             h.process (b);
             for (int ch = 0; ch < 2; ++ch)
@@ -76,13 +87,27 @@ struct PresetSound
             f.peak = std::max (f.peak, loud.getMagnitude (ch, 0, loud.getNumSamples()));
         f.rmsDb = juce::Decibels::gainToDecibels (loud.getRMSLevel (0, 0, loud.getNumSamples()), -200.0f);
 
-        const std::initializer_list<std::pair<int, float>> dynamicsOff{ { HostIndex::gateOn, 0.0f },
-                                                                        { HostIndex::limiterOn, 0.0f } };
+        const Overrides dynamicsOff{ { HostIndex::gateOn, 0.0f }, { HostIndex::limiterOn, 0.0f } };
         const bool hasDynamics = isOn (preset, "gateOn") || isOn (preset, "limiterOn");
         const auto driven = hasDynamics ? render (preset, 1.0f, dynamicsOff) : loud;
         const auto quiet = render (preset, 0.01f, dynamicsOff);
         f.distortion = nonlinearPart (driven, quiet);
+        f.toneThdPercent = heldNoteThdPercent (preset, dynamicsOff);
         return f;
+    }
+
+    /** A held 440 Hz note at -20 dBFS: half a second to settle, then whole periods analysed. */
+    static float heldNoteThdPercent (const juce::XmlElement& preset, Overrides overrides)
+    {
+        constexpr double f = 440.0;
+        const int settle = (int) (0.5 * rate);
+        const int length = toneanalysis::wholePeriodLength (f, rate) * 20;
+        const auto sine = toneanalysis::sine (f, -20.0, rate, settle + length);
+        juce::AudioBuffer<float> input (1, (int) sine.size());
+        input.copyFrom (0, 0, sine.data(), (int) sine.size());
+        const auto out = render (preset, input, 1.0f, overrides);
+        return (float) toneanalysis::analyseTone (out.getReadPointer (0) + settle, length, f, rate)
+            .thdPercent;
     }
 
     static bool isOn (const juce::XmlElement& preset, const char* parameter)
