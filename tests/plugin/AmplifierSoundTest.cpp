@@ -95,6 +95,31 @@ TEST (AmplifierSound, BiasChangesTheLevelByAFewDecibelsAndNeverMutes)
     }
 }
 
+// A quiet note shows what the bias does to the output pair itself: cold, each tube cuts off
+// for part of the cycle and the note crosses from one to the other through the foot of their
+// curves (crossover distortion: odd harmonics, a few dB thinner); from there to hot the level
+// stays within a few dB. Channel 1 at half gain, master full, 220 Hz at -30 dBFS.
+TEST (AmplifierSound, ColdBiasGivesAQuietNoteCrossoverDistortion)
+{
+    const float biases[] = { 0.0f, 0.25f, 0.5f, 0.75f, 1.0f };
+    for (int model = 0; model < 3; ++model)
+    {
+        toneanalysis::ToneFigures t[5];
+        for (int i = 0; i < 5; ++i)
+            t[i] = tone (with (neutral (model), { { "ampMaster", 1.0f }, { "ampBias", biases[i] } }), 220.0,
+                         -30.0);
+        const auto& cold = t[0];
+        const auto& middle = t[2];
+        EXPECT_GT (cold.thdPercent, 3.0 * middle.thdPercent) << modelNames[model];
+        const double added = cold.thdPercent * cold.thdPercent - middle.thdPercent * middle.thdPercent;
+        const double oddAdded = cold.oddPercent * cold.oddPercent - middle.oddPercent * middle.oddPercent;
+        EXPECT_GT (oddAdded, 0.5 * added) << modelNames[model];
+        for (int i = 1; i < 5; ++i)
+            EXPECT_NEAR (t[i].rmsDb, middle.rmsDb, 3.0) << modelNames[model] << ": bias " << biases[i];
+        EXPECT_GT (cold.rmsDb, middle.rmsDb - 6.0) << modelNames[model];
+    }
+}
+
 // Driven hard, the output pair's bias sets how it clips: cold, one tube cuts off early and
 // the pair sounds thinner; hot, both run near the knee and compress. The distortion moves a
 // lot, the level hardly. (Model B, whose master follows its last preamp tube.)

@@ -38,13 +38,28 @@ inline double triodePlateCurrent (const TriodeConstants& t, double vgk, double v
     return e1 > 0.0 ? 2.0 * std::pow (e1, t.ex) / t.kg1 : 0.0;
 }
 
+/** The grid's part of a pentode's plate current (A per radian of the plate's arc tangent
+    term) with its screen at vg2k: the current is this times atan (vpk / kvb). */
+inline double pentodeGridDrive (const PentodeConstants& p, double vgk, double vg2k) noexcept
+{
+    const double e1 = vg2k / p.kp * softplus (p.kp * (1.0 / p.mu + vgk / vg2k));
+    return e1 > 0.0 ? 2.0 * std::pow (e1, p.ex) / p.kg1 : 0.0;
+}
+
+/** d pentodeGridDrive / d vgk. */
+inline double pentodeGridDriveSlope (const PentodeConstants& p, double vgk, double vg2k) noexcept
+{
+    const double z = p.kp * (1.0 / p.mu + vgk / vg2k);
+    const double e1 = vg2k / p.kp * softplus (z);
+    return e1 > 0.0 ? 2.0 * p.ex * std::pow (e1, p.ex - 1.0) / p.kg1 / (1.0 + std::exp (-z)) : 0.0;
+}
+
 /** Plate current (A) of a pentode or beam tetrode with its screen at vg2k. */
 inline double pentodePlateCurrent (const PentodeConstants& p, double vgk, double vg2k, double vpk) noexcept
 {
     if (!(vpk > 0.0))
         return 0.0;
-    const double e1 = vg2k / p.kp * softplus (p.kp * (1.0 / p.mu + vgk / vg2k));
-    return e1 > 0.0 ? 2.0 * std::pow (e1, p.ex) / p.kg1 * std::atan (vpk / p.kvb) : 0.0;
+    return pentodeGridDrive (p, vgk, vg2k) * std::atan (vpk / p.kvb);
 }
 
 /** Root of an increasing function on [lo, hi] with f(lo) <= 0 <= f(hi), by the Illinois
@@ -236,28 +251,74 @@ inline double phaseInverterOutput (const PhaseInverter& p, double signal) noexce
 // transformer's secondary (times the turns ratio), so the pair's difference is the
 // secondary voltage and the turns ratio sets the amplifier's output level.
 //
-// The tube is Koren's beam tetrode with a low screen amplification factor and a soft
-// cut-off: cut off near -90 V at the 450 V screen, so that the bias control's span (40 V
-// either side of the -51 V rest point) runs from a cold, crossover-prone point to a hot one
-// near the knee without muting, and the small-signal gain changes by a few dB only across
-// its middle. The load line puts the plate at 60 % of the supply at rest; the knee then
-// lies some 55 V above the rest point, which the grids reach when the master is up.
+// The tube is Koren's beam tetrode with a low screen amplification factor, whose own
+// cut-off is soft (its slope fades over tens of volts towards -90 V at the 450 V screen).
+// Below a join point, just under the rest point of a quarter bias, its grid drive is
+// replaced by a foot: the slope holds the value it has at the join down to a few volts
+// above a hard cut-off and falls over a few volts (a square-law foot) to a small remainder,
+// which fades out further down. So the coldest bias (-91 V at -40 V bias, rest -51 V) keeps
+// most of the gain of the rest point, while a quiet note crosses from one tube to the other
+// through the foot (crossover distortion, odd harmonics), and the remainder keeps the tube
+// conducting at -94 V (the coldest presence as well). The join is fitted so the foot
+// carries the curve's current there: above it the curve, the rest point and the hot side
+// are the tube's own. The load line puts the plate at 60 % of the supply at rest; the knee
+// then lies some 55 V above the rest point, which the grids reach when the master is up.
 struct PowerTube
 {
     double supply, screen, load;
     double turns; // secondary over primary
     PentodeConstants tube;
+    double cutoff;       // V, where the foot's current starts
+    double footSoftness; // V, how gradually it starts
+    double footWidth;    // V, from the cut-off to the full slope
+    double join;         // V, above it the tube's own curve
+    double tailCutoff;   // V, where the remainder below the foot starts
+    double tailShare;    // part of the full slope that the remainder carries
 };
 constexpr PentodeConstants lowMuBeamTetrode{ 5.0, 1.35, 5840.0, 20.0, 12.0 };
-// The load is fitted by the generator's --fit mode (powerTubeRestFraction).
-constexpr PowerTube powerTube{ 450.0, 450.0, 2169.9567356825, 0.013, lowMuBeamTetrode };
+// The load (powerTubeRestFraction) and the join are fitted by the generator's --fit mode.
+constexpr PowerTube powerTube{ 450.0, 450.0,          2169.9567356825, 0.013, lowMuBeamTetrode, -94.5, 1.0,
+                               3.0,   -71.3701843527, -150.0,          0.12 };
 constexpr double powerTubeRestGrid = -51.0;
 constexpr double powerTubeRestFraction = 0.6; // plate voltage at the rest grid / supply
 
+/** The foot's slope over the full slope (0 .. 1) at a grid voltage: the foot proper and
+    the remainder below it. */
+inline double powerTubeFootShape (const PowerTube& p, double grid) noexcept
+{
+    auto rise = [&p, grid] (double from)
+    {
+        const double f = p.footSoftness * softplus ((grid - from) / p.footSoftness) / p.footWidth;
+        return f / std::sqrt (std::sqrt (1.0 + f * f * f * f)); // min (1, f), rounded
+    };
+    return (1.0 - p.tailShare) * rise (p.cutoff) + p.tailShare * rise (p.tailCutoff);
+}
+
+/** The grid's part of the plate current (pentodeGridDrive) with the foot below the join:
+    the foot's slope summed up from well below the cut-off (Simpson's rule on a fixed fine
+    step). */
+inline double powerTubeGridDrive (const PowerTube& p, double grid) noexcept
+{
+    if (grid >= p.join)
+        return pentodeGridDrive (p.tube, grid, p.screen);
+    const double from = p.tailCutoff - 40.0 * p.footSoftness;
+    if (!(grid > from))
+        return 0.0;
+    constexpr double step = 0.01;
+    const int n = 2 * std::max (1, (int) std::ceil ((grid - from) / (2.0 * step)));
+    const double h = (grid - from) / (double) n;
+    double sum = powerTubeFootShape (p, from) + powerTubeFootShape (p, grid);
+    for (int i = 1; i < n; ++i)
+        sum += (i % 2 == 1 ? 4.0 : 2.0) * powerTubeFootShape (p, from + h * (double) i);
+    return pentodeGridDriveSlope (p.tube, p.join, p.screen) * sum * h / 3.0;
+}
+
 inline double powerTubePlate (const PowerTube& p, double grid) noexcept
 {
+    const double drive = powerTubeGridDrive (p, grid);
     return solveIncreasing (
-        [&] (double vp) { return vp - p.supply + p.load * pentodePlateCurrent (p.tube, grid, p.screen, vp); },
+        [&] (double vp)
+        { return vp - p.supply + p.load * drive * std::atan (std::max (0.0, vp) / p.tube.kvb); },
         0.0, p.supply);
 }
 

@@ -243,6 +243,18 @@ int fit()
         },
         tubemodel::powerTubeRestFraction, 0.5 * power.load, 1.5 * power.load);
     std::printf ("power tube: load %.10f ohm\n", load);
+
+    // The foot's join: where the current it sums up meets the tube's own.
+    power.load = load;
+    const double join = secant (
+        [&] (double j)
+        {
+            power.join = j;
+            return tubemodel::powerTubeGridDrive (power, j - 1.0e-9)
+                   - tubemodel::pentodeGridDrive (power.tube, j, power.screen);
+        },
+        0.0, tubemodel::powerTubeRestGrid - 15.0, tubemodel::powerTubeRestGrid - 5.0);
+    std::printf ("power tube: foot joins at %.10f V\n", join);
     return 0;
 }
 } // namespace
