@@ -82,11 +82,28 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        tubePairMono (tube1, tube2, x, n, toneStack, gainStage, preSecondTube);
-        spanMono (postSecondTube, x, n);
-        for (int i = 0; i < n; ++i)
-            x[i] *= tube3InputScale;
-        tubePairMono (tube3, tube4, x, n, masterStage, preFourthTube);
+        tubeLineMono (tubes, x, n,
+                      [&] (int tube, int start, int length)
+                      {
+                          double* const c = x + start;
+                          switch (tube)
+                          {
+                              case 0:
+                                  spanMono (toneStack, c, length);
+                                  spanMono (gainStage, c, length);
+                                  spanMono (preSecondTube, c, length);
+                                  break;
+                              case 1:
+                                  spanMono (postSecondTube, c, length);
+                                  for (int i = 0; i < length; ++i)
+                                      c[i] *= tube3InputScale;
+                                  break;
+                              default:
+                                  spanMono (masterStage, c, length);
+                                  spanMono (preFourthTube, c, length);
+                                  break;
+                          }
+                      });
         spanMono (postFourthTube, x, n);
         highpassSpanMono (dcBlocker, x, n);
         eqMono (x, n);
