@@ -87,7 +87,16 @@ public:
     /** n samples (sample pairs) in place, as processMono (processStereo) on each. */
     void processSpanMono (double* x, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
+        // No sample depends on another: two at a time in the two lanes, branch-free.
+        int i = 0;
+        if (table != nullptr && lastIndex >= 1)
+            for (; i + 1 < n; i += 2)
+            {
+                const twolane::Lanes y = readTablePair (twolane::make (x[i], x[i + 1]));
+                x[i] = twolane::lane0 (y);
+                x[i + 1] = twolane::lane1 (y);
+            }
+        for (; i < n; ++i)
             readTable (x + i);
     }
     void processSpanStereo (double* l, double* r, int n) noexcept
