@@ -68,7 +68,7 @@ public:
     /** Two inputs at once, lane by lane the value readTable gives (the clamps become min and
         max: at either end the interpolation weight of the outside point is exactly 0). The
         table must be set. */
-    inline twolane::Lanes readTablePair (twolane::Lanes x) const noexcept
+    CELLARO_TUBE1_INLINE twolane::Lanes readTablePair (twolane::Lanes x) const noexcept
     {
         using twolane::Lanes;
         Lanes u = (twolane::splat ((double) offset) + x) * twolane::splat ((double) scale);
