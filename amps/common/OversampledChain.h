@@ -278,9 +278,10 @@ protected:
     /** The tubes t[0 .. K - 1] (chain order) and the members between them over n samples as
         a wavefront of chunks: while tube 0 runs chunk c, tube j runs chunk c - j, all of them
         in one loop, and then the members after tube j run on that tube's chunk
-        (between (j, start, length), j < K - 1). Each member takes its chunks in order and
-        after the member before it, so it sees the same inputs in the same order as one
-        member after another over the whole span; up to K tube recurrences overlap. */
+        (between (j, start, length); after the last tube, the rest of the chain). Each member
+        takes its chunks in order and after the member before it, so it sees the same inputs
+        in the same order as one member after another over the whole span; up to K tube
+        recurrences overlap, and the members after the last tube with the tubes' loops. */
     template <int K, class Between>
     static inline void tubeLineMono (Tube2TableReaderPCA* const (&t)[K], double* x, int n,
                                      Between&& between) noexcept
@@ -313,7 +314,7 @@ protected:
                 Tube2TableReaderPCA::processSpansMono (active + 1, at + 1, count - 1,
                                                        lineChunk - firstLength);
             }
-            for (int j = first; j <= last && j < K - 1; ++j)
+            for (int j = first; j <= last; ++j)
             {
                 const int c = step - j;
                 between (j, c * lineChunk, c == chunks - 1 ? lastLength : lineChunk);

@@ -82,6 +82,8 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
+        // The equaliser's switch is read once for the span, as a whole-span run would.
+        const bool eqRuns = eqOn.get();
         tubeLineMono (tubes, x, n,
                       [&] (int tube, int start, int length)
                       {
@@ -98,16 +100,19 @@ private:
                                   for (int i = 0; i < length; ++i)
                                       c[i] *= tube3InputScale;
                                   break;
-                              default:
+                              case 2:
                                   spanMono (masterStage, c, length);
                                   spanMono (preFourthTube, c, length);
                                   break;
+                              default:
+                                  spanMono (postFourthTube, c, length);
+                                  highpassSpanMono (dcBlocker, c, length);
+                                  if (eqRuns)
+                                      eq.processSpanMono (c, length);
+                                  spanMono (sendLevel, c, length);
+                                  break;
                           }
                       });
-        spanMono (postFourthTube, x, n);
-        highpassSpanMono (dcBlocker, x, n);
-        eqMono (x, n);
-        spanMono (sendLevel, x, n);
     }
 
     inline void membersStereo (double* l, double* r, int n) noexcept

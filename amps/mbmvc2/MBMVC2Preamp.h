@@ -92,6 +92,8 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
+        // The equaliser's switch is read once for the span, as a whole-span run would.
+        const bool eqRuns = eqOn.get();
         tubeLineMono (tubes, x, n,
                       [&] (int tube, int start, int length)
                       {
@@ -107,16 +109,19 @@ private:
                                   spanMono (postToneStack, c, length);
                                   spanMono (preThirdTube, c, length);
                                   break;
-                              default:
+                              case 2:
                                   spanMono (postThirdTube, c, length);
                                   spanMono (preFourthTube, c, length);
                                   break;
+                              default:
+                                  spanMono (masterStage, c, length);
+                                  highpassSpanMono (dcBlocker, c, length);
+                                  if (eqRuns)
+                                      eq.processSpanMono (c, length);
+                                  spanMono (sendLevel, c, length);
+                                  break;
                           }
                       });
-        spanMono (masterStage, x, n);
-        highpassSpanMono (dcBlocker, x, n);
-        eqMono (x, n);
-        spanMono (sendLevel, x, n);
     }
 
     inline void membersStereo (double* l, double* r, int n) noexcept

@@ -97,6 +97,8 @@ private:
     {
         spanMono (preFirstTube, x, n);
         double* const y = branchLeft;
+        // The equaliser's switch is read once for the span, as a whole-span run would.
+        const bool eqRuns = eqOn.get();
         tubeLineMono (tubes, x, n,
                       [&] (int tube, int start, int length)
                       {
@@ -124,16 +126,19 @@ private:
                                   for (int i = 0; i < length; ++i)
                                       c[i] = (y[start + i] + c[i]) * branchMix;
                                   break;
-                              default:
+                              case 4:
                                   spanMono (postFifthTube, c, length);
                                   spanMono (preSixthTube, c, length);
                                   break;
+                              default:
+                                  spanMono (masterStage, c, length);
+                                  highpassSpanMono (dcBlocker, c, length);
+                                  if (eqRuns)
+                                      eq.processSpanMono (c, length);
+                                  spanMono (sendLevel, c, length);
+                                  break;
                           }
                       });
-        spanMono (masterStage, x, n);
-        highpassSpanMono (dcBlocker, x, n);
-        eqMono (x, n);
-        spanMono (sendLevel, x, n);
     }
 
     inline void membersStereo (double* l, double* r, int n) noexcept
