@@ -213,6 +213,8 @@ public:
     static constexpr int spanLength = 256;
     // Chunk of a staggered pair run (staggeredChunks).
     static constexpr int tubeChunk = 32;
+    // Chunk of a tube line's wavefront (tubeLineMono).
+    static constexpr int lineChunk = 16;
 
 protected:
     /** Any thread: the stages named by bits are recomputed at the next block start. */
@@ -273,19 +275,53 @@ protected:
         }
         b (bStart, bLength);
     }
-    /** Tube a, then the members between it and tube b (in chain order), then tube b, over n
-        samples in staggered chunks. */
-    template <class... Between>
-    static inline void tubePairMono (Tube2TableReaderPCA& a, Tube2TableReaderPCA& b, double* x, int n,
-                                     Between&... between) noexcept
+    /** The tubes t[0 .. K - 1] (chain order) and the members between them over n samples as
+        a wavefront of chunks: while tube 0 runs chunk c, tube j runs chunk c - j, all of them
+        in one loop, and then the members after tube j run on that tube's chunk
+        (between (j, start, length); after the last tube, the rest of the chain). Each member
+        takes its chunks in order and after the member before it, so it sees the same inputs
+        in the same order as one member after another over the whole span; up to K tube
+        recurrences overlap, and the members after the last tube with the tubes' loops. */
+    template <int K, class Between>
+    static inline void tubeLineMono (Tube2TableReaderPCA* const (&t)[K], double* x, int n,
+                                     Between&& between) noexcept
     {
-        staggeredChunks (
-            n, [&] (int start, int length) { a.processSpanMono (x + start, length); },
-            [&] (int aStart, int aLength, int bStart, int bLength)
-            { Tube2TableReaderPCA::processTwoSpansMono (a, x + aStart, aLength, b, x + bStart, bLength); },
-            [&] (int start, int length) { (spanMono (between, x + start, length), ...); },
-            [&] (int start, int length) { b.processSpanMono (x + start, length); });
+        static_assert (K >= 1 && K <= Tube2TableReaderPCA::maxSpansTogether);
+        if (n <= 0)
+            return;
+        const int chunks = (n + lineChunk - 1) / lineChunk;
+        const int lastLength = n - (chunks - 1) * lineChunk;
+        for (int step = 0; step < chunks + K - 1; ++step)
+        {
+            // Tube j runs chunk step - j: the first active tube has the latest chunk, the
+            // only one that may be short.
+            const int first = step - chunks + 1 > 0 ? step - chunks + 1 : 0;
+            const int last = step < K - 1 ? step : K - 1;
+            Tube2TableReaderPCA* active[K];
+            double* at[K];
+            int count = 0;
+            for (int j = first; j <= last; ++j, ++count)
+            {
+                active[count] = t[j];
+                at[count] = x + (step - j) * lineChunk;
+            }
+            const int firstLength = step - first == chunks - 1 ? lastLength : lineChunk;
+            Tube2TableReaderPCA::processSpansMono (active, at, count, firstLength);
+            if (firstLength < lineChunk && count > 1)
+            {
+                for (int k = 1; k < count; ++k)
+                    at[k] += firstLength;
+                Tube2TableReaderPCA::processSpansMono (active + 1, at + 1, count - 1,
+                                                       lineChunk - firstLength);
+            }
+            for (int j = first; j <= last; ++j)
+            {
+                const int c = step - j;
+                between (j, c * lineChunk, c == chunks - 1 ? lastLength : lineChunk);
+            }
+        }
     }
+
     template <class... Between>
     static inline void tubePairStereo (Tube2TableReaderPCA& a, Tube2TableReaderPCA& b, double* l, double* r,
                                        int n, Between&... between) noexcept

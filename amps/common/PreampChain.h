@@ -70,12 +70,8 @@ protected:
             eq.update();
     }
 
-    /** The equaliser runs only while switched on; off, its state holds. */
-    inline void eqMono (double* x, int n) noexcept
-    {
-        if (eqOn.get())
-            eq.processSpanMono (x, n);
-    }
+    /** The equaliser runs only while switched on; off, its state holds (the mono chains run
+        it in their tube line's chunks, the switch read once per span). */
     inline void eqStereo (double* l, double* r, int n) noexcept
     {
         if (eqOn.get())

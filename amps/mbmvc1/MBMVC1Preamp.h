@@ -82,15 +82,37 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        tubePairMono (tube1, tube2, x, n, toneStack, gainStage, preSecondTube);
-        spanMono (postSecondTube, x, n);
-        for (int i = 0; i < n; ++i)
-            x[i] *= tube3InputScale;
-        tubePairMono (tube3, tube4, x, n, masterStage, preFourthTube);
-        spanMono (postFourthTube, x, n);
-        highpassSpanMono (dcBlocker, x, n);
-        eqMono (x, n);
-        spanMono (sendLevel, x, n);
+        // The equaliser's switch is read once for the span, as a whole-span run would.
+        const bool eqRuns = eqOn.get();
+        tubeLineMono (tubes, x, n,
+                      [&] (int tube, int start, int length)
+                      {
+                          double* const c = x + start;
+                          switch (tube)
+                          {
+                              case 0:
+                                  spanMono (toneStack, c, length);
+                                  spanMono (gainStage, c, length);
+                                  spanMono (preSecondTube, c, length);
+                                  break;
+                              case 1:
+                                  spanMono (postSecondTube, c, length);
+                                  for (int i = 0; i < length; ++i)
+                                      c[i] *= tube3InputScale;
+                                  break;
+                              case 2:
+                                  spanMono (masterStage, c, length);
+                                  spanMono (preFourthTube, c, length);
+                                  break;
+                              default:
+                                  spanMono (postFourthTube, c, length);
+                                  highpassSpanMono (dcBlocker, c, length);
+                                  if (eqRuns)
+                                      eq.processSpanMono (c, length);
+                                  spanMono (sendLevel, c, length);
+                                  break;
+                          }
+                      });
     }
 
     inline void membersStereo (double* l, double* r, int n) noexcept

@@ -92,15 +92,36 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        tubePairMono (tube1, tube2, x, n, gainStage, preSecondTube);
-        spanMono (toneStack, x, n);
-        spanMono (postToneStack, x, n);
-        spanMono (preThirdTube, x, n);
-        tubePairMono (tube3, tube4, x, n, postThirdTube, preFourthTube);
-        spanMono (masterStage, x, n);
-        highpassSpanMono (dcBlocker, x, n);
-        eqMono (x, n);
-        spanMono (sendLevel, x, n);
+        // The equaliser's switch is read once for the span, as a whole-span run would.
+        const bool eqRuns = eqOn.get();
+        tubeLineMono (tubes, x, n,
+                      [&] (int tube, int start, int length)
+                      {
+                          double* const c = x + start;
+                          switch (tube)
+                          {
+                              case 0:
+                                  spanMono (gainStage, c, length);
+                                  spanMono (preSecondTube, c, length);
+                                  break;
+                              case 1:
+                                  spanMono (toneStack, c, length);
+                                  spanMono (postToneStack, c, length);
+                                  spanMono (preThirdTube, c, length);
+                                  break;
+                              case 2:
+                                  spanMono (postThirdTube, c, length);
+                                  spanMono (preFourthTube, c, length);
+                                  break;
+                              default:
+                                  spanMono (masterStage, c, length);
+                                  highpassSpanMono (dcBlocker, c, length);
+                                  if (eqRuns)
+                                      eq.processSpanMono (c, length);
+                                  spanMono (sendLevel, c, length);
+                                  break;
+                          }
+                      });
     }
 
     inline void membersStereo (double* l, double* r, int n) noexcept

@@ -96,22 +96,49 @@ private:
     inline void membersMono (double* x, int n) noexcept
     {
         spanMono (preFirstTube, x, n);
-        tubePairMono (tube1, tube2, x, n, toneStack, postToneStack, preSecondTube);
         double* const y = branchLeft;
-        for (int i = 0; i < n; ++i)
-            y[i] = x[i];
-        spanMono (postSecondTube, y, n);
-        spanMono (gainStage, x, n);
-        spanMono (preThirdTube, x, n);
-        tubePairMono (tube3, tube4, x, n, postThirdTube, preFourthTube);
-        spanMono (postFourthTube, x, n);
-        for (int i = 0; i < n; ++i)
-            x[i] = (y[i] + x[i]) * branchMix;
-        tubePairMono (tube5, tube6, x, n, postFifthTube, preSixthTube);
-        spanMono (masterStage, x, n);
-        highpassSpanMono (dcBlocker, x, n);
-        eqMono (x, n);
-        spanMono (sendLevel, x, n);
+        // The equaliser's switch is read once for the span, as a whole-span run would.
+        const bool eqRuns = eqOn.get();
+        tubeLineMono (tubes, x, n,
+                      [&] (int tube, int start, int length)
+                      {
+                          double* const c = x + start;
+                          switch (tube)
+                          {
+                              case 0:
+                                  spanMono (toneStack, c, length);
+                                  spanMono (postToneStack, c, length);
+                                  spanMono (preSecondTube, c, length);
+                                  break;
+                              case 1:
+                                  for (int i = 0; i < length; ++i)
+                                      y[start + i] = c[i];
+                                  spanMono (postSecondTube, y + start, length);
+                                  spanMono (gainStage, c, length);
+                                  spanMono (preThirdTube, c, length);
+                                  break;
+                              case 2:
+                                  spanMono (postThirdTube, c, length);
+                                  spanMono (preFourthTube, c, length);
+                                  break;
+                              case 3:
+                                  spanMono (postFourthTube, c, length);
+                                  for (int i = 0; i < length; ++i)
+                                      c[i] = (y[start + i] + c[i]) * branchMix;
+                                  break;
+                              case 4:
+                                  spanMono (postFifthTube, c, length);
+                                  spanMono (preSixthTube, c, length);
+                                  break;
+                              default:
+                                  spanMono (masterStage, c, length);
+                                  highpassSpanMono (dcBlocker, c, length);
+                                  if (eqRuns)
+                                      eq.processSpanMono (c, length);
+                                  spanMono (sendLevel, c, length);
+                                  break;
+                          }
+                      });
     }
 
     inline void membersStereo (double* l, double* r, int n) noexcept

@@ -68,7 +68,7 @@ public:
     /** Two inputs at once, lane by lane the value readTable gives (the clamps become min and
         max: at either end the interpolation weight of the outside point is exactly 0). The
         table must be set. */
-    inline twolane::Lanes readTablePair (twolane::Lanes x) const noexcept
+    CELLARO_TUBE1_INLINE twolane::Lanes readTablePair (twolane::Lanes x) const noexcept
     {
         using twolane::Lanes;
         Lanes u = (twolane::splat ((double) offset) + x) * twolane::splat ((double) scale);
@@ -87,7 +87,16 @@ public:
     /** n samples (sample pairs) in place, as processMono (processStereo) on each. */
     void processSpanMono (double* x, int n) noexcept
     {
-        for (int i = 0; i < n; ++i)
+        // No sample depends on another: two at a time in the two lanes, branch-free.
+        int i = 0;
+        if (table != nullptr && lastIndex >= 1)
+            for (; i + 1 < n; i += 2)
+            {
+                const twolane::Lanes y = readTablePair (twolane::make (x[i], x[i + 1]));
+                x[i] = twolane::lane0 (y);
+                x[i + 1] = twolane::lane1 (y);
+            }
+        for (; i < n; ++i)
             readTable (x + i);
     }
     void processSpanStereo (double* l, double* r, int n) noexcept

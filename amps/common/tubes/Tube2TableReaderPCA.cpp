@@ -137,28 +137,39 @@ namespace
 // input and the state in one vector and leaves the next output and state in the same places.
 // Each lane takes the steps of evaluateCombinedPair's lane in the same order (AVX2 without
 // FMA: nothing is contracted), so the bits are those of the two-lane form.
+// The low half of a vector may read one reader and the high half another (two tubes of one
+// channel side by side); the stereo forms read one reader in both.
 struct WideLookup
 {
     __m256d offset, scale, last;
     __m128i indexLimit;
     const double* cells;
-    int columnStride;
+    const double* cellsHigh;
+    int columnStride, columnStrideHigh;
 };
+
+__attribute__ ((target ("avx2"), always_inline)) inline WideLookup
+makeWideLookup (const Tube2TableReaderPCA::WideTube& t, const Tube2TableReaderPCA::WideTube& h) noexcept
+{
+    WideLookup w;
+    w.offset =
+        _mm256_setr_pd ((double) t.xOffset, (double) t.yOffset, (double) h.xOffset, (double) h.yOffset);
+    w.scale = _mm256_setr_pd ((double) t.xScale, (double) t.yScale, (double) h.xScale, (double) h.yScale);
+    w.last = _mm256_setr_pd ((double) t.xLastIndex, (double) t.yLastIndex, (double) h.xLastIndex,
+                             (double) h.yLastIndex);
+    // The input index stops at the last cell; the state index is not limited (v <= yLastIndex).
+    w.indexLimit = _mm_setr_epi32 (t.xLastIndex - 1, 0x7fffffff, h.xLastIndex - 1, 0x7fffffff);
+    w.cells = t.cells;
+    w.columnStride = t.columnStride;
+    w.cellsHigh = h.cells;
+    w.columnStrideHigh = h.columnStride;
+    return w;
+}
 
 __attribute__ ((target ("avx2"), always_inline)) inline WideLookup
 makeWideLookup (const Tube2TableReaderPCA::WideTube& t) noexcept
 {
-    WideLookup w;
-    w.offset =
-        _mm256_setr_pd ((double) t.xOffset, (double) t.yOffset, (double) t.xOffset, (double) t.yOffset);
-    w.scale = _mm256_setr_pd ((double) t.xScale, (double) t.yScale, (double) t.xScale, (double) t.yScale);
-    w.last = _mm256_setr_pd ((double) t.xLastIndex, (double) t.yLastIndex, (double) t.xLastIndex,
-                             (double) t.yLastIndex);
-    // The input index stops at the last cell; the state index is not limited (v <= yLastIndex).
-    w.indexLimit = _mm_setr_epi32 (t.xLastIndex - 1, 0x7fffffff, t.xLastIndex - 1, 0x7fffffff);
-    w.cells = t.cells;
-    w.columnStride = t.columnStride;
-    return w;
+    return makeWideLookup (t, t);
 }
 
 // (l[0], l[1], r[0], r[1]) of the combined table.
@@ -195,13 +206,13 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256d wideStep (const 
     const int il = _mm_cvtsi128_si32 (ij), jl = _mm_extract_epi32 (ij, 1);
     const int ir = _mm_extract_epi32 (ij, 2), jr = _mm_extract_epi32 (ij, 3);
     const double* pl = t.cells + jl * t.columnStride + 2 * il;
-    const double* pr = t.cells + jr * t.columnStride + 2 * ir;
+    const double* pr = t.cellsHigh + jr * t.columnStrideHigh + 2 * ir;
     __m256d acc = zero;
     for (int k = 0; k < 4; ++k, pl += 2, pr += 2)
     {
         const __m256d w0 = _mm256_mul_pd (wx[k], gv), w1 = _mm256_mul_pd (wx[k], fv);
         const __m256d at0 = loadPairs (pl, pr);
-        const __m256d at1 = loadPairs (pl + t.columnStride, pr + t.columnStride);
+        const __m256d at1 = loadPairs (pl + t.columnStride, pr + t.columnStrideHigh);
         acc = _mm256_add_pd (acc, _mm256_add_pd (_mm256_mul_pd (w0, at0), _mm256_mul_pd (w1, at1)));
     }
     return acc;
@@ -270,6 +281,41 @@ __attribute__ ((target ("avx2"))) void wideSpans (const Tube2TableReaderPCA::Wid
     wideKeepState (sa, ta.state);
 }
 
+// Tubes of one channel two to a vector, (a output, a state, b output, b state): pairs of
+// them step side by side. An odd tube's partner is itself on a scratch input, never kept.
+template <int pairs>
+__attribute__ ((target ("avx2"))) void wideMonoSpans (const Tube2TableReaderPCA::WideTube* t,
+                                                      double* const* x, int count, int n) noexcept
+{
+    WideLookup w[pairs];
+    __m256d s[pairs];
+    double* in[2 * pairs];
+    double scratch[2] = { 0.0, 0.0 };
+    for (int p = 0; p < pairs; ++p)
+    {
+        const int hi = 2 * p + 1 < count ? 2 * p + 1 : 2 * p;
+        w[p] = makeWideLookup (t[2 * p], t[hi]);
+        s[p] = _mm256_setr_pd (0.0, *t[2 * p].state, 0.0, 2 * p + 1 < count ? *t[hi].state : 0.0);
+        in[2 * p] = x[2 * p];
+        in[2 * p + 1] = 2 * p + 1 < count ? x[hi] : nullptr;
+    }
+    for (int i = 0; i < n; ++i)
+        for (int p = 0; p < pairs; ++p)
+        {
+            double* const b = in[2 * p + 1] != nullptr ? in[2 * p + 1] + i : scratch;
+            s[p] = wideStep (w[p], wideInput (s[p], in[2 * p] + i, b));
+            wideOutput (s[p], in[2 * p] + i, b);
+        }
+    for (int p = 0; p < pairs; ++p)
+    {
+        double kept[2];
+        wideKeepState (s[p], kept);
+        *t[2 * p].state = kept[0];
+        if (2 * p + 1 < count)
+            *t[2 * p + 1].state = kept[1];
+    }
+}
+
 bool detectWideForms() noexcept
 {
     __builtin_cpu_init();
@@ -290,6 +336,26 @@ void Tube2TableReaderPCA::twoSpansStereoWide (Tube2TableReaderPCA& a, double* la
 {
     const WideTube wa = a.wideTube(), wb = b.wideTube();
     wideSpans (wa, la, ra, na, &wb, lb, rb, nb);
+}
+
+void Tube2TableReaderPCA::spansMonoWide (Tube2TableReaderPCA* const* t, double* const* x, int count,
+                                         int n) noexcept
+{
+    WideTube w[maxSpansTogether];
+    for (int k = 0; k < count; ++k)
+        w[k] = t[k]->wideTube();
+    switch ((count + 1) / 2)
+    {
+        case 1:
+            wideMonoSpans<1> (w, x, count, n);
+            break;
+        case 2:
+            wideMonoSpans<2> (w, x, count, n);
+            break;
+        default:
+            wideMonoSpans<3> (w, x, count, n);
+            break;
+    }
 }
 
 bool Tube2TableReaderPCA::hasWideForms() noexcept

@@ -134,34 +134,50 @@ public:
         state[1] = twolane::lane1 (s);
     }
 
-    /** a's span run over xa (na samples) and b's over xb (nb samples, na <= nb), the buffers
-        apart: while both have samples left, one loop takes a step of each, so the two tubes'
-        state recurrences overlap in the processor. Each tube takes the steps of its own span
-        run. */
-    static void processTwoSpansMono (Tube2TableReaderPCA& a, double* xa, int na, Tube2TableReaderPCA& b,
-                                     double* xb, int nb) noexcept
+    /** Tubes t[0 .. count - 1] (count 1 .. maxSpansTogether) over their own n-sample spans
+        x[0 .. count - 1], the buffers apart: one loop takes a step of each, so their state
+        recurrences overlap in the processor. Each tube takes the steps of its own span run. */
+    static void processSpansMono (Tube2TableReaderPCA* const* t, double* const* x, int count, int n) noexcept
     {
-        if (!a.readCombined || !b.readCombined)
+#if CELLARO_TUBE_WIDE_LOOKUP
+        if (wideForms && count <= maxSpansTogether && allReadCombined (t, count))
         {
-            a.processSpanMono (xa, na);
-            b.processSpanMono (xb, nb);
+            spansMonoWide (t, x, count, n);
             return;
         }
-        double sa = a.state[0], sb = b.state[0];
-        int i = 0;
-        for (; i < na; ++i)
+#endif
+        switch (count)
         {
-            a.evaluateCombined (xa + i, &sa);
-            b.evaluateCombined (xb + i, &sb);
+            case 1:
+                spansMono<1> (t, x, n);
+                break;
+            case 2:
+                spansMono<2> (t, x, n);
+                break;
+            case 3:
+                spansMono<3> (t, x, n);
+                break;
+            case 4:
+                spansMono<4> (t, x, n);
+                break;
+            case 5:
+                spansMono<5> (t, x, n);
+                break;
+            case 6:
+                spansMono<6> (t, x, n);
+                break;
+            default:
+                for (int k = 0; k < count; ++k)
+                    t[k]->processSpanMono (x[k], n);
+                break;
         }
-        for (; i < nb; ++i)
-            b.evaluateCombined (xb + i, &sb);
-        a.state[0] = sa;
-        b.state[0] = sb;
     }
+    static constexpr int maxSpansTogether = 6;
 
-    /** processTwoSpansMono on sample pairs: each tube's channels in two lanes, as its own
-        stereo span run. */
+    /** a's stereo span run over (la, ra) (na sample pairs) and b's over (lb, rb) (nb pairs,
+        na <= nb), the buffers apart: while both have samples left, one loop takes a step of
+        each, so the two tubes' state recurrences overlap; each tube's channels in two lanes,
+        as its own stereo span run. */
     static void processTwoSpansStereo (Tube2TableReaderPCA& a, double* la, double* ra, int na,
                                        Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept
     {
@@ -348,6 +364,34 @@ private:
         s = twolane::highs (accl, accr);
     }
 
+    static bool allReadCombined (Tube2TableReaderPCA* const* t, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            if (!t[k]->readCombined)
+                return false;
+        return true;
+    }
+
+    template <int count>
+    static inline void spansMono (Tube2TableReaderPCA* const* t, double* const* x, int n) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+            if (!t[k]->readCombined)
+            {
+                for (int m = 0; m < count; ++m)
+                    t[m]->processSpanMono (x[m], n);
+                return;
+            }
+        double s[count];
+        for (int k = 0; k < count; ++k)
+            s[k] = t[k]->state[0];
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < count; ++k)
+                t[k]->evaluateCombined (x[k] + i, &s[k]);
+        for (int k = 0; k < count; ++k)
+            t[k]->state[0] = s[k];
+    }
+
     void rebuildCombinedTable();
 
 #if CELLARO_TUBE_WIDE_LOOKUP
@@ -355,6 +399,8 @@ private:
     static const bool wideForms;
     /** The four-wide forms of the span runs; both readers read their combined tables. */
     static void spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept;
+    /** processSpansMono in the four-wide form: two tubes to a vector. */
+    static void spansMonoWide (Tube2TableReaderPCA* const* t, double* const* x, int count, int n) noexcept;
     static void twoSpansStereoWide (Tube2TableReaderPCA& a, double* la, double* ra, int na,
                                     Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept;
     WideTube wideTube() noexcept;

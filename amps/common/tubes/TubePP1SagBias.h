@@ -50,8 +50,25 @@ public:
     }
 
     /** n samples (sample pairs) in place, as processMono (processStereo) on each (the table
-        reader's span runs would leave out the envelope). */
-    void processSpanMono (double* x, int n) noexcept { samplebysample::spanMono (*this, x, n); }
+        reader's span runs would leave out the envelope). In mono the envelope's recurrence runs
+        over a chunk first, its peak and smoothed value in registers, and the pair's lookups,
+        which no later sample waits on, after it. */
+    void processSpanMono (double* x, int n) noexcept
+    {
+        double env[envelopeChunk];
+        double peak = peakLeft, smoothed = smoothedLeft;
+        for (int start = 0; start < n; start += envelopeChunk)
+        {
+            const int length = n - start < envelopeChunk ? n - start : envelopeChunk;
+            double* const c = x + start;
+            for (int i = 0; i < length; ++i)
+                env[i] = envelopeMono (c[i], peak, smoothed);
+            for (int i = 0; i < length; ++i)
+                c[i] = pair (c[i], env[i]);
+        }
+        peakLeft = peak;
+        smoothedLeft = smoothed;
+    }
     void processSpanStereo (double* l, double* r, int n) noexcept
     {
         samplebysample::spanStereo (*this, l, r, n);
@@ -85,6 +102,8 @@ private:
     static constexpr float envelopeCutoff = 10.0f;
     static constexpr float attackSeconds = 0.010f;
     static constexpr float releaseSeconds = 0.020f;
+
+    static constexpr int envelopeChunk = 64;
 
     static float smoothingFor (float rate, float seconds) noexcept;
 
@@ -120,7 +139,7 @@ private:
         envelopeFilter.processStereo (&envLeft, &envRight);
     }
 
-    inline double pair (double x, double env) const noexcept
+    CELLARO_TUBE1_INLINE double pair (double x, double env) const noexcept
     {
         const double shift = env + (double) gridOffset + (double) getBiasVoltage();
         if (table == nullptr || lastIndex < 1)

@@ -407,3 +407,64 @@ TEST (Tube2TableReaderPCA, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
         }
     }
 }
+
+// Tubes stepped together in one loop (two to a vector where the CPU has the four-wide form)
+// must each give the bits of their own span run: one to six tubes of different table sets,
+// spans of several lengths, edges, NaN and infinities included, at 1x and 8x rates.
+TEST (Tube2TableReaderPCA, TubesSteppedTogetherGiveTheBitsOfTheirOwnSpanRuns)
+{
+    const auto& tables = tubetables::TubeTables::get();
+    auto attach = [] (Tube2TableReaderPCA& r, const tubetables::PreampTableSet& set, float rate)
+    {
+        connectTable (r, set);
+        r.setSampleRate (rate);
+        r.update();
+        r.startBlock();
+    };
+
+    const int n = 400;
+    const auto& first = tables.preamp (0);
+    const double span = first.inputMax - first.inputMin;
+    const double specials[] = { std::nan (""), INFINITY, -INFINITY, first.inputMin, first.inputMax, 0.0 };
+    constexpr int most = Tube2TableReaderPCA::maxSpansTogether;
+    for (const float rate : { 48000.0f, 384000.0f })
+        for (int count = 1; count <= most; ++count)
+        {
+            Tube2TableReaderPCA together[most], alone[most];
+            std::vector<double> inTogether[most], inAlone[most];
+            for (int k = 0; k < count; ++k)
+            {
+                attach (together[k], tables.preamp (k % 3), rate);
+                attach (alone[k], tables.preamp (k % 3), rate);
+                inTogether[k].resize ((size_t) n);
+                for (int i = 0; i < n; ++i)
+                    inTogether[k][(size_t) i] =
+                        first.inputMin + span * (0.5 + 0.8 * std::sin (0.011 * (k + 1) * i + k));
+                for (int s = 0; s < 6; ++s)
+                    inTogether[k][(size_t) (50 * k + 7 * s)] = specials[s];
+                inAlone[k] = inTogether[k];
+            }
+            Tube2TableReaderPCA* tubes[most];
+            double* at[most];
+            int position = 0;
+            for (const int length : { 8, 3, 0, 1, 64, 8, 100 })
+            {
+                for (int k = 0; k < count; ++k)
+                {
+                    tubes[k] = &together[k];
+                    at[k] = inTogether[k].data() + position;
+                    alone[k].processSpanMono (inAlone[k].data() + position, length);
+                }
+                Tube2TableReaderPCA::processSpansMono (tubes, at, count, length);
+                position += length;
+            }
+            for (int k = 0; k < count; ++k)
+            {
+                for (int i = 0; i < position; ++i)
+                    ASSERT_EQ (
+                        std::memcmp (&inTogether[k][(size_t) i], &inAlone[k][(size_t) i], sizeof (double)), 0)
+                        << rate << " tubes " << count << " tube " << k << " sample " << i;
+                EXPECT_EQ (together[k].getState (0), alone[k].getState (0));
+            }
+        }
+}
