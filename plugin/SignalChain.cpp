@@ -447,6 +447,7 @@ void SignalChain::mixRightOutput (Block& b) noexcept
 
 void SignalChain::settleSilence (Block& b) noexcept
 {
-    silenceGate.process (b.buffer.getArrayOfWritePointers(), b.numOutputs, dryLeft.get(), dryRight.get(),
-                         b.numSamples);
+    // A mono input's right copy holds the left's samples: one scan tells.
+    silenceGate.process (b.buffer.getArrayOfWritePointers(), b.numOutputs, dryLeft.get(),
+                         b.stereo ? dryRight.get() : nullptr, b.numSamples);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Makes the output exact digital zero once its input has fallen silent, so that hosts that
 // suspend plug-ins on silent output can. The chain's tails (filters, tube models, the power
@@ -38,11 +39,13 @@ public:
         fade.setWet (true);
     }
 
-    /** output: the channels to gate in place; inputLeft, inputRight: the block's input. */
+    /** output: the channels to gate in place; inputLeft, inputRight: the block's input (right
+        null when the input is mono). */
     void process (float* const* output, int numChannels, const float* inputLeft, const float* inputRight,
                   int numSamples) noexcept
     {
-        if (isBelowThreshold (inputLeft, numSamples) && isBelowThreshold (inputRight, numSamples))
+        if (isBelowThreshold (inputLeft, numSamples)
+            && (inputRight == nullptr || isBelowThreshold (inputRight, numSamples)))
         {
             silentSamples += numSamples;
         }
@@ -54,6 +57,9 @@ public:
 
         if (silentSamples > idleLimit && fade.isFullyDry())
         {
+            // The fade's last gain is 0: without a NaN or an infinity the block is all zeros.
+            if (allBelow (output, numChannels, numSamples, std::numeric_limits<float>::infinity()))
+                return clear (output, numChannels, numSamples);
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < numSamples; ++i)
                     output[ch][i] *= 0.0f; // as the fade's last gain: a NaN stays a NaN
@@ -74,7 +80,7 @@ public:
 private:
     // Checked a run at a time, without a branch per sample, so the compiler vectorises it; a
     // loud block is still told from its first run. NaN counts as loud.
-    static bool isBelowThreshold (const float* x, int n) noexcept
+    static bool isBelowThreshold (const float* x, int n, float limit = threshold) noexcept
     {
         constexpr int run = 64;
         for (int start = 0; start < n; start += run)
@@ -82,21 +88,31 @@ private:
             const int end = std::min (n, start + run);
             int loud = 0;
             for (int i = start; i < end; ++i)
-                loud |= !(std::abs (x[i]) < threshold);
+                loud |= !(std::abs (x[i]) < limit);
             if (loud != 0)
                 return false;
         }
         return true;
     }
 
-    static void snapQuietBlock (float* const* channels, int numChannels, int numSamples) noexcept
+    static bool allBelow (float* const* channels, int numChannels, int numSamples, float limit) noexcept
     {
         for (int ch = 0; ch < numChannels; ++ch)
-            if (!isBelowThreshold (channels[ch], numSamples))
-                return;
+            if (!isBelowThreshold (channels[ch], numSamples, limit))
+                return false;
+        return true;
+    }
+
+    static void clear (float* const* channels, int numChannels, int numSamples) noexcept
+    {
         for (int ch = 0; ch < numChannels; ++ch)
-            for (int i = 0; i < numSamples; ++i)
-                channels[ch][i] = 0.0f;
+            std::fill (channels[ch], channels[ch] + numSamples, 0.0f);
+    }
+
+    static void snapQuietBlock (float* const* channels, int numChannels, int numSamples) noexcept
+    {
+        if (allBelow (channels, numChannels, numSamples, threshold))
+            clear (channels, numChannels, numSamples);
     }
 
     CounterFade fade; // wet: the gate's gain

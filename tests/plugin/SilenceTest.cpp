@@ -115,3 +115,40 @@ TEST (Silence, OneLoudSampleAnywhereInALongBlockCounts)
             EXPECT_EQ (out, std::vector<float> (block, 1.0e-6f)) << "the input did not open the gate";
         }
 }
+
+// Once closed, the gate gives +0 for every finite output sample (never -0), while a NaN or an
+// infinity stays non-finite and the rest of that block is scaled by 0 as before; a mono input
+// (no right channel) is told silent or loud from its left alone.
+TEST (Silence, ClosedGateZeroesFiniteOutputAndKeepsNonFiniteSamples)
+{
+    constexpr int rate = 1000, fade = 8, block = 100;
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float odd; // the value of sample 37 (the others are -0.25)
+        bool staysNonFinite;
+    };
+    for (const Case c : { Case{ -0.25f, false }, Case{ 3.0f, false }, Case{ inf, true }, Case{ nan, true } })
+    {
+        SCOPED_TRACE (c.odd);
+        SilenceGate gate;
+        gate.prepare (rate, fade);
+        std::vector<float> silent (block, 0.0f), out (block);
+        float* channels[] = { out.data() };
+        for (int i = 0; i < 12; ++i) // 1.2 s of silent mono input: the gate closes
+            gate.process (channels, 1, silent.data(), nullptr, block);
+
+        std::fill (out.begin(), out.end(), -0.25f);
+        out[37] = c.odd;
+        gate.process (channels, 1, silent.data(), nullptr, block);
+        EXPECT_EQ (std::isfinite (out[37]), !c.staysNonFinite);
+        EXPECT_EQ (out[0], 0.0f);
+        EXPECT_EQ (std::signbit (out[0]), c.staysNonFinite) << "-0.25 x 0 is -0, kept only beside a NaN";
+
+        std::vector<float> input (block, 0.0f);
+        input[99] = 0.5f;
+        std::fill (out.begin(), out.end(), 1.0e-6f);
+        gate.process (channels, 1, input.data(), nullptr, block);
+        EXPECT_EQ (out, std::vector<float> (block, 1.0e-6f)) << "the left input did not open the gate";
+    }
+}
