@@ -78,6 +78,17 @@ protected:
             eq.processSpanStereo (l, r, n);
     }
 
+    /** What every preamp runs last in a mono chunk: its DC blocker, the equaliser while on
+        (the switch read once per span, as eqRuns) and its send level. */
+    template <class Blocker, class Send>
+    inline void endMono (Blocker& dcBlocker, Send& sendLevel, double* c, int length, bool eqRuns) noexcept
+    {
+        this->highpassSpanMono (dcBlocker, c, length);
+        if (eqRuns)
+            eq.processSpanMono (c, length);
+        this->spanMono (sendLevel, c, length);
+    }
+
     template <class Stage>
     static void updateIf (std::uint32_t bits, std::uint32_t stageBit, Stage& stage)
     {

@@ -132,10 +132,7 @@ private:
                                   break;
                               default:
                                   spanMono (masterStage, c, length);
-                                  highpassSpanMono (dcBlocker, c, length);
-                                  if (eqRuns)
-                                      eq.processSpanMono (c, length);
-                                  spanMono (sendLevel, c, length);
+                                  endMono (dcBlocker, sendLevel, c, length, eqRuns);
                                   break;
                           }
                       });
