@@ -141,11 +141,15 @@ TEST_F (EditorDesktop, PadADragToTheRightLowersItsAxisAndPadBRaisesIt)
         auto& pad = editor().getPad (sideA);
         ASSERT_TRUE (pad.isVisible());
         // The pad places its handle when it paints; ask for the place it has now.
-        pad.updateHandlePosition();
-        const auto handle = pad.getHandleArea().withPosition (pad.getHandlePosition());
-        const auto start = xinput::screenPoint (pad, handle.getCentre());
-        ASSERT_TRUE (xinput::drag (start, start + juce::Point<int> (40, 0)));
-        ASSERT_TRUE (waitForChange (axis, 0.5f)) << (sideA ? "A" : "B");
+        const auto handleOnScreen = [&pad]
+        {
+            pad.updateHandlePosition();
+            const auto handle = pad.getHandleArea().withPosition (pad.getHandlePosition());
+            return xinput::screenPoint (pad, handle.getCentre());
+        };
+        ASSERT_TRUE (
+            xinput::dragUntil (handleOnScreen, { 40, 0 }, [&] { return instance.valueOf (axis) != 0.5f; }))
+            << (sideA ? "A" : "B");
         desktop::runFor (100);
         if (sideA)
             EXPECT_LT (instance.valueOf (axis), 0.5f);

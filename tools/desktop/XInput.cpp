@@ -145,6 +145,20 @@ bool drag (juce::Point<int> from, juce::Point<int> to, int steps, int button, co
     return run (args);
 }
 
+bool dragUntil (const std::function<juce::Point<int>()>& from, juce::Point<int> offset,
+                const std::function<bool()>& done, int attempts, int timeoutMs)
+{
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        const auto start = from();
+        if (!drag (start, start + offset))
+            return false;
+        if (runUntil (done, timeoutMs))
+            return true;
+    }
+    return false;
+}
+
 bool scroll (juce::Point<int> screen, int notches)
 {
     if (notches == 0)

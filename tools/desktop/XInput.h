@@ -31,6 +31,11 @@ bool doubleClickUntil (juce::Point<int> screen, const std::function<bool()>& don
 /** Presses at one point, moves to the other in steps, and releases there. */
 bool drag (juce::Point<int> from, juce::Point<int> to, int steps = 12, int button = 1,
            const juce::String& modifiers = {});
+/** Drags until done() holds, at most attempts times, each given up to timeoutMs; from() gives
+    each attempt's starting point afresh. On a loaded machine a press can land before the
+    window has settled where the test measured it, and the drag then moves nothing. */
+bool dragUntil (const std::function<juce::Point<int>()>& from, juce::Point<int> offset,
+                const std::function<bool()>& done, int attempts = 3, int timeoutMs = 10000);
 /** Wheel turns at a point: positive up, negative down. */
 bool scroll (juce::Point<int> screen, int notches);
 /** Keys in xdotool's names ("Return", "ctrl+z"), separated by blanks. */
