@@ -9,25 +9,22 @@
 class GEQPeak
 {
 public:
-    GEQPeak() = default;
-    virtual ~GEQPeak() = default;
+    void update();
+    void tick (double node, double* capacitorState, double* inductorState) noexcept;
+    void tickStereo (double nodeLeft, double nodeRight) noexcept;
+    void tickMono (double node) noexcept;
 
-    virtual void update();
-    virtual void tick (double node, double* capacitorState, double* inductorState) noexcept;
-    virtual void tickStereo (double nodeLeft, double nodeRight) noexcept;
-    virtual void tickMono (double node) noexcept;
+    double getCapacitorState0() const noexcept { return capacitorState0; }
+    double getCapacitorState1() const noexcept { return capacitorState1; }
+    double getInductorState0() const noexcept { return inductorState0; }
+    double getInductorState1() const noexcept { return inductorState1; }
 
-    virtual double getCapacitorState0() const noexcept { return capacitorState0; }
-    virtual double getCapacitorState1() const noexcept { return capacitorState1; }
-    virtual double getInductorState0() const noexcept { return inductorState0; }
-    virtual double getInductorState1() const noexcept { return inductorState1; }
-
-    virtual double getInputGainA() const noexcept { return gA - gA * k0; }
-    virtual double getCapacitorGainA() const noexcept { return k1 * gA; }
-    virtual double getInductorGainA() const noexcept { return k2 * gA; }
-    virtual double getInputGainB() const noexcept { return gB - gB * k0; }
-    virtual double getCapacitorGainB() const noexcept { return k1 * gB; }
-    virtual double getInductorGainB() const noexcept { return k2 * gB; }
+    double getInputGainA() const noexcept { return gA - gA * k0; }
+    double getCapacitorGainA() const noexcept { return k1 * gA; }
+    double getInductorGainA() const noexcept { return k2 * gA; }
+    double getInputGainB() const noexcept { return gB - gB * k0; }
+    double getCapacitorGainB() const noexcept { return k1 * gB; }
+    double getInductorGainB() const noexcept { return k2 * gB; }
 
     void setSampleRate (double hz) noexcept { fs = hz; }
     void setComponents (double r, double c, double l) noexcept
@@ -59,17 +56,35 @@ public:
         inductorState1 = inductor1;
     }
 
-    /** tick() on both channels at once: node, b (capacitor) and a (inductor) hold (left,
-        right), s is getSolver(); each lane takes tick()'s steps in its order. */
-    static inline void tickPair (const Solver& s, twolane::Lanes node, twolane::Lanes& b,
-                                 twolane::Lanes& a) noexcept
+    /** A Solver per lane: lane 0's values and lane 1's (the same band twice, or two bands). */
+    struct SolverLanes
     {
-        using twolane::splat;
-        const twolane::Lanes v = ((b * splat (s.k1) + node * splat (s.k0)) + a * splat (s.k2)) * splat (s.p3)
-                                 + (a * splat (s.p2) + b * splat (s.p1));
-        const twolane::Lanes w = (v * splat (s.c) - splat (s.h) * b) + splat (s.h) * a;
-        b = splat (s.capacitorStep) * (v - w) - b;
-        a = a - splat (s.inductorStep) * w;
+        twolane::Lanes k0, k1, k2, p1, p2, p3, c, h, capacitorStep, inductorStep;
+    };
+    static SolverLanes pack (const Solver& lane0, const Solver& lane1) noexcept
+    {
+        using twolane::make;
+        return { make (lane0.k0, lane1.k0),
+                 make (lane0.k1, lane1.k1),
+                 make (lane0.k2, lane1.k2),
+                 make (lane0.p1, lane1.p1),
+                 make (lane0.p2, lane1.p2),
+                 make (lane0.p3, lane1.p3),
+                 make (lane0.c, lane1.c),
+                 make (lane0.h, lane1.h),
+                 make (lane0.capacitorStep, lane1.capacitorStep),
+                 make (lane0.inductorStep, lane1.inductorStep) };
+    }
+
+    /** tick() in two lanes at once: node, b (capacitor) and a (inductor) hold a value per
+        lane, s the lanes' solvers; each lane takes tick()'s steps in its order. */
+    static inline void tickLanes (const SolverLanes& s, twolane::Lanes node, twolane::Lanes& b,
+                                  twolane::Lanes& a) noexcept
+    {
+        const twolane::Lanes v = ((b * s.k1 + node * s.k0) + a * s.k2) * s.p3 + (a * s.p2 + b * s.p1);
+        const twolane::Lanes w = (v * s.c - s.h * b) + s.h * a;
+        b = s.capacitorStep * (v - w) - b;
+        a = a - s.inductorStep * w;
     }
 
     /** tick() with the solver's values, for one channel. */

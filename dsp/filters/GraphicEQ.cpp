@@ -85,4 +85,20 @@ void GraphicEQ::update()
         capacitorDiff[i] = capacitorGainA[i] - capacitorGainB[i];
         inductorDiff[i] = inductorGainA[i] - inductorGainB[i];
     }
+
+    using twolane::make;
+    auto& m = monoLanes;
+    m.capacitorGain0 = make (capacitorGainA[0], capacitorDiff[0]);
+    m.inductorGain0 = make (inductorGainA[0], inductorDiff[0]);
+    m.capacitorGainA12 = make (capacitorGainA[1], capacitorGainA[2]);
+    m.inductorGainA12 = make (inductorGainA[1], inductorGainA[2]);
+    m.capacitorDiff12 = make (capacitorDiff[1], capacitorDiff[2]);
+    m.inductorDiff12 = make (inductorDiff[1], inductorDiff[2]);
+    m.capacitorGainA34 = make (capacitorGainA[3], capacitorGainA[4]);
+    m.inductorGainA34 = make (inductorGainA[3], inductorGainA[4]);
+    m.capacitorDiff34 = make (capacitorDiff[3], capacitorDiff[4]);
+    m.inductorDiff34 = make (inductorDiff[3], inductorDiff[4]);
+    m.solver0 = GEQPeak::pack (bands[0].getSolver(), bands[0].getSolver());
+    m.solver12 = GEQPeak::pack (bands[1].getSolver(), bands[2].getSolver());
+    m.solver34 = GEQPeak::pack (bands[3].getSolver(), bands[4].getSolver());
 }

@@ -76,11 +76,12 @@ public:
     {
         using twolane::Lanes;
         using twolane::splat;
-        GEQPeak::Solver solver[numBands];
+        GEQPeak::SolverLanes solver[numBands];
         Lanes b[numBands], a[numBands];
         for (int k = 0; k < numBands; ++k)
         {
-            solver[k] = bands[k].getSolver();
+            const auto bandSolver = bands[k].getSolver();
+            solver[k] = GEQPeak::pack (bandSolver, bandSolver);
             b[k] = twolane::make (bands[k].getCapacitorState0(), bands[k].getCapacitorState1());
             a[k] = twolane::make (bands[k].getInductorState0(), bands[k].getInductorState1());
         }
@@ -94,7 +95,7 @@ public:
                 node = node + (splat (capacitorGainA[k]) * b[k] + splat (inductorGainA[k]) * a[k]);
             }
             for (int k = 0; k < numBands; ++k)
-                GEQPeak::tickPair (solver[k], node, b[k], a[k]);
+                GEQPeak::tickLanes (solver[k], node, b[k], a[k]);
             const Lanes out = y * splat (outputGain);
             left[i] = twolane::lane0 (out);
             right[i] = twolane::lane1 (out);
@@ -104,32 +105,49 @@ public:
                                 twolane::lane1 (a[k]));
     }
 
-    /** n samples in place, as processMono on each; the band states stay in registers. */
+    /** n samples in place, as processMono on each; the band states stay in registers. The
+        five band ticks are independent, so they run in two lanes: band 0 alone (its state in
+        both lanes), bands 1 and 2, bands 3 and 4. The node and the output are summed as one
+        pair, band after band in processMono's order. */
     void processSpanMono (double* samples, int n) noexcept
     {
-        GEQPeak::Solver solver[numBands];
-        double b[numBands], a[numBands];
-        for (int k = 0; k < numBands; ++k)
-        {
-            solver[k] = bands[k].getSolver();
-            b[k] = bands[k].getCapacitorState0();
-            a[k] = bands[k].getInductorState0();
-        }
+        using twolane::Lanes;
+        using twolane::make;
+        using twolane::splat;
+        const MonoLanes& m = monoLanes;
+        Lanes b0 = splat (bands[0].getCapacitorState0()), a0 = splat (bands[0].getInductorState0());
+        Lanes b12 = make (bands[1].getCapacitorState0(), bands[2].getCapacitorState0());
+        Lanes a12 = make (bands[1].getInductorState0(), bands[2].getInductorState0());
+        Lanes b34 = make (bands[3].getCapacitorState0(), bands[4].getCapacitorState0());
+        Lanes a34 = make (bands[3].getInductorState0(), bands[4].getInductorState0());
         for (int i = 0; i < n; ++i)
         {
-            const double in = inputGain * samples[i];
-            double y = in, node = in;
-            for (int k = 0; k < numBands; ++k)
-            {
-                y += capacitorDiff[k] * b[k] + inductorDiff[k] * a[k];
-                node += capacitorGainA[k] * b[k] + inductorGainA[k] * a[k];
-            }
-            for (int k = 0; k < numBands; ++k)
-                GEQPeak::tickWith (solver[k], node, b[k], a[k]);
-            samples[i] = y * outputGain;
+            // (node, y): band 0's lanes give its two terms directly.
+            Lanes sum = splat (inputGain * samples[i]);
+            sum = sum + (m.capacitorGain0 * b0 + m.inductorGain0 * a0);
+            const Lanes node12 = m.capacitorGainA12 * b12 + m.inductorGainA12 * a12;
+            const Lanes out12 = m.capacitorDiff12 * b12 + m.inductorDiff12 * a12;
+            sum = sum + twolane::lows (node12, out12);
+            sum = sum + twolane::highs (node12, out12);
+            const Lanes node34 = m.capacitorGainA34 * b34 + m.inductorGainA34 * a34;
+            const Lanes out34 = m.capacitorDiff34 * b34 + m.inductorDiff34 * a34;
+            sum = sum + twolane::lows (node34, out34);
+            sum = sum + twolane::highs (node34, out34);
+            const Lanes node = twolane::both0 (sum);
+            GEQPeak::tickLanes (m.solver0, node, b0, a0);
+            GEQPeak::tickLanes (m.solver12, node, b12, a12);
+            GEQPeak::tickLanes (m.solver34, node, b34, a34);
+            samples[i] = twolane::lane1 (sum) * outputGain;
         }
-        for (int k = 0; k < numBands; ++k)
-            bands[k].setStates (b[k], bands[k].getCapacitorState1(), a[k], bands[k].getInductorState1());
+        const auto keep = [this] (int k, double capacitor, double inductor) {
+            bands[k].setStates (capacitor, bands[k].getCapacitorState1(), inductor,
+                                bands[k].getInductorState1());
+        };
+        keep (0, twolane::lane0 (b0), twolane::lane0 (a0));
+        keep (1, twolane::lane0 (b12), twolane::lane0 (a12));
+        keep (2, twolane::lane1 (b12), twolane::lane1 (a12));
+        keep (3, twolane::lane0 (b34), twolane::lane0 (a34));
+        keep (4, twolane::lane1 (b34), twolane::lane1 (a34));
     }
 
 private:
@@ -146,4 +164,15 @@ private:
     double capacitorDiff[numBands]{}, inductorDiff[numBands]{};
     float levels[numBands]{ 0.5f, 0.5f, 0.5f, 0.5f, 0.5f };
     GEQPeak bands[numBands];
+
+    // processSpanMono's constants in its lanes, made by update(): band 0's gains as (node,
+    // output) pairs, the other bands' by pair of bands.
+    struct MonoLanes
+    {
+        twolane::Lanes capacitorGain0, inductorGain0;
+        twolane::Lanes capacitorGainA12, inductorGainA12, capacitorDiff12, inductorDiff12;
+        twolane::Lanes capacitorGainA34, inductorGainA34, capacitorDiff34, inductorDiff34;
+        GEQPeak::SolverLanes solver0, solver12, solver34;
+    };
+    MonoLanes monoLanes{};
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace
 {
@@ -112,4 +113,45 @@ TEST (GraphicEQ, StereoChannelsAreIndependent)
     expectStereoMatchesMono (
         stereo, left, right, 2000, [&] (int) { return noise (rng); },
         [&] (int n) { return n < 1000 ? 0.0 : std::sin (0.1 * n); });
+}
+
+TEST (GraphicEQ, SpansGiveThePerSampleBits)
+{
+    // Every band away from the middle, so that each lane of the spans carries its own band;
+    // span lengths 1 to 17 over several thousand samples.
+    const float levels[GraphicEQ::numBands] = { 0.758f, 0.484f, 0.285f, 0.509f, 0.683f };
+    auto setUp = [&]
+    {
+        auto eq = makeEQ();
+        for (int band = 0; band < GraphicEQ::numBands; ++band)
+            eq.setBandLevel (band, levels[band]);
+        eq.update();
+        return eq;
+    };
+    auto left = setUp(), right = setUp(), mono = setUp(), stereo = setUp();
+    std::mt19937 rng (7);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    for (int length = 1, n = 0; n < 3000; n += length, length = length % 17 + 1)
+    {
+        std::vector<double> l, r, expectedL, expectedR;
+        for (int i = 0; i < length; ++i)
+        {
+            double x = noise (rng), y = noise (rng);
+            l.push_back (x);
+            r.push_back (y);
+            left.processMono (&x);
+            right.processMono (&y);
+            expectedL.push_back (x);
+            expectedR.push_back (y);
+        }
+        auto m = l;
+        mono.processSpanMono (m.data(), length);
+        stereo.processSpanStereo (l.data(), r.data(), length);
+        for (size_t i = 0; i < (size_t) length; ++i)
+        {
+            ASSERT_EQ (m[i], expectedL[i]) << "mono, sample " << n + (int) i;
+            ASSERT_EQ (l[i], expectedL[i]) << "stereo left, sample " << n + (int) i;
+            ASSERT_EQ (r[i], expectedR[i]) << "stereo right, sample " << n + (int) i;
+        }
+    }
 }
