@@ -328,9 +328,9 @@ inline SeriesStage<N, RoundToFloat> seriesStage (const double* set, History<N>& 
 //
 // The loops are built without GCC's straight-line vectoriser: it packs the histories into
 // vector registers, which puts shuffles on every recurrence and, measured, takes most of the
-// overlap away.
+// overlap away. Unrolled, the history shifts become register renames instead of copies.
 #if defined(__GNUC__) && !defined(__clang__)
-#define CELLARO_SZ_SERIES_LOOP __attribute__ ((optimize ("no-tree-slp-vectorize")))
+#define CELLARO_SZ_SERIES_LOOP __attribute__ ((optimize ("no-tree-slp-vectorize", "unroll-loops")))
 #else
 #define CELLARO_SZ_SERIES_LOOP
 #endif
