@@ -71,6 +71,17 @@ struct RunsSpans<Member,
 {
 };
 
+/** Whether a member is a direct-form filter that can run in one loop with its neighbours in
+    series (seriesReady, seriesStage). */
+template <typename Member, typename = void>
+struct RunsInSeries : std::false_type
+{
+};
+template <typename Member>
+struct RunsInSeries<Member, std::void_t<decltype (std::declval<Member&>().seriesStage())>> : std::true_type
+{
+};
+
 /** The right channel's state becomes the left one's (after both ran the same input). */
 template <typename Member>
 inline void copyLeftToRight (Member& m) noexcept

@@ -2,6 +2,7 @@
 
 #include "amps/common/ChainMembers.h"
 #include "amps/common/SampleBySampleSpans.h"
+#include "amps/common/filters/SZBase.h"
 #include "dsp/common/UpdateRequests.h"
 #include "dsp/filters/OnePole.h"
 #include "dsp/framework/FxModuleBase.h"
@@ -251,6 +252,20 @@ protected:
             m.processSpanStereo (l, r, n);
         else
             samplebysample::spanStereo (m, l, r, n);
+    }
+    /** Consecutive members over n samples, as spanMono of each in turn: in one loop when all
+        are direct-form filters ready for it (no ramp running), so that their recurrences
+        overlap; else one after the other. */
+    template <class... Member>
+    static inline void seriesSpanMono (double* x, int n, Member&... m) noexcept
+    {
+        if constexpr ((chainmember::RunsInSeries<Member>::value && ...))
+            if ((m.seriesReady() && ...))
+            {
+                sz::directFormISeriesSpanMono (x, n, m.seriesStage()...);
+                return;
+            }
+        (spanMono (m, x, n), ...);
     }
     /** Two stateful members a and b over n samples, a before b with other members between
         them: in chunks of tubeChunk, b one chunk behind a, so that each chunk of a runs in one

@@ -147,8 +147,7 @@ private:
 
     inline void membersMono (double* x, int n) noexcept
     {
-        Frame::spanMono (outputStage, x, n);
-        Frame::spanMono (prePhaseInverter, x, n);
+        Frame::seriesSpanMono (x, n, outputStage, prePhaseInverter);
         double* const y = this->branchLeft;
         for (int i = 0; i < n; ++i)
             y[i] = x[i];
@@ -171,8 +170,7 @@ private:
     /** betweenTransformersStereo on one channel. */
     inline void betweenTransformersMono (double* x, double* y, int n) noexcept
     {
-        Frame::spanMono (presenceStage, y, n);
-        Frame::spanMono (postPresence, y, n);
+        Frame::seriesSpanMono (y, n, presenceStage, postPresence);
         for (int i = 0; i < n; ++i)
             x[i] -= y[i];
         Frame::spanMono (mainTube, x, n);

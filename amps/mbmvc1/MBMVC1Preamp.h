@@ -91,9 +91,7 @@ private:
                           switch (tube)
                           {
                               case 0:
-                                  spanMono (toneStack, c, length);
-                                  spanMono (gainStage, c, length);
-                                  spanMono (preSecondTube, c, length);
+                                  seriesSpanMono (c, length, toneStack, gainStage, preSecondTube);
                                   break;
                               case 1:
                                   spanMono (postSecondTube, c, length);
@@ -101,8 +99,7 @@ private:
                                       c[i] *= tube3InputScale;
                                   break;
                               case 2:
-                                  spanMono (masterStage, c, length);
-                                  spanMono (preFourthTube, c, length);
+                                  seriesSpanMono (c, length, masterStage, preFourthTube);
                                   break;
                               default:
                                   spanMono (postFourthTube, c, length);

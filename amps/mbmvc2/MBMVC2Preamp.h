@@ -101,17 +101,13 @@ private:
                           switch (tube)
                           {
                               case 0:
-                                  spanMono (gainStage, c, length);
-                                  spanMono (preSecondTube, c, length);
+                                  seriesSpanMono (c, length, gainStage, preSecondTube);
                                   break;
                               case 1:
-                                  spanMono (toneStack, c, length);
-                                  spanMono (postToneStack, c, length);
-                                  spanMono (preThirdTube, c, length);
+                                  seriesSpanMono (c, length, toneStack, postToneStack, preThirdTube);
                                   break;
                               case 2:
-                                  spanMono (postThirdTube, c, length);
-                                  spanMono (preFourthTube, c, length);
+                                  seriesSpanMono (c, length, postThirdTube, preFourthTube);
                                   break;
                               default:
                                   spanMono (masterStage, c, length);

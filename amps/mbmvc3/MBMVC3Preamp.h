@@ -106,20 +106,16 @@ private:
                           switch (tube)
                           {
                               case 0:
-                                  spanMono (toneStack, c, length);
-                                  spanMono (postToneStack, c, length);
-                                  spanMono (preSecondTube, c, length);
+                                  seriesSpanMono (c, length, toneStack, postToneStack, preSecondTube);
                                   break;
                               case 1:
                                   for (int i = 0; i < length; ++i)
                                       y[start + i] = c[i];
                                   spanMono (postSecondTube, y + start, length);
-                                  spanMono (gainStage, c, length);
-                                  spanMono (preThirdTube, c, length);
+                                  seriesSpanMono (c, length, gainStage, preThirdTube);
                                   break;
                               case 2:
-                                  spanMono (postThirdTube, c, length);
-                                  spanMono (preFourthTube, c, length);
+                                  seriesSpanMono (c, length, postThirdTube, preFourthTube);
                                   break;
                               case 3:
                                   spanMono (postFourthTube, c, length);
@@ -127,8 +123,7 @@ private:
                                       c[i] = (y[start + i] + c[i]) * branchMix;
                                   break;
                               case 4:
-                                  spanMono (postFifthTube, c, length);
-                                  spanMono (preSixthTube, c, length);
+                                  seriesSpanMono (c, length, postFifthTube, preSixthTube);
                                   break;
                               default:
                                   spanMono (masterStage, c, length);

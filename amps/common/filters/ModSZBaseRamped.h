@@ -120,6 +120,11 @@ public:
             sz::directFormISpanStereo<N, true> (current, this->left, this->right, l + i, r + i, n - i);
     }
 
+    /** The filter as a stage of a series span, ready once its ramp has settled (the span
+        then runs as the settled part of processSpanMono). */
+    bool seriesReady() const noexcept { return counter >= rampLength; }
+    sz::SeriesStage<N, true> seriesStage() noexcept { return sz::seriesStage<N, true> (current, this->left); }
+
     /** a_k (k = 1..N) and b_k (k = 0..N) in use now, and of the target. */
     double getA (int k) const noexcept { return current[k - 1]; }
     double getB (int k) const noexcept { return current[N + k]; }
@@ -206,6 +211,7 @@ public:
     }
 
     // Its own span runs: the direct-form ones it inherits compute a different form.
+    void seriesStage() = delete;
     void processSpanMono (double* x, int n) noexcept { samplebysample::spanMono<SZRampedTII> (*this, x, n); }
     void processSpanStereo (double* l, double* r, int n) noexcept
     {

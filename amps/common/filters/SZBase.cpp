@@ -112,43 +112,11 @@ int crossfadeLengthForRate (double rate) noexcept
 }
 
 #if CELLARO_FUSED_FORMS
-namespace
-{
-    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline double fusedMultiplyAdd (double a, double b,
-                                                                                         double c) noexcept
-    {
-        return __builtin_fma (a, b, c);
-    }
-    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline double
-    fusedNegatedMultiplyAdd (double a, double b, double c) noexcept
-    {
-        return __builtin_fma (-a, b, c);
-    }
-    using twolane::fusedMultiplyAdd;
-    using twolane::fusedNegatedMultiplyAdd;
-
-    /** One direct-form-I sample in the fused form, with the coefficient layout of
-        analogToDigital: the input terms, then the output terms, the latest output last. */
-    template <int N, class Value, class Hist>
-    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline Value fusedStep (const Value* set, Hist& h,
-                                                                                 Value in) noexcept
-    {
-        const Value* a = set;
-        const Value* b = set + N;
-        Value sum = b[0] * in;
-        for (int k = 0; k < N; ++k)
-            sum = fusedMultiplyAdd (b[k + 1], h.x[k], sum);
-        for (int k = N - 1; k >= 0; --k)
-            sum = fusedNegatedMultiplyAdd (a[k], h.y[k], sum);
-        pushHistory<N> (h, in, sum);
-        return sum;
-    }
-} // namespace
 
 template <int N>
 CELLARO_FUSED_TARGET double directFormIFused (const double* set, History<N>& h, double in) noexcept
 {
-    return fusedStep<N> (set, h, in);
+    return fused::step<N> (set, h, in);
 }
 
 template <int N, bool roundToFloat>
@@ -158,7 +126,7 @@ CELLARO_FUSED_TARGET void directFormISpanMonoFused (const double* set, History<N
     History<N> h = history;
     for (int i = 0; i < n; ++i)
     {
-        const double y = fusedStep<N> (set, h, x[i]);
+        const double y = fused::step<N> (set, h, x[i]);
         x[i] = roundToFloat ? (double) (float) y : y;
     }
     history = h;
@@ -174,7 +142,7 @@ CELLARO_FUSED_TARGET void directFormISpanStereoFused (const double* set, History
     PairHistory<N> h = PairHistory<N>::from (left, right);
     for (int i = 0; i < n; ++i)
     {
-        twolane::Lanes y = fusedStep<N> (c, h, twolane::make (l[i], r[i]));
+        twolane::Lanes y = fused::step<N> (c, h, twolane::make (l[i], r[i]));
         if constexpr (roundToFloat)
             y = twolane::roundToFloat (y);
         l[i] = twolane::lane0 (y);

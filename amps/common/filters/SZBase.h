@@ -130,6 +130,47 @@ CELLARO_FUSED_TARGET void directFormISpanMonoFused (const double* set, History<N
 template <int N, bool roundToFloat>
 CELLARO_FUSED_TARGET void directFormISpanStereoFused (const double* set, History<N>& left, History<N>& right,
                                                       double* l, double* r, int n) noexcept;
+
+namespace fused
+{
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline double multiplyAdd (double a, double b,
+                                                                                    double c) noexcept
+    {
+        return __builtin_fma (a, b, c);
+    }
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline double negatedMultiplyAdd (double a, double b,
+                                                                                           double c) noexcept
+    {
+        return __builtin_fma (-a, b, c);
+    }
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline twolane::Lanes
+    multiplyAdd (twolane::Lanes a, twolane::Lanes b, twolane::Lanes c) noexcept
+    {
+        return twolane::fusedMultiplyAdd (a, b, c);
+    }
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline twolane::Lanes
+    negatedMultiplyAdd (twolane::Lanes a, twolane::Lanes b, twolane::Lanes c) noexcept
+    {
+        return twolane::fusedNegatedMultiplyAdd (a, b, c);
+    }
+
+    /** One direct-form-I sample in the fused form, with the coefficient layout of
+        analogToDigital: the input terms, then the output terms, the latest output last. */
+    template <int N, class Value, class Hist>
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline Value step (const Value* set, Hist& h,
+                                                                            Value in) noexcept
+    {
+        const Value* a = set;
+        const Value* b = set + N;
+        Value sum = b[0] * in;
+        for (int k = 0; k < N; ++k)
+            sum = multiplyAdd (b[k + 1], h.x[k], sum);
+        for (int k = N - 1; k >= 0; --k)
+            sum = negatedMultiplyAdd (a[k], h.y[k], sum);
+        pushHistory<N> (h, in, sum);
+        return sum;
+    }
+} // namespace fused
 #endif
 
 /** One sample in the reference, fused or plain form, as the switches say. */
@@ -243,6 +284,110 @@ inline void directFormISpanStereo (const double* set, History<N>& left, History<
 #endif
     else
         directFormISpanStereoAs<N, roundToFloat, false> (set, left, right, l, r, n);
+}
+
+/** One filter of a series span (directFormISeriesSpanMono): its coefficient set and, while
+    the span runs, a copy of its history; roundToFloat narrows each output to float precision
+    as the ramped filters do. */
+template <int N, bool RoundToFloat>
+struct SeriesStage
+{
+    const double* set;
+    History<N>* home;
+    History<N> h;
+
+    template <bool Guarded>
+    CELLARO_SZ_INLINE double stepAs (double in) noexcept
+    {
+        const double y = directFormIAs<N, Guarded> (set, h, in);
+        return RoundToFloat ? (double) (float) y : y;
+    }
+#if CELLARO_FUSED_FORMS
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline double stepFused (double in) noexcept
+    {
+        const double y = fused::step<N> (set, h, in);
+        return RoundToFloat ? (double) (float) y : y;
+    }
+#endif
+    CELLARO_SZ_INLINE void store() const noexcept
+    {
+        *home = h;
+    }
+};
+
+template <int N, bool RoundToFloat>
+inline SeriesStage<N, RoundToFloat> seriesStage (const double* set, History<N>& history) noexcept
+{
+    return { set, &history, history };
+}
+
+// Filters in series run sample by sample in one loop: each one's recurrence waits only on
+// its own previous output, so the processor overlaps them, where one span per filter would
+// wait on each recurrence in turn. The stages arrive by value so that their histories stay
+// in registers.
+//
+// The loops are built without GCC's straight-line vectoriser: it packs the histories into
+// vector registers, which puts shuffles on every recurrence and, measured, takes most of the
+// overlap away. Unrolled, the history shifts become register renames instead of copies.
+#if defined(__GNUC__) && !defined(__clang__)
+#define CELLARO_SZ_SERIES_LOOP __attribute__ ((optimize ("no-tree-slp-vectorize", "unroll-loops")))
+#else
+#define CELLARO_SZ_SERIES_LOOP
+#endif
+
+template <bool Guarded, class... Stage>
+CELLARO_SZ_INLINE void seriesLoopAs (double* x, int n, Stage... stages) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        double v = x[i];
+        ((v = stages.template stepAs<Guarded> (v)), ...);
+        x[i] = v;
+    }
+    (stages.store(), ...);
+}
+
+template <bool Guarded, class... Stage>
+CELLARO_SZ_SERIES_LOOP void directFormISeriesSpanMonoAs (double* x, int n, const Stage&... stages) noexcept
+{
+    seriesLoopAs<Guarded> (x, n, stages...);
+}
+
+#if CELLARO_FUSED_FORMS
+template <class... Stage>
+CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline void seriesLoopFused (double* x, int n,
+                                                                                  Stage... stages) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        double v = x[i];
+        ((v = stages.stepFused (v)), ...);
+        x[i] = v;
+    }
+    (stages.store(), ...);
+}
+
+template <class... Stage>
+CELLARO_FUSED_TARGET CELLARO_SZ_SERIES_LOOP void
+directFormISeriesSpanMonoFused (double* x, int n, const Stage&... stages) noexcept
+{
+    seriesLoopFused (x, n, stages...);
+}
+#endif
+
+/** Runs filters in series over n samples in place, as directFormISpanMono of each stage one
+    after the other, in the reference, fused or plain form as the switches say. */
+template <class... Stage>
+inline void directFormISeriesSpanMono (double* x, int n, const Stage&... stages) noexcept
+{
+    if (guarded())
+        directFormISeriesSpanMonoAs<true> (x, n, stages...);
+#if CELLARO_FUSED_FORMS
+    else if (fusedarithmetic::isOn())
+        directFormISeriesSpanMonoFused (x, n, stages...);
+#endif
+    else
+        directFormISeriesSpanMonoAs<false> (x, n, stages...);
 }
 
 /** One transposed-direct-form-II sample (no guard); s holds the N states. */

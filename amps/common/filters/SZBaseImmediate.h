@@ -50,6 +50,10 @@ public:
         sz::directFormISpanStereo<N, false> (set, this->left, this->right, l, r, n);
     }
 
+    /** The filter as a stage of a series span: its coefficients hold still, so always ready. */
+    bool seriesReady() const noexcept { return true; }
+    sz::SeriesStage<N, false> seriesStage() noexcept { return sz::seriesStage<N, false> (set, this->left); }
+
     /** a_k for k = 1..N. */
     double getA (int k) const noexcept { return set[k - 1]; }
     /** b_k for k = 0..N. */

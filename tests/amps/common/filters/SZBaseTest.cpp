@@ -1,3 +1,4 @@
+#include "amps/common/ChainMembers.h"
 #include "amps/common/filters/ModSZBaseRamped.h"
 #include "amps/common/filters/SZBaseCrossfaded.h"
 #include "amps/common/filters/SZBaseImmediate.h"
@@ -512,4 +513,66 @@ TEST (SZBase, FusedFormsFollowThePlainOnesAndAgreeWithEachOther)
                 FAIL() << c.name;
         }
     }
+}
+
+// Filters in series in one loop give the bits of their spans one after the other, in every
+// arithmetic, and keep their histories for the next span; a ramped filter joins only once
+// its ramp has settled, and the transposed forms never.
+TEST (SZBase, SeriesSpanMatchesTheSpansOneAfterTheOther)
+{
+    static_assert (chainmember::RunsInSeries<ModSZBase3y>::value
+                   && chainmember::RunsInSeries<SZBase1s>::value);
+    static_assert (!chainmember::RunsInSeries<ModSZBase2yTII>::value
+                   && !chainmember::RunsInSeries<SZBase2>::value);
+    struct Case
+    {
+        const char* name;
+        bool reference, fused;
+    };
+    const auto cases = responseCases();
+    constexpr int n = 300;
+    std::mt19937 rng (5);
+    std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    std::vector<double> x (2 * n, 0.0);
+    for (int i = 0; i < n; ++i)
+        x[(size_t) i] = noise (rng);
+    for (const auto& c : { Case{ "plain", false, false }, Case{ "fused", false, true },
+                           Case{ "reference arithmetic", true, true } })
+    {
+        SCOPED_TRACE (c.name);
+        referencearithmetic::set (c.reference);
+        fusedarithmetic::setAllowed (c.fused);
+        ModSZBase3y ramped[2];
+        SZBase1s first[2];
+        ModSZBase4y ramped4[2];
+        SZBase2s second[2];
+        for (int k = 0; k < 2; ++k)
+        {
+            configure (ramped[k], cases[3].rate, cases[3].den, cases[3].num);
+            configure (first[k], cases[3].rate, cases[0].den, cases[0].num);
+            configure (ramped4[k], cases[3].rate, cases[5].den, cases[5].num);
+            configure (second[k], cases[3].rate, cases[2].den, cases[2].num);
+        }
+        ASSERT_TRUE (ramped[1].seriesReady() && first[1].seriesReady());
+        auto apart = x, together = x;
+        for (int start = 0; start < 2 * n; start += n)
+        {
+            ramped[0].processSpanMono (apart.data() + start, n);
+            first[0].processSpanMono (apart.data() + start, n);
+            second[0].processSpanMono (apart.data() + start, n);
+            ramped4[0].processSpanMono (apart.data() + start, n);
+            first[0].processSpanMono (apart.data() + start, n);
+            sz::directFormISeriesSpanMono (together.data() + start, n, ramped[1].seriesStage(),
+                                           first[1].seriesStage(), second[1].seriesStage());
+            sz::directFormISeriesSpanMono (together.data() + start, n, ramped4[1].seriesStage(),
+                                           first[1].seriesStage());
+        }
+        EXPECT_EQ (apart, together);
+
+        ramped[1].setAnalogCoefficients (cases[4].den.data(), cases[4].num.data());
+        ramped[1].startCoefficientRamp();
+        EXPECT_FALSE (ramped[1].seriesReady()) << "ramp running";
+    }
+    referencearithmetic::set (false);
+    fusedarithmetic::setAllowed (true);
 }
