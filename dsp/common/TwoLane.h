@@ -2,6 +2,8 @@
 
 #include "dsp/common/FusedArithmetic.h"
 
+#include <cmath>
+
 // Two doubles worked on together: the left and right channel of a stereo path (or two
 // values of one channel that take the same steps). Every operation is the plain IEEE
 // operation on each lane, in the order written, so a two-lane run gives the bits of two
@@ -94,6 +96,17 @@ inline Lanes selectEqual (Lanes a, Lanes b, Lanes ifEqual, Lanes otherwise) noex
     const __m128d m = _mm_cmpeq_pd (a.v, b.v);
     return { _mm_or_pd (_mm_and_pd (m, ifEqual.v), _mm_andnot_pd (m, otherwise.v)) };
 }
+/** Per lane a < b ? ifLess : otherwise (NaN gives otherwise). */
+inline Lanes selectLess (Lanes a, Lanes b, Lanes ifLess, Lanes otherwise) noexcept
+{
+    const __m128d m = _mm_cmplt_pd (a.v, b.v);
+    return { _mm_or_pd (_mm_and_pd (m, ifLess.v), _mm_andnot_pd (m, otherwise.v)) };
+}
+/** Per lane the magnitude (sign bit cleared), as std::abs. */
+inline Lanes abs (Lanes a) noexcept
+{
+    return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) };
+}
 /** Each lane rounded to float precision and back, as (double) (float) x. */
 inline Lanes roundToFloat (Lanes a) noexcept
 {
@@ -176,6 +189,14 @@ inline Lanes lessOr (Lanes x, Lanes y) noexcept
 inline Lanes selectEqual (Lanes x, Lanes y, Lanes ifEqual, Lanes otherwise) noexcept
 {
     return { x.a == y.a ? ifEqual.a : otherwise.a, x.b == y.b ? ifEqual.b : otherwise.b };
+}
+inline Lanes selectLess (Lanes x, Lanes y, Lanes ifLess, Lanes otherwise) noexcept
+{
+    return { x.a < y.a ? ifLess.a : otherwise.a, x.b < y.b ? ifLess.b : otherwise.b };
+}
+inline Lanes abs (Lanes x) noexcept
+{
+    return { std::abs (x.a), std::abs (x.b) };
 }
 inline Lanes roundToFloat (Lanes x) noexcept
 {
