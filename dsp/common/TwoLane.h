@@ -112,6 +112,16 @@ inline Lanes roundToFloat (Lanes a) noexcept
 {
     return { _mm_cvtps_pd (_mm_cvtpd_ps (a.v)) };
 }
+/** Each lane truncated towards zero, as (double) (int) x; they must lie in the int range. */
+inline Lanes truncated (Lanes a) noexcept
+{
+    return { _mm_cvtepi32_pd (_mm_cvttpd_epi32 (a.v)) };
+}
+/** (double) p[0] and (double) p[1] in the two lanes. */
+inline Lanes loadFloats (const float* p) noexcept
+{
+    return { _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p)))) };
+}
 /** Both lanes truncated towards zero; they must lie in the int range. */
 inline void truncate (Lanes a, int& i0, int& i1) noexcept
 {
@@ -201,6 +211,14 @@ inline Lanes abs (Lanes x) noexcept
 inline Lanes roundToFloat (Lanes x) noexcept
 {
     return { (double) (float) x.a, (double) (float) x.b };
+}
+inline Lanes truncated (Lanes x) noexcept
+{
+    return { (double) (int) x.a, (double) (int) x.b };
+}
+inline Lanes loadFloats (const float* p) noexcept
+{
+    return { (double) p[0], (double) p[1] };
 }
 inline void truncate (Lanes x, int& i0, int& i1) noexcept
 {
