@@ -2,6 +2,8 @@
 
 #include "dsp/common/FusedArithmetic.h"
 
+#include <cmath>
+
 // Two doubles worked on together: the left and right channel of a stereo path (or two
 // values of one channel that take the same steps). Every operation is the plain IEEE
 // operation on each lane, in the order written, so a two-lane run gives the bits of two
@@ -94,10 +96,31 @@ inline Lanes selectEqual (Lanes a, Lanes b, Lanes ifEqual, Lanes otherwise) noex
     const __m128d m = _mm_cmpeq_pd (a.v, b.v);
     return { _mm_or_pd (_mm_and_pd (m, ifEqual.v), _mm_andnot_pd (m, otherwise.v)) };
 }
+/** Per lane a < b ? ifLess : otherwise (NaN gives otherwise). */
+inline Lanes selectLess (Lanes a, Lanes b, Lanes ifLess, Lanes otherwise) noexcept
+{
+    const __m128d m = _mm_cmplt_pd (a.v, b.v);
+    return { _mm_or_pd (_mm_and_pd (m, ifLess.v), _mm_andnot_pd (m, otherwise.v)) };
+}
+/** Per lane the magnitude (sign bit cleared), as std::abs. */
+inline Lanes abs (Lanes a) noexcept
+{
+    return { _mm_andnot_pd (_mm_set1_pd (-0.0), a.v) };
+}
 /** Each lane rounded to float precision and back, as (double) (float) x. */
 inline Lanes roundToFloat (Lanes a) noexcept
 {
     return { _mm_cvtps_pd (_mm_cvtpd_ps (a.v)) };
+}
+/** Each lane truncated towards zero, as (double) (int) x; they must lie in the int range. */
+inline Lanes truncated (Lanes a) noexcept
+{
+    return { _mm_cvtepi32_pd (_mm_cvttpd_epi32 (a.v)) };
+}
+/** (double) p[0] and (double) p[1] in the two lanes. */
+inline Lanes loadFloats (const float* p) noexcept
+{
+    return { _mm_cvtps_pd (_mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (p)))) };
 }
 /** Both lanes truncated towards zero; they must lie in the int range. */
 inline void truncate (Lanes a, int& i0, int& i1) noexcept
@@ -177,9 +200,25 @@ inline Lanes selectEqual (Lanes x, Lanes y, Lanes ifEqual, Lanes otherwise) noex
 {
     return { x.a == y.a ? ifEqual.a : otherwise.a, x.b == y.b ? ifEqual.b : otherwise.b };
 }
+inline Lanes selectLess (Lanes x, Lanes y, Lanes ifLess, Lanes otherwise) noexcept
+{
+    return { x.a < y.a ? ifLess.a : otherwise.a, x.b < y.b ? ifLess.b : otherwise.b };
+}
+inline Lanes abs (Lanes x) noexcept
+{
+    return { std::abs (x.a), std::abs (x.b) };
+}
 inline Lanes roundToFloat (Lanes x) noexcept
 {
     return { (double) (float) x.a, (double) (float) x.b };
+}
+inline Lanes truncated (Lanes x) noexcept
+{
+    return { (double) (int) x.a, (double) (int) x.b };
+}
+inline Lanes loadFloats (const float* p) noexcept
+{
+    return { (double) p[0], (double) p[1] };
 }
 inline void truncate (Lanes x, int& i0, int& i1) noexcept
 {

@@ -147,6 +147,28 @@ public:
     /** False once a non-finite input has reached the integrators; the owner clears them. */
     bool hasFiniteState() const noexcept { return std::isfinite (stateLeft) && std::isfinite (stateRight); }
 
+    /** Coefficients and states as plain values, for span runs that hold them in registers:
+        they step with lowpassStepOf and hand the states back with setStates. */
+    struct Values
+    {
+        double g, G, left, right;
+    };
+    Values getValues() const noexcept { return { g, G, stateLeft, stateRight }; }
+    void setStates (double left, double right) noexcept
+    {
+        stateLeft = left;
+        stateRight = right;
+    }
+
+    /** The low-pass step on given coefficients and state: one value (double) or two lanes. */
+    template <class Value>
+    static Value lowpassStepOf (Value u, Value& s, Value g, Value G) noexcept
+    {
+        const Value v = (u * g + s) * G;
+        s = (u - v) * g + v;
+        return v;
+    }
+
 protected:
     OnePoleZdf()
     {
@@ -155,12 +177,7 @@ protected:
     }
 
     // Returns the low-pass output v; the high-pass output is u - v.
-    double lowpassStep (double u, double& s) const noexcept
-    {
-        const double v = (u * g + s) * G;
-        s = (u - v) * g + v;
-        return v;
-    }
+    double lowpassStep (double u, double& s) const noexcept { return lowpassStepOf (u, s, g, G); }
 
     double stateLeft = 0.0, stateRight = 0.0;
 

@@ -74,13 +74,16 @@ public:
         Lanes u = (twolane::splat ((double) offset) + x) * twolane::splat ((double) scale);
         u = twolane::lessOr (twolane::greaterOr (u, twolane::splat (0.0)),
                              twolane::splat ((double) lastIndex));
+        // The lower point, held below the last one, found and weighed in the lanes; each
+        // lane's two points read in one load.
+        const Lanes lower =
+            twolane::lessOr (twolane::truncated (u), twolane::splat ((double) (lastIndex - 1)));
         int i0 = 0, i1 = 0;
-        twolane::truncate (u, i0, i1);
-        i0 = i0 < lastIndex - 1 ? i0 : lastIndex - 1;
-        i1 = i1 < lastIndex - 1 ? i1 : lastIndex - 1;
-        const Lanes f = u - twolane::make ((double) i0, (double) i1);
-        const Lanes lo = twolane::make ((double) table[i0], (double) table[i1]);
-        const Lanes hi = twolane::make ((double) table[i0 + 1], (double) table[i1 + 1]);
+        twolane::truncate (lower, i0, i1);
+        const Lanes f = u - lower;
+        const Lanes points0 = twolane::loadFloats (table + i0), points1 = twolane::loadFloats (table + i1);
+        const Lanes lo = twolane::lows (points0, points1);
+        const Lanes hi = twolane::highs (points0, points1);
         return lo * (twolane::splat (1.0) - f) + hi * f;
     }
 

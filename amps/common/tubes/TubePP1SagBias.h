@@ -6,6 +6,13 @@
 
 #include <cmath>
 
+// The steps handed to the span loop: inlined, so the envelope's states stay in registers.
+#if defined(__GNUC__)
+#define CELLARO_PP1_STEP __attribute__ ((always_inline))
+#else
+#define CELLARO_PP1_STEP
+#endif
+
 // A push-pull pair of power tubes on one transfer curve (the table), with an adjustable bias
 // and supply sag: a peak envelope of the drive (10 ms attack, 20 ms release, smoothed once
 // more at 10 Hz) shifts both tubes' operating points, so loud playing compresses. The first
@@ -50,28 +57,70 @@ public:
     }
 
     /** n samples (sample pairs) in place, as processMono (processStereo) on each (the table
-        reader's span runs would leave out the envelope). In mono the envelope's recurrence runs
-        over a chunk first, its peak and smoothed value in registers, and the pair's lookups,
-        which no later sample waits on, after it. */
+        reader's span runs would leave out the envelope). The envelope's states and the
+        filter's coefficients stay in registers. */
     void processSpanMono (double* x, int n) noexcept
     {
-        double env[envelopeChunk];
-        double peak = peakLeft, smoothed = smoothedLeft;
-        for (int start = 0; start < n; start += envelopeChunk)
+        if (table == nullptr || lastIndex < 1)
         {
-            const int length = n - start < envelopeChunk ? n - start : envelopeChunk;
-            double* const c = x + start;
-            for (int i = 0; i < length; ++i)
-                env[i] = envelopeMono (c[i], peak, smoothed);
-            for (int i = 0; i < length; ++i)
-                c[i] = pair (c[i], env[i]);
+            samplebysample::spanMono (*this, x, n);
+            return;
         }
+        double env[envelopeSlots];
+        const OnePoleZdf::Values f = envelopeFilter.getValues();
+        double peak = peakLeft, smoothed = smoothedLeft, s = f.left;
+        const double shift0 = (double) gridOffset, shift1 = (double) getBiasVoltage();
+        pipelined (
+            n,
+            [&] (int i, int slot) CELLARO_PP1_STEP
+            {
+                follow (envelopeInput (x[i]), peak, smoothed);
+                env[slot] = OnePoleZdf::lowpassStepOf (smoothed, s, f.g, f.G);
+            },
+            [&] (int i, int slot) CELLARO_PP1_STEP { x[i] = tablePair (x[i], env[slot] + shift0 + shift1); });
         peakLeft = peak;
         smoothedLeft = smoothed;
+        envelopeFilter.setStates (s, f.right);
     }
     void processSpanStereo (double* l, double* r, int n) noexcept
     {
-        samplebysample::spanStereo (*this, l, r, n);
+        if (table == nullptr || lastIndex < 1)
+        {
+            samplebysample::spanStereo (*this, l, r, n);
+            return;
+        }
+        using twolane::Lanes;
+        // Both channels' envelopes side by side in two lanes, as envelopeStereo on each.
+        double env[2 * envelopeSlots];
+        const OnePoleZdf::Values f = envelopeFilter.getValues();
+        const Lanes sagLanes = twolane::splat ((double) sag), limit = twolane::splat ((double) sagLimit);
+        const Lanes releaseLanes = twolane::splat ((double) release),
+                    attackLanes = twolane::splat ((double) attack);
+        const Lanes g = twolane::splat (f.g), G = twolane::splat (f.G);
+        Lanes peak = twolane::make (peakLeft, peakRight),
+              smoothed = twolane::make (smoothedLeft, smoothedRight);
+        Lanes s = twolane::make (f.left, f.right);
+        const double shift0 = (double) gridOffset, shift1 = (double) getBiasVoltage();
+        pipelined (
+            n,
+            [&] (int i, int slot) CELLARO_PP1_STEP
+            {
+                const Lanes m = twolane::abs (sagLanes * twolane::make (l[i], r[i]));
+                const Lanes c = twolane::selectLess (m, limit, twolane::roundToFloat (m), limit);
+                peak = twolane::greaterOr (c, peak - releaseLanes * peak);
+                smoothed = (peak - smoothed) * attackLanes + smoothed;
+                twolane::store (env + 2 * slot, OnePoleZdf::lowpassStepOf (smoothed, s, g, G));
+            },
+            [&] (int i, int slot) CELLARO_PP1_STEP
+            {
+                l[i] = tablePair (l[i], env[2 * slot] + shift0 + shift1);
+                r[i] = tablePair (r[i], env[2 * slot + 1] + shift0 + shift1);
+            });
+        peakLeft = twolane::lane0 (peak);
+        peakRight = twolane::lane1 (peak);
+        smoothedLeft = twolane::lane0 (smoothed);
+        smoothedRight = twolane::lane1 (smoothed);
+        envelopeFilter.setStates (twolane::lane0 (s), twolane::lane1 (s));
     }
 
     /** The two tubes driven separately (a and b); each returns its own table value. */
@@ -103,7 +152,9 @@ private:
     static constexpr float attackSeconds = 0.010f;
     static constexpr float releaseSeconds = 0.020f;
 
-    static constexpr int envelopeChunk = 64;
+    static constexpr int envelopeLead = 8;
+    static constexpr int envelopeSlots = 2 * envelopeLead;
+    static constexpr int envelopeSlotMask = envelopeSlots - 1;
 
     static float smoothingFor (float rate, float seconds) noexcept;
 
@@ -149,9 +200,34 @@ private:
             readTable (&b);
             return a - b;
         }
-        // Both tubes of the pair read side by side.
+        return tablePair (x, shift);
+    }
+
+    /** The pair on a set table: both tubes read side by side. */
+    CELLARO_TUBE1_INLINE double tablePair (double x, double shift) const noexcept
+    {
         const twolane::Lanes ab = readTablePair (twolane::make (x + shift, shift - x));
         return twolane::lane0 (ab) - twolane::lane1 (ab);
+    }
+
+    /** n samples, the envelope (envelope (i, slot) for sample i) running envelopeLead samples
+        ahead of the pair lookups (pair (i, slot)) in one loop: the lookups, which no later
+        sample waits on, fill the latency of the envelope's recurrence even in short spans.
+        Slots index a ring of envelope values. */
+    template <class Envelope, class Pair>
+    CELLARO_TUBE1_INLINE static void pipelined (int n, Envelope&& envelope, Pair&& pair) noexcept
+    {
+        const int lead = n < envelopeLead ? n : envelopeLead;
+        for (int i = 0; i < lead; ++i)
+            envelope (i, i);
+        int i = 0;
+        for (; i + envelopeLead < n; ++i)
+        {
+            envelope (i + envelopeLead, (i + envelopeLead) & envelopeSlotMask);
+            pair (i, i & envelopeSlotMask);
+        }
+        for (; i < n; ++i)
+            pair (i, i & envelopeSlotMask);
     }
 
     float sag = 0.0f;

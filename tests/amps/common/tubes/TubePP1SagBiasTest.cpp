@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -177,4 +180,57 @@ TEST (TubePP1SagBias, PairFormsDriveEachTubeSeparately)
     pair.processPairStereo (&aL, &aR, &bL, &bR);
     EXPECT_NEAR (aR, curveAt (2.0 + restGrid + 40.0), volts);
     EXPECT_NEAR (bR, curveAt (4.0 + restGrid + 40.0), volts);
+}
+
+TEST (TubePP1SagBias, SpansGiveThePerSampleBitsAtEveryLength)
+{
+    auto setUp = [] (TubePP1SagBias& p)
+    {
+        prepare (p, 44100.0f, 3);
+        p.setSag (0.8f);
+        p.setBias (0.4f);
+        p.setGridOffset (-49.5f);
+    };
+    auto input = [] (int n, double scale)
+    {
+        if (n == 37)
+            return std::numeric_limits<double>::quiet_NaN();
+        return scale * std::sin (0.021 * n) + (n % 50 == 0 ? 900.0 : 0.0);
+    };
+    // Lengths below, at and around the envelope's lead, and one span after another.
+    for (int length : { 1, 3, 7, 8, 9, 16, 17, 32, 61, 200 })
+    {
+        TubePP1SagBias span, perSample;
+        setUp (span);
+        setUp (perSample);
+        std::vector<double> l (300), r (300), expectedL (300), expectedR (300);
+        for (int i = 0; i < 300; ++i)
+        {
+            l[i] = expectedL[i] = input (i, 120.0);
+            r[i] = expectedR[i] = input (i + 11, 60.0);
+        }
+        TubePP1SagBias stereoSpan, stereoPerSample;
+        setUp (stereoSpan);
+        setUp (stereoPerSample);
+        std::vector<double> mono = l, expectedMono = l;
+        for (int start = 0; start < 300; start += length)
+        {
+            const int n = std::min (length, 300 - start);
+            span.processSpanMono (mono.data() + start, n);
+            stereoSpan.processSpanStereo (l.data() + start, r.data() + start, n);
+            for (int i = start; i < start + n; ++i)
+            {
+                perSample.processMono (&expectedMono[i]);
+                stereoPerSample.processStereo (&expectedL[i], &expectedR[i]);
+            }
+        }
+        for (int i = 0; i < 300; ++i)
+        {
+            ASSERT_EQ (std::memcmp (&mono[i], &expectedMono[i], sizeof (double)), 0) << length << " " << i;
+            ASSERT_EQ (std::memcmp (&l[i], &expectedL[i], sizeof (double)), 0) << length << " " << i;
+            ASSERT_EQ (std::memcmp (&r[i], &expectedR[i], sizeof (double)), 0) << length << " " << i;
+        }
+        EXPECT_EQ (span.getPeak (0), perSample.getPeak (0));
+        EXPECT_EQ (stereoSpan.getPeak (1), stereoPerSample.getPeak (1));
+    }
 }
