@@ -212,10 +212,14 @@ public:
 
     /** Oversampled samples a chain runs per pass. */
     static constexpr int spanLength = 256;
-    // Chunk of a staggered pair run (staggeredChunks).
+    // Chunk of a staggered pair run (staggeredChunks), and the shorter chunk it takes on short
+    // spans, so that the two members still overlap for most of a 64-sample block.
     static constexpr int tubeChunk = 32;
-    // Chunk of a tube line's wavefront (tubeLineMono).
+    static constexpr int shortTubeChunk = 16;
+    // Chunk of a tube line's wavefront (tubeLineMono), and the shorter chunk it takes on
+    // short spans, so that a 64-sample block still has a chunk for each of six tubes.
     static constexpr int lineChunk = 16;
+    static constexpr int shortLineChunk = 8;
 
 protected:
     /** Any thread: the stages named by bits are recomputed at the next block start. */
@@ -268,21 +272,23 @@ protected:
         (spanMono (m, x, n), ...);
     }
     /** Two stateful members a and b over n samples, a before b with other members between
-        them: in chunks of tubeChunk, b one chunk behind a, so that each chunk of a runs in one
-        loop with the previous chunk of b (both(aStart, aLength, bStart, bLength)), and the
-        members between run on a's chunk after it (between(start, length)). Every member sees
-        the same inputs in the same order as one member after another over the whole span;
-        the two state recurrences overlap in the processor. */
+        them: in chunks (tubeChunk, or shortTubeChunk on short spans), b one chunk behind a,
+        so that each chunk of a runs in one loop with the previous chunk of b
+        (both(aStart, aLength, bStart, bLength)), and the members between run on a's chunk
+        after it (between(start, length)). Every member sees the same inputs in the same
+        order as one member after another over the whole span; the two state recurrences
+        overlap in the processor. */
     template <class RunA, class RunBoth, class RunBetween, class RunB>
     static inline void staggeredChunks (int n, RunA&& a, RunBoth&& both, RunBetween&& between,
                                         RunB&& b) noexcept
     {
-        int bStart = 0, bLength = n < tubeChunk ? n : tubeChunk;
+        const int chunk = n < 4 * tubeChunk ? shortTubeChunk : tubeChunk;
+        int bStart = 0, bLength = n < chunk ? n : chunk;
         a (0, bLength);
         between (0, bLength);
-        for (int aStart = bLength; aStart < n; aStart += tubeChunk)
+        for (int aStart = bLength; aStart < n; aStart += chunk)
         {
-            const int aLength = n - aStart < tubeChunk ? n - aStart : tubeChunk;
+            const int aLength = n - aStart < chunk ? n - aStart : chunk;
             both (aStart, aLength, bStart, bLength);
             between (aStart, aLength);
             bStart = aStart;
@@ -304,8 +310,9 @@ protected:
         static_assert (K >= 1 && K <= Tube2TableReaderPCA::maxSpansTogether);
         if (n <= 0)
             return;
-        const int chunks = (n + lineChunk - 1) / lineChunk;
-        const int lastLength = n - (chunks - 1) * lineChunk;
+        const int chunk = n < 2 * K * lineChunk ? shortLineChunk : lineChunk;
+        const int chunks = (n + chunk - 1) / chunk;
+        const int lastLength = n - (chunks - 1) * chunk;
         for (int step = 0; step < chunks + K - 1; ++step)
         {
             // Tube j runs chunk step - j: the first active tube has the latest chunk, the
@@ -318,21 +325,20 @@ protected:
             for (int j = first; j <= last; ++j, ++count)
             {
                 active[count] = t[j];
-                at[count] = x + (step - j) * lineChunk;
+                at[count] = x + (step - j) * chunk;
             }
-            const int firstLength = step - first == chunks - 1 ? lastLength : lineChunk;
+            const int firstLength = step - first == chunks - 1 ? lastLength : chunk;
             Tube2TableReaderPCA::processSpansMono (active, at, count, firstLength);
-            if (firstLength < lineChunk && count > 1)
+            if (firstLength < chunk && count > 1)
             {
                 for (int k = 1; k < count; ++k)
                     at[k] += firstLength;
-                Tube2TableReaderPCA::processSpansMono (active + 1, at + 1, count - 1,
-                                                       lineChunk - firstLength);
+                Tube2TableReaderPCA::processSpansMono (active + 1, at + 1, count - 1, chunk - firstLength);
             }
             for (int j = first; j <= last; ++j)
             {
                 const int c = step - j;
-                between (j, c * lineChunk, c == chunks - 1 ? lastLength : lineChunk);
+                between (j, c * chunk, c == chunks - 1 ? lastLength : chunk);
             }
         }
     }

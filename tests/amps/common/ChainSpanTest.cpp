@@ -206,6 +206,53 @@ void checkLanes (int factorIndex)
     EXPECT_EQ (0, std::memcmp (sr.data(), mr.data(), mr.size() * sizeof (double)));
 }
 
+/** The same input in host blocks of the given lengths, in turn, through one path. */
+template <class Model>
+Render inBlocks (bool stereo, std::initializer_list<int> lengths, int factorIndex)
+{
+    chaintest::ModelChain<Model> c (hostRate, factorIndex, driven());
+    Render r = input();
+    for (int start = 0, k = 0; start < length; ++k)
+    {
+        const int n = std::min (lengths.begin()[(size_t) k % lengths.size()], length - start);
+        if (stereo)
+            c.processStereo (r.left.data() + start, r.right.data() + start, n);
+        else
+            c.processMono (r.left.data() + start, n);
+        start += n;
+    }
+    return r;
+}
+
+/** Short blocks run the tube lines and the staggered pairs in shorter chunks than long ones;
+    every member still sees the same inputs in the same order, so the bits are the same. */
+template <class Model>
+void checkShortBlocks (int factorIndex)
+{
+    juce::ScopedNoDenormals noDenormals;
+    for (const bool stereo : { false, true })
+    {
+        const Render longBlocks = inBlocks<Model> (stereo, { blockSize }, factorIndex);
+        const Render shortBlocks = inBlocks<Model> (stereo, { 64, 17, 64, 100, 32 }, factorIndex);
+        EXPECT_TRUE (sameBits (longBlocks.left, shortBlocks.left)) << (stereo ? "stereo" : "mono");
+        if (stereo)
+        {
+            EXPECT_TRUE (sameBits (longBlocks.right, shortBlocks.right));
+        }
+    }
+}
+
+TEST_P (ChainSpanTest, ShortBlocksGiveTheBitsOfLongOnes)
+{
+    const Case c = GetParam();
+    if (c.model == 0)
+        checkShortBlocks<MBMVC1Model> (c.factorIndex);
+    else if (c.model == 1)
+        checkShortBlocks<MBMVC2Model> (c.factorIndex);
+    else
+        checkShortBlocks<MBMVC3Model> (c.factorIndex);
+}
+
 TEST_P (ChainSpanTest, StereoChannelsGiveTheBitsOfTheMonoPath)
 {
     const Case c = GetParam();
