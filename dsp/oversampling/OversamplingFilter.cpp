@@ -300,10 +300,13 @@ namespace
 
 // One channel's cascade as a wavefront: at step t section m takes sample t - m, so the seven
 // sections' steps are independent of each other and run side by side in two four-wide
-// vectors (sections 0-3 and 4-6, the last lane idle with zero coefficients), their states in
-// registers. Each lane takes exactly the steps of the sample-by-sample cascade, so the
-// output has the same bits; only the first and last six steps, where the wavefront fills
-// and empties, run section by section.
+// vectors, their states in registers. The even sections share one vector (0, 2, 4, 6) and the
+// odd ones the other (1, 3, 5 and an idle lane with zero coefficients), so the odd sections
+// take the even ones' outputs lane for lane, and only the even sections' inputs need a shift
+// across lanes: one of the two hand-overs per step is free, which shortens the step's chain
+// of latencies. Each lane takes exactly the steps of the sample-by-sample cascade, so the
+// output has the same bits; only the first and last six steps, where the wavefront fills and
+// empties, run section by section.
 CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& h, double* x, int n) noexcept
 {
     static_assert (numSections == 7, "the wavefront holds seven sections in two vectors");
@@ -327,61 +330,65 @@ CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& h, double* x,
     for (int t = 0; t < fill; ++t)
         fusedEdgeStep (c, local, pending, x, n, t);
 
-    // Coefficients and states by lane: sections 0-3, then 4-6 and an idle lane.
+    // Coefficients and states by lane: section k in lane k / 2 of the even (k even) or the
+    // odd vector.
     alignas (32) double lane[7][8] = {};
     for (int k = 0; k < numSections; ++k)
     {
         const Section& sk = c.sections[k];
-        lane[0][k] = sk.b0;
-        lane[1][k] = sk.b1;
-        lane[2][k] = sk.b2;
-        lane[3][k] = sk.a1;
-        lane[4][k] = sk.a2;
-        lane[5][k] = local.s1[k];
-        lane[6][k] = local.s2[k];
+        const int at = (k % 2) * 4 + k / 2;
+        lane[0][at] = sk.b0;
+        lane[1][at] = sk.b1;
+        lane[2][at] = sk.b2;
+        lane[3][at] = sk.a1;
+        lane[4][at] = sk.a2;
+        lane[5][at] = local.s1[k];
+        lane[6][at] = local.s2[k];
     }
-    const __m256d b0a = _mm256_load_pd (lane[0]), b0b = _mm256_load_pd (lane[0] + 4);
-    const __m256d b1a = _mm256_load_pd (lane[1]), b1b = _mm256_load_pd (lane[1] + 4);
-    const __m256d b2a = _mm256_load_pd (lane[2]), b2b = _mm256_load_pd (lane[2] + 4);
-    const __m256d a1a = _mm256_load_pd (lane[3]), a1b = _mm256_load_pd (lane[3] + 4);
-    const __m256d a2a = _mm256_load_pd (lane[4]), a2b = _mm256_load_pd (lane[4] + 4);
-    __m256d s1a = _mm256_load_pd (lane[5]), s1b = _mm256_load_pd (lane[5] + 4);
-    __m256d s2a = _mm256_load_pd (lane[6]), s2b = _mm256_load_pd (lane[6] + 4);
-    // Inputs of sections 0-3 and 4-6 at step fill: sample fill and the pending outputs.
-    __m256d va = _mm256_setr_pd (x[fill], pending[1], pending[2], pending[3]);
-    __m256d vb = _mm256_setr_pd (pending[4], pending[5], pending[6], 0.0);
+    const __m256d b0e = _mm256_load_pd (lane[0]), b0o = _mm256_load_pd (lane[0] + 4);
+    const __m256d b1e = _mm256_load_pd (lane[1]), b1o = _mm256_load_pd (lane[1] + 4);
+    const __m256d b2e = _mm256_load_pd (lane[2]), b2o = _mm256_load_pd (lane[2] + 4);
+    const __m256d a1e = _mm256_load_pd (lane[3]), a1o = _mm256_load_pd (lane[3] + 4);
+    const __m256d a2e = _mm256_load_pd (lane[4]), a2o = _mm256_load_pd (lane[4] + 4);
+    __m256d s1e = _mm256_load_pd (lane[5]), s1o = _mm256_load_pd (lane[5] + 4);
+    __m256d s2e = _mm256_load_pd (lane[6]), s2o = _mm256_load_pd (lane[6] + 4);
+    // Inputs at step fill: sample fill for section 0, the pending outputs for the others.
+    __m256d ve = _mm256_setr_pd (x[fill], pending[2], pending[4], pending[6]);
+    __m256d vo = _mm256_setr_pd (pending[1], pending[3], pending[5], 0.0);
 
     for (int t = fill; t < n; ++t)
     {
-        const __m256d ya = _mm256_fmadd_pd (b0a, va, s1a);
-        const __m256d yb = _mm256_fmadd_pd (b0b, vb, s1b);
-        s1a = _mm256_fnmadd_pd (a1a, ya, _mm256_fmadd_pd (b1a, va, s2a));
-        s1b = _mm256_fnmadd_pd (a1b, yb, _mm256_fmadd_pd (b1b, vb, s2b));
-        s2a = _mm256_fnmadd_pd (a2a, ya, _mm256_mul_pd (b2a, va));
-        s2b = _mm256_fnmadd_pd (a2b, yb, _mm256_mul_pd (b2b, vb));
-        // Section 6's output (lane 2 of the second vector) is sample t - 6 done.
-        x[t - fill] = _mm_cvtsd_f64 (_mm256_extractf128_pd (yb, 1));
-        // Every output moves one section on: (next input, ya0, ya1, ya2), (ya3, yb0, yb1, yb2).
+        const __m256d ye = _mm256_fmadd_pd (b0e, ve, s1e);
+        const __m256d yo = _mm256_fmadd_pd (b0o, vo, s1o);
+        s1e = _mm256_fnmadd_pd (a1e, ye, _mm256_fmadd_pd (b1e, ve, s2e));
+        s1o = _mm256_fnmadd_pd (a1o, yo, _mm256_fmadd_pd (b1o, vo, s2o));
+        s2e = _mm256_fnmadd_pd (a2e, ye, _mm256_mul_pd (b2e, ve));
+        s2o = _mm256_fnmadd_pd (a2o, yo, _mm256_mul_pd (b2o, vo));
+        // Section 6's output (lane 3 of the even vector) is sample t - 6 done.
+        _mm_storeh_pd (x + t - fill, _mm256_extractf128_pd (ye, 1));
+        // Every output moves one section on: the odd sections take (ye0, ye1, ye2), the even
+        // ones (next input, yo0, yo1, yo2).
         const __m256d next = _mm256_set1_pd (t + 1 < n ? x[t + 1] : 0.0);
-        va = _mm256_shuffle_pd (_mm256_permute2f128_pd (ya, next, 0x02), ya, 0x5);
-        vb = _mm256_shuffle_pd (_mm256_permute2f128_pd (yb, ya, 0x03), yb, 0x5);
+        vo = ye;
+        ve = _mm256_shuffle_pd (_mm256_permute2f128_pd (yo, next, 0x02), yo, 0x5);
     }
 
     alignas (32) double stored[3][8];
-    _mm256_store_pd (stored[0], s1a);
-    _mm256_store_pd (stored[0] + 4, s1b);
-    _mm256_store_pd (stored[1], s2a);
-    _mm256_store_pd (stored[1] + 4, s2b);
-    _mm256_store_pd (stored[2], va);
-    _mm256_store_pd (stored[2] + 4, vb);
+    _mm256_store_pd (stored[0], s1e);
+    _mm256_store_pd (stored[0] + 4, s1o);
+    _mm256_store_pd (stored[1], s2e);
+    _mm256_store_pd (stored[1] + 4, s2o);
+    _mm256_store_pd (stored[2], ve);
+    _mm256_store_pd (stored[2] + 4, vo);
     for (int k = 0; k < numSections; ++k)
     {
-        local.s1[k] = stored[0][k];
-        local.s2[k] = stored[1][k];
+        const int at = (k % 2) * 4 + k / 2;
+        local.s1[k] = stored[0][at];
+        local.s2[k] = stored[1][at];
+        // Section 0's next input (lane 0 of the even vector) is a sample no step takes.
+        if (k > 0)
+            pending[k] = stored[2][at];
     }
-    // Lane 0 of the first vector is section 0's next input, which no step takes.
-    for (int m = 1; m < numSections; ++m)
-        pending[m] = stored[2][m];
 
     for (int t = n; t < n + fill; ++t)
         fusedEdgeStep (c, local, pending, x, n, t);
