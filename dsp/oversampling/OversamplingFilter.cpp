@@ -298,15 +298,111 @@ namespace
     }
 } // namespace
 
-// One channel's cascade as a wavefront: at step t section m takes sample t - m, so the seven
-// sections' steps are independent of each other and run side by side in two four-wide
-// vectors, their states in registers. The even sections share one vector (0, 2, 4, 6) and the
-// odd ones the other (1, 3, 5 and an idle lane with zero coefficients), so the odd sections
-// take the even ones' outputs lane for lane, and only the even sections' inputs need a shift
-// across lanes: one of the two hand-overs per step is free, which shortens the step's chain
-// of latencies. Each lane takes exactly the steps of the sample-by-sample cascade, so the
-// output has the same bits; only the first and last six steps, where the wavefront fills and
-// empties, run section by section.
+namespace
+{
+    // Section k's place in the wavefront's two vectors: the even sections in one (lanes 0-3),
+    // the odd ones in the other (lanes 4-6, lane 7 idle with zero coefficients).
+    constexpr int laneOf (int k) noexcept
+    {
+        return (k % 2) * 4 + k / 2;
+    }
+
+    struct WavefrontCoefficients
+    {
+        __m256d b0e, b0o, b1e, b1o, b2e, b2o, a1e, a1o, a2e, a2o;
+
+        CELLARO_FUSED_TARGET explicit WavefrontCoefficients (const FilterSet& c) noexcept
+        {
+            alignas (32) double lane[5][8] = {};
+            for (int k = 0; k < numSections; ++k)
+            {
+                const Section& sk = c.sections[k];
+                lane[0][laneOf (k)] = sk.b0;
+                lane[1][laneOf (k)] = sk.b1;
+                lane[2][laneOf (k)] = sk.b2;
+                lane[3][laneOf (k)] = sk.a1;
+                lane[4][laneOf (k)] = sk.a2;
+            }
+            b0e = _mm256_load_pd (lane[0]), b0o = _mm256_load_pd (lane[0] + 4);
+            b1e = _mm256_load_pd (lane[1]), b1o = _mm256_load_pd (lane[1] + 4);
+            b2e = _mm256_load_pd (lane[2]), b2o = _mm256_load_pd (lane[2] + 4);
+            a1e = _mm256_load_pd (lane[3]), a1o = _mm256_load_pd (lane[3] + 4);
+            a2e = _mm256_load_pd (lane[4]), a2o = _mm256_load_pd (lane[4] + 4);
+        }
+    };
+
+    // One channel's cascade as a wavefront: at step t section m takes sample t - m, so the
+    // seven sections' steps are independent of each other and run side by side in two
+    // four-wide vectors, their states in registers. With the even sections in one vector and
+    // the odd ones in the other, the odd sections take the even ones' outputs lane for lane,
+    // and only the even sections' inputs need a shift across lanes: one of the two hand-overs
+    // per step is free, which shortens the step's chain of latencies. Each lane takes exactly
+    // the steps of the sample-by-sample cascade, so the output has the same bits.
+    struct Wavefront
+    {
+        __m256d s1e, s1o, s2e, s2o, ve, vo;
+
+        /** States from h; inputs at step fill: sample fill of x for section 0, the pending
+            outputs for the others. */
+        CELLARO_FUSED_TARGET Wavefront (const History& h, const double* pending, const double* x) noexcept
+        {
+            constexpr int fill = numSections - 1;
+            alignas (32) double lane[2][8] = {};
+            for (int k = 0; k < numSections; ++k)
+            {
+                lane[0][laneOf (k)] = h.s1[k];
+                lane[1][laneOf (k)] = h.s2[k];
+            }
+            s1e = _mm256_load_pd (lane[0]), s1o = _mm256_load_pd (lane[0] + 4);
+            s2e = _mm256_load_pd (lane[1]), s2o = _mm256_load_pd (lane[1] + 4);
+            ve = _mm256_setr_pd (x[fill], pending[2], pending[4], pending[6]);
+            vo = _mm256_setr_pd (pending[1], pending[3], pending[5], 0.0);
+        }
+
+        /** Step t (fill <= t < n): writes sample t - fill of x. */
+        CELLARO_FUSED_TARGET inline void step (const WavefrontCoefficients& c, double* x, int t,
+                                               int n) noexcept
+        {
+            constexpr int fill = numSections - 1;
+            const __m256d ye = _mm256_fmadd_pd (c.b0e, ve, s1e);
+            const __m256d yo = _mm256_fmadd_pd (c.b0o, vo, s1o);
+            s1e = _mm256_fnmadd_pd (c.a1e, ye, _mm256_fmadd_pd (c.b1e, ve, s2e));
+            s1o = _mm256_fnmadd_pd (c.a1o, yo, _mm256_fmadd_pd (c.b1o, vo, s2o));
+            s2e = _mm256_fnmadd_pd (c.a2e, ye, _mm256_mul_pd (c.b2e, ve));
+            s2o = _mm256_fnmadd_pd (c.a2o, yo, _mm256_mul_pd (c.b2o, vo));
+            // Section 6's output (lane 3 of the even vector) is sample t - 6 done.
+            _mm_storeh_pd (x + t - fill, _mm256_extractf128_pd (ye, 1));
+            // Every output moves one section on: the odd sections take (ye0, ye1, ye2), the
+            // even ones (next input, yo0, yo1, yo2).
+            const __m256d next = _mm256_set1_pd (t + 1 < n ? x[t + 1] : 0.0);
+            vo = ye;
+            ve = _mm256_shuffle_pd (_mm256_permute2f128_pd (yo, next, 0x02), yo, 0x5);
+        }
+
+        /** States back to h, the inputs waiting for sections 1-6 to pending. */
+        CELLARO_FUSED_TARGET void store (History& h, double* pending) const noexcept
+        {
+            alignas (32) double stored[3][8];
+            _mm256_store_pd (stored[0], s1e);
+            _mm256_store_pd (stored[0] + 4, s1o);
+            _mm256_store_pd (stored[1], s2e);
+            _mm256_store_pd (stored[1] + 4, s2o);
+            _mm256_store_pd (stored[2], ve);
+            _mm256_store_pd (stored[2] + 4, vo);
+            for (int k = 0; k < numSections; ++k)
+            {
+                h.s1[k] = stored[0][laneOf (k)];
+                h.s2[k] = stored[1][laneOf (k)];
+                // Section 0's next input is a sample no step takes.
+                if (k > 0)
+                    pending[k] = stored[2][laneOf (k)];
+            }
+        }
+    };
+} // namespace
+
+// The wavefront's first and last six steps, where it fills and empties, run section by
+// section; the steps between in the vectors.
 CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& h, double* x, int n) noexcept
 {
     static_assert (numSections == 7, "the wavefront holds seven sections in two vectors");
@@ -329,75 +425,51 @@ CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& h, double* x,
     double pending[numSections + 1] = {};
     for (int t = 0; t < fill; ++t)
         fusedEdgeStep (c, local, pending, x, n, t);
-
-    // Coefficients and states by lane: section k in lane k / 2 of the even (k even) or the
-    // odd vector.
-    alignas (32) double lane[7][8] = {};
-    for (int k = 0; k < numSections; ++k)
-    {
-        const Section& sk = c.sections[k];
-        const int at = (k % 2) * 4 + k / 2;
-        lane[0][at] = sk.b0;
-        lane[1][at] = sk.b1;
-        lane[2][at] = sk.b2;
-        lane[3][at] = sk.a1;
-        lane[4][at] = sk.a2;
-        lane[5][at] = local.s1[k];
-        lane[6][at] = local.s2[k];
-    }
-    const __m256d b0e = _mm256_load_pd (lane[0]), b0o = _mm256_load_pd (lane[0] + 4);
-    const __m256d b1e = _mm256_load_pd (lane[1]), b1o = _mm256_load_pd (lane[1] + 4);
-    const __m256d b2e = _mm256_load_pd (lane[2]), b2o = _mm256_load_pd (lane[2] + 4);
-    const __m256d a1e = _mm256_load_pd (lane[3]), a1o = _mm256_load_pd (lane[3] + 4);
-    const __m256d a2e = _mm256_load_pd (lane[4]), a2o = _mm256_load_pd (lane[4] + 4);
-    __m256d s1e = _mm256_load_pd (lane[5]), s1o = _mm256_load_pd (lane[5] + 4);
-    __m256d s2e = _mm256_load_pd (lane[6]), s2o = _mm256_load_pd (lane[6] + 4);
-    // Inputs at step fill: sample fill for section 0, the pending outputs for the others.
-    __m256d ve = _mm256_setr_pd (x[fill], pending[2], pending[4], pending[6]);
-    __m256d vo = _mm256_setr_pd (pending[1], pending[3], pending[5], 0.0);
-
+    const WavefrontCoefficients k (c);
+    Wavefront w (local, pending, x);
     for (int t = fill; t < n; ++t)
-    {
-        const __m256d ye = _mm256_fmadd_pd (b0e, ve, s1e);
-        const __m256d yo = _mm256_fmadd_pd (b0o, vo, s1o);
-        s1e = _mm256_fnmadd_pd (a1e, ye, _mm256_fmadd_pd (b1e, ve, s2e));
-        s1o = _mm256_fnmadd_pd (a1o, yo, _mm256_fmadd_pd (b1o, vo, s2o));
-        s2e = _mm256_fnmadd_pd (a2e, ye, _mm256_mul_pd (b2e, ve));
-        s2o = _mm256_fnmadd_pd (a2o, yo, _mm256_mul_pd (b2o, vo));
-        // Section 6's output (lane 3 of the even vector) is sample t - 6 done.
-        _mm_storeh_pd (x + t - fill, _mm256_extractf128_pd (ye, 1));
-        // Every output moves one section on: the odd sections take (ye0, ye1, ye2), the even
-        // ones (next input, yo0, yo1, yo2).
-        const __m256d next = _mm256_set1_pd (t + 1 < n ? x[t + 1] : 0.0);
-        vo = ye;
-        ve = _mm256_shuffle_pd (_mm256_permute2f128_pd (yo, next, 0x02), yo, 0x5);
-    }
-
-    alignas (32) double stored[3][8];
-    _mm256_store_pd (stored[0], s1e);
-    _mm256_store_pd (stored[0] + 4, s1o);
-    _mm256_store_pd (stored[1], s2e);
-    _mm256_store_pd (stored[1] + 4, s2o);
-    _mm256_store_pd (stored[2], ve);
-    _mm256_store_pd (stored[2] + 4, vo);
-    for (int k = 0; k < numSections; ++k)
-    {
-        const int at = (k % 2) * 4 + k / 2;
-        local.s1[k] = stored[0][at];
-        local.s2[k] = stored[1][at];
-        // Section 0's next input (lane 0 of the even vector) is a sample no step takes.
-        if (k > 0)
-            pending[k] = stored[2][at];
-    }
-
+        w.step (k, x, t, n);
+    w.store (local, pending);
     for (int t = n; t < n + fill; ++t)
         fusedEdgeStep (c, local, pending, x, n, t);
     h = local;
 }
 
+// Long runs: each channel's wavefront as in the mono form, the two side by side in one loop,
+// so that their chains overlap. Short ones sample by sample, both channels in two lanes.
 CELLARO_FUSED_TARGET void runFused (const FilterSet& set, History& left, History& right, double* l, double* r,
                                     int n) noexcept
 {
+    constexpr int fill = numSections - 1;
+    if (n > 2 * fill)
+    {
+        const FilterSet c = set;
+        History hl = left, hr = right;
+        double pendingLeft[numSections + 1] = {}, pendingRight[numSections + 1] = {};
+        for (int t = 0; t < fill; ++t)
+        {
+            fusedEdgeStep (c, hl, pendingLeft, l, n, t);
+            fusedEdgeStep (c, hr, pendingRight, r, n, t);
+        }
+        const WavefrontCoefficients k (c);
+        Wavefront wl (hl, pendingLeft, l), wr (hr, pendingRight, r);
+        for (int t = fill; t < n; ++t)
+        {
+            wl.step (k, l, t, n);
+            wr.step (k, r, t, n);
+        }
+        wl.store (hl, pendingLeft);
+        wr.store (hr, pendingRight);
+        for (int t = n; t < n + fill; ++t)
+        {
+            fusedEdgeStep (c, hl, pendingLeft, l, n, t);
+            fusedEdgeStep (c, hr, pendingRight, r, n, t);
+        }
+        left = hl;
+        right = hr;
+        return;
+    }
+
     using twolane::fusedMultiplyAdd;
     using twolane::fusedNegatedMultiplyAdd;
     using twolane::Lanes;

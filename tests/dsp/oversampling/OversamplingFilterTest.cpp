@@ -183,13 +183,14 @@ TEST (OversamplingFilter, FusedFormFollowsThePlainOneAndAgreesAcrossChannels)
     }
 }
 
-TEST (OversamplingFilter, FusedMonoRunGivesTheStereoRunsBitsWhateverTheSpanLengths)
+TEST (OversamplingFilter, FusedRunsGiveTheSampleBySampleBitsWhateverTheSpanLengths)
 {
     if (!fusedarithmetic::isAvailable())
         GTEST_SKIP() << "no FMA on this machine";
-    // The mono run takes spans of every length from 1 to 40 (short ones sample by sample,
-    // longer ones as a wavefront that fills and empties) and a long one; the stereo run over
-    // the whole signal is the reference, bit for bit, and the states carry across spans.
+    // The mono and stereo runs take spans of every length from 1 to 40 (short ones sample by
+    // sample, longer ones as wavefronts that fill and empty) and a long one; the stereo run one
+    // sample at a time (both channels in two lanes) is the reference, bit for bit, for both
+    // channels, and the states carry across spans.
     std::vector<int> spans;
     for (int n = 1; n <= 40; ++n)
         spans.push_back (n);
@@ -199,26 +200,38 @@ TEST (OversamplingFilter, FusedMonoRunGivesTheStereoRunsBitsWhateverTheSpanLengt
         length += n;
     std::mt19937 rng (9);
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
-    std::vector<double> input ((size_t) length);
-    for (auto& v : input)
-        v = noise (rng);
+    std::vector<double> inputLeft ((size_t) length), inputRight ((size_t) length);
+    for (size_t i = 0; i < inputLeft.size(); ++i)
+    {
+        inputLeft[i] = noise (rng);
+        inputRight[i] = noise (rng);
+    }
     for (int k = 1; k <= oversampling::maxFactorIndex; ++k)
     {
-        oversampling::FilterPair mono, stereo;
-        mono.enabled = stereo.enabled = mono.fused = stereo.fused = true;
-        mono.coefficients = stereo.coefficients = oversampling::filterSetForIndex (k);
+        oversampling::FilterPair single, monoLeft, monoRight, stereo;
+        for (auto* f : { &single, &monoLeft, &monoRight, &stereo })
+        {
+            f->enabled = f->fused = true;
+            f->coefficients = oversampling::filterSetForIndex (k);
+        }
         for (int pass = 0; pass < 2; ++pass) // the second pass starts from the first one's states
         {
-            auto left = input, right = input;
-            stereo.downsampleStereo (left.data(), right.data(), length);
-            auto x = input;
+            auto left = inputLeft, right = inputRight;
+            for (int i = 0; i < length; ++i)
+                single.downsampleStereo (&left[(size_t) i], &right[(size_t) i]);
+            auto l = inputLeft, r = inputRight, ml = inputLeft, mr = inputRight;
             int start = 0;
             for (int n : spans)
             {
-                mono.downsampleMono (x.data() + start, n);
+                stereo.downsampleStereo (l.data() + start, r.data() + start, n);
+                monoLeft.downsampleMono (ml.data() + start, n);
+                monoRight.downsampleMono (mr.data() + start, n);
                 start += n;
             }
-            EXPECT_EQ (x, left) << "factor index " << k << ", pass " << pass;
+            EXPECT_EQ (l, left) << "factor index " << k << ", pass " << pass;
+            EXPECT_EQ (r, right) << "factor index " << k << ", pass " << pass;
+            EXPECT_EQ (ml, left) << "factor index " << k << ", pass " << pass;
+            EXPECT_EQ (mr, right) << "factor index " << k << ", pass " << pass;
         }
     }
 }
