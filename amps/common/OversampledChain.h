@@ -307,6 +307,43 @@ protected:
     static inline void tubeLineMono (Tube2TableReaderPCA* const (&t)[K], double* x, int n,
                                      Between&& between) noexcept
     {
+        tubeLine (
+            t, n,
+            [x] (Tube2TableReaderPCA* const* active, const int* start, int count, int length)
+            {
+                double* at[K];
+                for (int k = 0; k < count; ++k)
+                    at[k] = x + start[k];
+                Tube2TableReaderPCA::processSpansMono (active, at, count, length);
+            },
+            between);
+    }
+    /** tubeLineMono for two channels: each tube's channels side by side, as its stereo span
+        run, and between (j, start, length) on both channels. */
+    template <int K, class Between>
+    static inline void tubeLineStereo (Tube2TableReaderPCA* const (&t)[K], double* l, double* r, int n,
+                                       Between&& between) noexcept
+    {
+        tubeLine (
+            t, n,
+            [l, r] (Tube2TableReaderPCA* const* active, const int* start, int count, int length)
+            {
+                double *atLeft[K], *atRight[K];
+                for (int k = 0; k < count; ++k)
+                {
+                    atLeft[k] = l + start[k];
+                    atRight[k] = r + start[k];
+                }
+                Tube2TableReaderPCA::processSpansStereo (active, atLeft, atRight, count, length);
+            },
+            between);
+    }
+    /** The wavefront of the tube lines: runTubes (tubes, starts, count, length) runs count
+        tubes at once, each on length samples from its own start. */
+    template <int K, class RunTubes, class Between>
+    static inline void tubeLine (Tube2TableReaderPCA* const (&t)[K], int n, RunTubes&& runTubes,
+                                 Between&& between) noexcept
+    {
         static_assert (K >= 1 && K <= Tube2TableReaderPCA::maxSpansTogether);
         if (n <= 0)
             return;
@@ -320,20 +357,20 @@ protected:
             const int first = step - chunks + 1 > 0 ? step - chunks + 1 : 0;
             const int last = step < K - 1 ? step : K - 1;
             Tube2TableReaderPCA* active[K];
-            double* at[K];
+            int start[K];
             int count = 0;
             for (int j = first; j <= last; ++j, ++count)
             {
                 active[count] = t[j];
-                at[count] = x + (step - j) * chunk;
+                start[count] = (step - j) * chunk;
             }
             const int firstLength = step - first == chunks - 1 ? lastLength : chunk;
-            Tube2TableReaderPCA::processSpansMono (active, at, count, firstLength);
+            runTubes (active, start, count, firstLength);
             if (firstLength < chunk && count > 1)
             {
                 for (int k = 1; k < count; ++k)
-                    at[k] += firstLength;
-                Tube2TableReaderPCA::processSpansMono (active + 1, at + 1, count - 1, chunk - firstLength);
+                    start[k] += firstLength;
+                runTubes (active + 1, start + 1, count - 1, chunk - firstLength);
             }
             for (int j = first; j <= last; ++j)
             {
@@ -341,21 +378,6 @@ protected:
                 between (j, c * chunk, c == chunks - 1 ? lastLength : chunk);
             }
         }
-    }
-
-    template <class... Between>
-    static inline void tubePairStereo (Tube2TableReaderPCA& a, Tube2TableReaderPCA& b, double* l, double* r,
-                                       int n, Between&... between) noexcept
-    {
-        staggeredChunks (
-            n, [&] (int start, int length) { a.processSpanStereo (l + start, r + start, length); },
-            [&] (int aStart, int aLength, int bStart, int bLength)
-            {
-                Tube2TableReaderPCA::processTwoSpansStereo (a, l + aStart, r + aStart, aLength, b, l + bStart,
-                                                            r + bStart, bLength);
-            },
-            [&] (int start, int length) { (spanStereo (between, l + start, r + start, length), ...); },
-            [&] (int start, int length) { b.processSpanStereo (l + start, r + start, length); });
     }
 
     static inline void highpassSpanMono (OnePole& f, double* x, int n) noexcept { f.highpassSpanMono (x, n); }

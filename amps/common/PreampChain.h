@@ -70,16 +70,9 @@ protected:
             eq.update();
     }
 
-    /** The equaliser runs only while switched on; off, its state holds (the mono chains run
-        it in their tube line's chunks, the switch read once per span). */
-    inline void eqStereo (double* l, double* r, int n) noexcept
-    {
-        if (eqOn.get())
-            eq.processSpanStereo (l, r, n);
-    }
-
-    /** What every preamp runs last in a mono chunk: its DC blocker, the equaliser while on
-        (the switch read once per span, as eqRuns) and its send level. */
+    /** What every preamp runs last in a mono chunk of its tube line: its DC blocker, the
+        equaliser while on (off, its state holds; the switch read once per span, as eqRuns)
+        and its send level. */
     template <class Blocker, class Send>
     inline void endMono (Blocker& dcBlocker, Send& sendLevel, double* c, int length, bool eqRuns) noexcept
     {
@@ -87,6 +80,17 @@ protected:
         if (eqRuns)
             eq.processSpanMono (c, length);
         this->spanMono (sendLevel, c, length);
+    }
+
+    /** endMono on two channels. */
+    template <class Blocker, class Send>
+    inline void endStereo (Blocker& dcBlocker, Send& sendLevel, double* l, double* r, int length,
+                           bool eqRuns) noexcept
+    {
+        this->highpassSpanStereo (dcBlocker, l, r, length);
+        if (eqRuns)
+            eq.processSpanStereo (l, r, length);
+        this->spanStereo (sendLevel, l, r, length);
     }
 
     template <class Stage>

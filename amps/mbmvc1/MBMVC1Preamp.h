@@ -112,18 +112,37 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        tubePairStereo (tube1, tube2, l, r, n, toneStack, gainStage, preSecondTube);
-        spanStereo (postSecondTube, l, r, n);
-        for (int i = 0; i < n; ++i)
-        {
-            l[i] *= tube3InputScale;
-            r[i] *= tube3InputScale;
-        }
-        tubePairStereo (tube3, tube4, l, r, n, masterStage, preFourthTube);
-        spanStereo (postFourthTube, l, r, n);
-        highpassSpanStereo (dcBlocker, l, r, n);
-        eqStereo (l, r, n);
-        spanStereo (sendLevel, l, r, n);
+        const bool eqRuns = eqOn.get();
+        tubeLineStereo (tubes, l, r, n,
+                        [&] (int tube, int start, int length)
+                        {
+                            double* const cl = l + start;
+                            double* const cr = r + start;
+                            switch (tube)
+                            {
+                                case 0:
+                                    spanStereo (toneStack, cl, cr, length);
+                                    spanStereo (gainStage, cl, cr, length);
+                                    spanStereo (preSecondTube, cl, cr, length);
+                                    break;
+                                case 1:
+                                    spanStereo (postSecondTube, cl, cr, length);
+                                    for (int i = 0; i < length; ++i)
+                                    {
+                                        cl[i] *= tube3InputScale;
+                                        cr[i] *= tube3InputScale;
+                                    }
+                                    break;
+                                case 2:
+                                    spanStereo (masterStage, cl, cr, length);
+                                    spanStereo (preFourthTube, cl, cr, length);
+                                    break;
+                                default:
+                                    spanStereo (postFourthTube, cl, cr, length);
+                                    endStereo (dcBlocker, sendLevel, cl, cr, length, eqRuns);
+                                    break;
+                            }
+                        });
     }
 
     // Members in chain order.

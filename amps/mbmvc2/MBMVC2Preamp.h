@@ -120,15 +120,33 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        tubePairStereo (tube1, tube2, l, r, n, gainStage, preSecondTube);
-        spanStereo (toneStack, l, r, n);
-        spanStereo (postToneStack, l, r, n);
-        spanStereo (preThirdTube, l, r, n);
-        tubePairStereo (tube3, tube4, l, r, n, postThirdTube, preFourthTube);
-        spanStereo (masterStage, l, r, n);
-        highpassSpanStereo (dcBlocker, l, r, n);
-        eqStereo (l, r, n);
-        spanStereo (sendLevel, l, r, n);
+        const bool eqRuns = eqOn.get();
+        tubeLineStereo (tubes, l, r, n,
+                        [&] (int tube, int start, int length)
+                        {
+                            double* const cl = l + start;
+                            double* const cr = r + start;
+                            switch (tube)
+                            {
+                                case 0:
+                                    spanStereo (gainStage, cl, cr, length);
+                                    spanStereo (preSecondTube, cl, cr, length);
+                                    break;
+                                case 1:
+                                    spanStereo (toneStack, cl, cr, length);
+                                    spanStereo (postToneStack, cl, cr, length);
+                                    spanStereo (preThirdTube, cl, cr, length);
+                                    break;
+                                case 2:
+                                    spanStereo (postThirdTube, cl, cr, length);
+                                    spanStereo (preFourthTube, cl, cr, length);
+                                    break;
+                                default:
+                                    spanStereo (masterStage, cl, cr, length);
+                                    endStereo (dcBlocker, sendLevel, cl, cr, length, eqRuns);
+                                    break;
+                            }
+                        });
     }
 
     // Members in chain order (the graphic equaliser is the frame's, after the DC blocker).

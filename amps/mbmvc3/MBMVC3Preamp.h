@@ -136,29 +136,53 @@ private:
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
         spanStereo (preFirstTube, l, r, n);
-        tubePairStereo (tube1, tube2, l, r, n, toneStack, postToneStack, preSecondTube);
         double* const yl = branchLeft;
         double* const yr = branchRight;
-        for (int i = 0; i < n; ++i)
-        {
-            yl[i] = l[i];
-            yr[i] = r[i];
-        }
-        spanStereo (postSecondTube, yl, yr, n);
-        spanStereo (gainStage, l, r, n);
-        spanStereo (preThirdTube, l, r, n);
-        tubePairStereo (tube3, tube4, l, r, n, postThirdTube, preFourthTube);
-        spanStereo (postFourthTube, l, r, n);
-        for (int i = 0; i < n; ++i)
-        {
-            l[i] = (yl[i] + l[i]) * branchMix;
-            r[i] = (yr[i] + r[i]) * branchMix;
-        }
-        tubePairStereo (tube5, tube6, l, r, n, postFifthTube, preSixthTube);
-        spanStereo (masterStage, l, r, n);
-        highpassSpanStereo (dcBlocker, l, r, n);
-        eqStereo (l, r, n);
-        spanStereo (sendLevel, l, r, n);
+        const bool eqRuns = eqOn.get();
+        tubeLineStereo (tubes, l, r, n,
+                        [&] (int tube, int start, int length)
+                        {
+                            double* const cl = l + start;
+                            double* const cr = r + start;
+                            switch (tube)
+                            {
+                                case 0:
+                                    spanStereo (toneStack, cl, cr, length);
+                                    spanStereo (postToneStack, cl, cr, length);
+                                    spanStereo (preSecondTube, cl, cr, length);
+                                    break;
+                                case 1:
+                                    for (int i = 0; i < length; ++i)
+                                    {
+                                        yl[start + i] = cl[i];
+                                        yr[start + i] = cr[i];
+                                    }
+                                    spanStereo (postSecondTube, yl + start, yr + start, length);
+                                    spanStereo (gainStage, cl, cr, length);
+                                    spanStereo (preThirdTube, cl, cr, length);
+                                    break;
+                                case 2:
+                                    spanStereo (postThirdTube, cl, cr, length);
+                                    spanStereo (preFourthTube, cl, cr, length);
+                                    break;
+                                case 3:
+                                    spanStereo (postFourthTube, cl, cr, length);
+                                    for (int i = 0; i < length; ++i)
+                                    {
+                                        cl[i] = (yl[start + i] + cl[i]) * branchMix;
+                                        cr[i] = (yr[start + i] + cr[i]) * branchMix;
+                                    }
+                                    break;
+                                case 4:
+                                    spanStereo (postFifthTube, cl, cr, length);
+                                    spanStereo (preSixthTube, cl, cr, length);
+                                    break;
+                                default:
+                                    spanStereo (masterStage, cl, cr, length);
+                                    endStereo (dcBlocker, sendLevel, cl, cr, length, eqRuns);
+                                    break;
+                            }
+                        });
     }
 
     // Members in chain order (the graphic equaliser is the frame's, after the DC blocker).

@@ -281,6 +281,23 @@ __attribute__ ((target ("avx2"))) void wideSpans (const Tube2TableReaderPCA::Wid
     wideKeepState (sa, ta.state);
 }
 
+// Vectors of two tube channels each, (output, state, output, state), stepping side by side:
+// vector p reads its lookups w[p] and takes its inputs from in[2p] and in[2p + 1] (a null
+// second input reads and writes a scratch sample instead).
+template <int vectors>
+__attribute__ ((target ("avx2"), always_inline)) inline void
+wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
+{
+    double scratch[2] = { 0.0, 0.0 };
+    for (int i = 0; i < n; ++i)
+        for (int p = 0; p < vectors; ++p)
+        {
+            double* const b = in[2 * p + 1] != nullptr ? in[2 * p + 1] + i : scratch;
+            s[p] = wideStep (w[p], wideInput (s[p], in[2 * p] + i, b));
+            wideOutput (s[p], in[2 * p] + i, b);
+        }
+}
+
 // Tubes of one channel two to a vector, (a output, a state, b output, b state): pairs of
 // them step side by side. An odd tube's partner is itself on a scratch input, never kept.
 template <int pairs>
@@ -290,7 +307,6 @@ __attribute__ ((target ("avx2"))) void wideMonoSpans (const Tube2TableReaderPCA:
     WideLookup w[pairs];
     __m256d s[pairs];
     double* in[2 * pairs];
-    double scratch[2] = { 0.0, 0.0 };
     for (int p = 0; p < pairs; ++p)
     {
         const int hi = 2 * p + 1 < count ? 2 * p + 1 : 2 * p;
@@ -299,13 +315,7 @@ __attribute__ ((target ("avx2"))) void wideMonoSpans (const Tube2TableReaderPCA:
         in[2 * p] = x[2 * p];
         in[2 * p + 1] = 2 * p + 1 < count ? x[hi] : nullptr;
     }
-    for (int i = 0; i < n; ++i)
-        for (int p = 0; p < pairs; ++p)
-        {
-            double* const b = in[2 * p + 1] != nullptr ? in[2 * p + 1] + i : scratch;
-            s[p] = wideStep (w[p], wideInput (s[p], in[2 * p] + i, b));
-            wideOutput (s[p], in[2 * p] + i, b);
-        }
+    wideVectorSpans<pairs> (w, s, in, n);
     for (int p = 0; p < pairs; ++p)
     {
         double kept[2];
@@ -314,6 +324,26 @@ __attribute__ ((target ("avx2"))) void wideMonoSpans (const Tube2TableReaderPCA:
         if (2 * p + 1 < count)
             *t[2 * p + 1].state = kept[1];
     }
+}
+
+// Tubes of two channels, one tube's channels to a vector, as its stereo span run.
+template <int count>
+__attribute__ ((target ("avx2"))) void wideStereoSpans (const Tube2TableReaderPCA::WideTube* t,
+                                                        double* const* l, double* const* r, int n) noexcept
+{
+    WideLookup w[count];
+    __m256d s[count];
+    double* in[2 * count];
+    for (int k = 0; k < count; ++k)
+    {
+        w[k] = makeWideLookup (t[k]);
+        s[k] = wideState (t[k].state);
+        in[2 * k] = l[k];
+        in[2 * k + 1] = r[k];
+    }
+    wideVectorSpans<count> (w, s, in, n);
+    for (int k = 0; k < count; ++k)
+        wideKeepState (s[k], t[k].state);
 }
 
 bool detectWideForms() noexcept
@@ -354,6 +384,35 @@ void Tube2TableReaderPCA::spansMonoWide (Tube2TableReaderPCA* const* t, double* 
             break;
         default:
             wideMonoSpans<3> (w, x, count, n);
+            break;
+    }
+}
+
+void Tube2TableReaderPCA::spansStereoWide (Tube2TableReaderPCA* const* t, double* const* l, double* const* r,
+                                           int count, int n) noexcept
+{
+    WideTube w[maxSpansTogether];
+    for (int k = 0; k < count; ++k)
+        w[k] = t[k]->wideTube();
+    switch (count)
+    {
+        case 1:
+            wideStereoSpans<1> (w, l, r, n);
+            break;
+        case 2:
+            wideStereoSpans<2> (w, l, r, n);
+            break;
+        case 3:
+            wideStereoSpans<3> (w, l, r, n);
+            break;
+        case 4:
+            wideStereoSpans<4> (w, l, r, n);
+            break;
+        case 5:
+            wideStereoSpans<5> (w, l, r, n);
+            break;
+        default:
+            wideStereoSpans<6> (w, l, r, n);
             break;
     }
 }

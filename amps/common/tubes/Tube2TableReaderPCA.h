@@ -174,6 +174,27 @@ public:
     }
     static constexpr int maxSpansTogether = 6;
 
+    /** Tubes t[0 .. count - 1] (count 1 .. maxSpansTogether) over their own n-sample-pair
+        spans (l[k], r[k]), the buffers apart: one loop takes a step of each, so their state
+        recurrences overlap in the processor. Each tube takes the steps of its own stereo span
+        run. */
+    static void processSpansStereo (Tube2TableReaderPCA* const* t, double* const* l, double* const* r,
+                                    int count, int n) noexcept
+    {
+#if CELLARO_TUBE_WIDE_LOOKUP
+        if (wideForms && count <= maxSpansTogether && allReadCombined (t, count))
+        {
+            spansStereoWide (t, l, r, count, n);
+            return;
+        }
+#endif
+        int k = 0;
+        for (; k + 1 < count; k += 2)
+            processTwoSpansStereoNarrow (*t[k], l[k], r[k], n, *t[k + 1], l[k + 1], r[k + 1], n);
+        if (k < count)
+            t[k]->processSpanStereoNarrow (l[k], r[k], n);
+    }
+
     /** a's stereo span run over (la, ra) (na sample pairs) and b's over (lb, rb) (nb pairs,
         na <= nb), the buffers apart: while both have samples left, one loop takes a step of
         each, so the two tubes' state recurrences overlap; each tube's channels in two lanes,
@@ -401,6 +422,9 @@ private:
     static void spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept;
     /** processSpansMono in the four-wide form: two tubes to a vector. */
     static void spansMonoWide (Tube2TableReaderPCA* const* t, double* const* x, int count, int n) noexcept;
+    /** processSpansStereo in the four-wide form: one tube's two channels to a vector. */
+    static void spansStereoWide (Tube2TableReaderPCA* const* t, double* const* l, double* const* r, int count,
+                                 int n) noexcept;
     static void twoSpansStereoWide (Tube2TableReaderPCA& a, double* la, double* ra, int na,
                                     Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept;
     WideTube wideTube() noexcept;

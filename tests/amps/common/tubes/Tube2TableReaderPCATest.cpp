@@ -408,9 +408,10 @@ TEST (Tube2TableReaderPCA, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
     }
 }
 
-// Tubes stepped together in one loop (two to a vector where the CPU has the four-wide form)
-// must each give the bits of their own span run: one to six tubes of different table sets,
-// spans of several lengths, edges, NaN and infinities included, at 1x and 8x rates.
+// Tubes stepped together in one loop (two to a vector where the CPU has the four-wide form;
+// in stereo, one tube's channels to a vector) must each give the bits of their own span run:
+// one to six tubes of different table sets, spans of several lengths, edges, NaN and
+// infinities included, at 1x and 8x rates.
 TEST (Tube2TableReaderPCA, TubesSteppedTogetherGiveTheBitsOfTheirOwnSpanRuns)
 {
     const auto& tables = tubetables::TubeTables::get();
@@ -427,44 +428,67 @@ TEST (Tube2TableReaderPCA, TubesSteppedTogetherGiveTheBitsOfTheirOwnSpanRuns)
     const double span = first.inputMax - first.inputMin;
     const double specials[] = { std::nan (""), INFINITY, -INFINITY, first.inputMin, first.inputMax, 0.0 };
     constexpr int most = Tube2TableReaderPCA::maxSpansTogether;
-    for (const float rate : { 48000.0f, 384000.0f })
-        for (int count = 1; count <= most; ++count)
-        {
-            Tube2TableReaderPCA together[most], alone[most];
-            std::vector<double> inTogether[most], inAlone[most];
-            for (int k = 0; k < count; ++k)
+    for (const bool stereo : { false, true })
+        for (const float rate : { 48000.0f, 384000.0f })
+            for (int count = 1; count <= most; ++count)
             {
-                attach (together[k], tables.preamp (k % 3), rate);
-                attach (alone[k], tables.preamp (k % 3), rate);
-                inTogether[k].resize ((size_t) n);
-                for (int i = 0; i < n; ++i)
-                    inTogether[k][(size_t) i] =
-                        first.inputMin + span * (0.5 + 0.8 * std::sin (0.011 * (k + 1) * i + k));
-                for (int s = 0; s < 6; ++s)
-                    inTogether[k][(size_t) (50 * k + 7 * s)] = specials[s];
-                inAlone[k] = inTogether[k];
-            }
-            Tube2TableReaderPCA* tubes[most];
-            double* at[most];
-            int position = 0;
-            for (const int length : { 8, 3, 0, 1, 64, 8, 100 })
-            {
+                Tube2TableReaderPCA together[most], alone[most];
+                std::vector<double> inTogether[most][2], inAlone[most][2];
                 for (int k = 0; k < count; ++k)
                 {
-                    tubes[k] = &together[k];
-                    at[k] = inTogether[k].data() + position;
-                    alone[k].processSpanMono (inAlone[k].data() + position, length);
+                    attach (together[k], tables.preamp (k % 3), rate);
+                    attach (alone[k], tables.preamp (k % 3), rate);
+                    for (int c = 0; c < 2; ++c)
+                    {
+                        auto& x = inTogether[k][c];
+                        x.resize ((size_t) n);
+                        for (int i = 0; i < n; ++i)
+                            x[(size_t) i] =
+                                first.inputMin + span * (0.5 + 0.8 * std::sin (0.011 * (k + 1 + c) * i + k));
+                        for (int s = 0; s < 6; ++s)
+                            x[(size_t) (50 * k + 7 * s + 3 * c)] = specials[s];
+                        inAlone[k][c] = x;
+                    }
                 }
-                Tube2TableReaderPCA::processSpansMono (tubes, at, count, length);
-                position += length;
+                Tube2TableReaderPCA* tubes[most];
+                double* at[most][2];
+                int position = 0;
+                for (const int length : { 8, 3, 0, 1, 64, 8, 100 })
+                {
+                    for (int k = 0; k < count; ++k)
+                    {
+                        tubes[k] = &together[k];
+                        at[k][0] = inTogether[k][0].data() + position;
+                        at[k][1] = inTogether[k][1].data() + position;
+                        if (stereo)
+                            alone[k].processSpanStereoNarrow (inAlone[k][0].data() + position,
+                                                              inAlone[k][1].data() + position, length);
+                        else
+                            alone[k].processSpanMono (inAlone[k][0].data() + position, length);
+                    }
+                    double* left[most];
+                    double* right[most];
+                    for (int k = 0; k < count; ++k)
+                    {
+                        left[k] = at[k][0];
+                        right[k] = at[k][1];
+                    }
+                    if (stereo)
+                        Tube2TableReaderPCA::processSpansStereo (tubes, left, right, count, length);
+                    else
+                        Tube2TableReaderPCA::processSpansMono (tubes, left, count, length);
+                    position += length;
+                }
+                for (int k = 0; k < count; ++k)
+                    for (int c = 0; c < (stereo ? 2 : 1); ++c)
+                    {
+                        for (int i = 0; i < position; ++i)
+                            ASSERT_EQ (std::memcmp (&inTogether[k][c][(size_t) i], &inAlone[k][c][(size_t) i],
+                                                    sizeof (double)),
+                                       0)
+                                << (stereo ? "stereo " : "mono ") << rate << " tubes " << count << " tube "
+                                << k << " channel " << c << " sample " << i;
+                        EXPECT_EQ (together[k].getState (c), alone[k].getState (c));
+                    }
             }
-            for (int k = 0; k < count; ++k)
-            {
-                for (int i = 0; i < position; ++i)
-                    ASSERT_EQ (
-                        std::memcmp (&inTogether[k][(size_t) i], &inAlone[k][(size_t) i], sizeof (double)), 0)
-                        << rate << " tubes " << count << " tube " << k << " sample " << i;
-                EXPECT_EQ (together[k].getState (0), alone[k].getState (0));
-            }
-        }
 }
