@@ -271,6 +271,18 @@ protected:
             }
         (spanMono (m, x, n), ...);
     }
+    /** seriesSpanMono on both channels. */
+    template <class... Member>
+    static inline void seriesSpanStereo (double* l, double* r, int n, Member&... m) noexcept
+    {
+        if constexpr ((chainmember::RunsInSeries<Member>::value && ...))
+            if ((m.seriesReady() && ...))
+            {
+                sz::directFormISeriesSpanStereo (l, r, n, m.pairSeriesStage()...);
+                return;
+            }
+        (spanStereo (m, l, r, n), ...);
+    }
     /** Two stateful members a and b over n samples, a before b with other members between
         them: in chunks (tubeChunk, or shortTubeChunk on short spans), b one chunk behind a,
         so that each chunk of a runs in one loop with the previous chunk of b

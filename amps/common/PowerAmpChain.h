@@ -180,8 +180,7 @@ private:
 
     inline void membersStereo (double* l, double* r, int n) noexcept
     {
-        Frame::spanStereo (outputStage, l, r, n);
-        Frame::spanStereo (prePhaseInverter, l, r, n);
+        Frame::seriesSpanStereo (l, r, n, outputStage, prePhaseInverter);
         double* const yl = this->branchLeft;
         double* const yr = this->branchRight;
         for (int i = 0; i < n; ++i)
@@ -213,8 +212,7 @@ private:
         its result taken from the signal, and the main path's tube and push-pull pair. */
     inline void betweenTransformersStereo (double* l, double* r, double* yl, double* yr, int n) noexcept
     {
-        Frame::spanStereo (presenceStage, yl, yr, n);
-        Frame::spanStereo (postPresence, yl, yr, n);
+        Frame::seriesSpanStereo (yl, yr, n, presenceStage, postPresence);
         for (int i = 0; i < n; ++i)
         {
             l[i] -= yl[i];

@@ -121,9 +121,7 @@ private:
                             switch (tube)
                             {
                                 case 0:
-                                    spanStereo (toneStack, cl, cr, length);
-                                    spanStereo (gainStage, cl, cr, length);
-                                    spanStereo (preSecondTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, toneStack, gainStage, preSecondTube);
                                     break;
                                 case 1:
                                     spanStereo (postSecondTube, cl, cr, length);
@@ -134,8 +132,7 @@ private:
                                     }
                                     break;
                                 case 2:
-                                    spanStereo (masterStage, cl, cr, length);
-                                    spanStereo (preFourthTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, masterStage, preFourthTube);
                                     break;
                                 default:
                                     spanStereo (postFourthTube, cl, cr, length);

@@ -129,17 +129,13 @@ private:
                             switch (tube)
                             {
                                 case 0:
-                                    spanStereo (gainStage, cl, cr, length);
-                                    spanStereo (preSecondTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, gainStage, preSecondTube);
                                     break;
                                 case 1:
-                                    spanStereo (toneStack, cl, cr, length);
-                                    spanStereo (postToneStack, cl, cr, length);
-                                    spanStereo (preThirdTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, toneStack, postToneStack, preThirdTube);
                                     break;
                                 case 2:
-                                    spanStereo (postThirdTube, cl, cr, length);
-                                    spanStereo (preFourthTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, postThirdTube, preFourthTube);
                                     break;
                                 default:
                                     spanStereo (masterStage, cl, cr, length);

@@ -147,9 +147,8 @@ private:
                             switch (tube)
                             {
                                 case 0:
-                                    spanStereo (toneStack, cl, cr, length);
-                                    spanStereo (postToneStack, cl, cr, length);
-                                    spanStereo (preSecondTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, toneStack, postToneStack,
+                                                      preSecondTube);
                                     break;
                                 case 1:
                                     for (int i = 0; i < length; ++i)
@@ -158,12 +157,10 @@ private:
                                         yr[start + i] = cr[i];
                                     }
                                     spanStereo (postSecondTube, yl + start, yr + start, length);
-                                    spanStereo (gainStage, cl, cr, length);
-                                    spanStereo (preThirdTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, gainStage, preThirdTube);
                                     break;
                                 case 2:
-                                    spanStereo (postThirdTube, cl, cr, length);
-                                    spanStereo (preFourthTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, postThirdTube, preFourthTube);
                                     break;
                                 case 3:
                                     spanStereo (postFourthTube, cl, cr, length);
@@ -174,8 +171,7 @@ private:
                                     }
                                     break;
                                 case 4:
-                                    spanStereo (postFifthTube, cl, cr, length);
-                                    spanStereo (preSixthTube, cl, cr, length);
+                                    seriesSpanStereo (cl, cr, length, postFifthTube, preSixthTube);
                                     break;
                                 default:
                                     spanStereo (masterStage, cl, cr, length);

@@ -124,6 +124,10 @@ public:
         then runs as the settled part of processSpanMono). */
     bool seriesReady() const noexcept { return counter >= rampLength; }
     sz::SeriesStage<N, true> seriesStage() noexcept { return sz::seriesStage<N, true> (current, this->left); }
+    sz::PairSeriesStage<N, true> pairSeriesStage() noexcept
+    {
+        return sz::pairSeriesStage<N, true> (current, this->left, this->right);
+    }
 
     /** a_k (k = 1..N) and b_k (k = 0..N) in use now, and of the target. */
     double getA (int k) const noexcept { return current[k - 1]; }
@@ -212,6 +216,7 @@ public:
 
     // Its own span runs: the direct-form ones it inherits compute a different form.
     void seriesStage() = delete;
+    void pairSeriesStage() = delete;
     void processSpanMono (double* x, int n) noexcept { samplebysample::spanMono<SZRampedTII> (*this, x, n); }
     void processSpanStereo (double* l, double* r, int n) noexcept
     {

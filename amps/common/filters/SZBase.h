@@ -390,6 +390,108 @@ inline void directFormISeriesSpanMono (double* x, int n, const Stage&... stages)
         directFormISeriesSpanMonoAs<false> (x, n, stages...);
 }
 
+/** One filter of a stereo series span (directFormISeriesSpanStereo): its coefficient set in
+    both lanes and, while the span runs, a copy of both channels' histories, each lane in the
+    order of directFormISpanStereo. */
+template <int N, bool RoundToFloat>
+struct PairSeriesStage
+{
+    twolane::Lanes c[2 * N + 1];
+    History<N>* left;
+    History<N>* right;
+    PairHistory<N> h;
+
+    template <bool Guarded>
+    CELLARO_SZ_INLINE twolane::Lanes stepAs (twolane::Lanes in) noexcept
+    {
+        const twolane::Lanes y = directFormIPair<N, Guarded> (c, h, in);
+        return RoundToFloat ? twolane::roundToFloat (y) : y;
+    }
+#if CELLARO_FUSED_FORMS
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline twolane::Lanes
+    stepFused (twolane::Lanes in) noexcept
+    {
+        const twolane::Lanes y = fused::step<N> (c, h, in);
+        return RoundToFloat ? twolane::roundToFloat (y) : y;
+    }
+#endif
+    CELLARO_SZ_INLINE void store() const noexcept
+    {
+        h.to (*left, *right);
+    }
+};
+
+template <int N, bool RoundToFloat>
+inline PairSeriesStage<N, RoundToFloat> pairSeriesStage (const double* set, History<N>& left,
+                                                         History<N>& right) noexcept
+{
+    PairSeriesStage<N, RoundToFloat> stage;
+    for (int k = 0; k < 2 * N + 1; ++k)
+        stage.c[k] = twolane::splat (set[k]);
+    stage.left = &left;
+    stage.right = &right;
+    stage.h = PairHistory<N>::from (left, right);
+    return stage;
+}
+
+template <bool Guarded, class... Stage>
+CELLARO_SZ_INLINE void seriesPairLoopAs (double* l, double* r, int n, Stage... stages) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        twolane::Lanes v = twolane::make (l[i], r[i]);
+        ((v = stages.template stepAs<Guarded> (v)), ...);
+        l[i] = twolane::lane0 (v);
+        r[i] = twolane::lane1 (v);
+    }
+    (stages.store(), ...);
+}
+
+template <bool Guarded, class... Stage>
+CELLARO_SZ_SERIES_LOOP void directFormISeriesSpanStereoAs (double* l, double* r, int n,
+                                                           const Stage&... stages) noexcept
+{
+    seriesPairLoopAs<Guarded> (l, r, n, stages...);
+}
+
+#if CELLARO_FUSED_FORMS
+template <class... Stage>
+CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline void
+seriesPairLoopFused (double* l, double* r, int n, Stage... stages) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        twolane::Lanes v = twolane::make (l[i], r[i]);
+        ((v = stages.stepFused (v)), ...);
+        l[i] = twolane::lane0 (v);
+        r[i] = twolane::lane1 (v);
+    }
+    (stages.store(), ...);
+}
+
+template <class... Stage>
+CELLARO_FUSED_TARGET CELLARO_SZ_SERIES_LOOP void
+directFormISeriesSpanStereoFused (double* l, double* r, int n, const Stage&... stages) noexcept
+{
+    seriesPairLoopFused (l, r, n, stages...);
+}
+#endif
+
+/** directFormISeriesSpanMono on both channels, each in two lanes, as directFormISpanStereo of
+    each stage one after the other. */
+template <class... Stage>
+inline void directFormISeriesSpanStereo (double* l, double* r, int n, const Stage&... stages) noexcept
+{
+    if (guarded())
+        directFormISeriesSpanStereoAs<true> (l, r, n, stages...);
+#if CELLARO_FUSED_FORMS
+    else if (fusedarithmetic::isOn())
+        directFormISeriesSpanStereoFused (l, r, n, stages...);
+#endif
+    else
+        directFormISeriesSpanStereoAs<false> (l, r, n, stages...);
+}
+
 /** One transposed-direct-form-II sample (no guard); s holds the N states. */
 template <int N>
 inline double transposedFormII (const double* set, double* s, double in) noexcept

@@ -53,6 +53,10 @@ public:
     /** The filter as a stage of a series span: its coefficients hold still, so always ready. */
     bool seriesReady() const noexcept { return true; }
     sz::SeriesStage<N, false> seriesStage() noexcept { return sz::seriesStage<N, false> (set, this->left); }
+    sz::PairSeriesStage<N, false> pairSeriesStage() noexcept
+    {
+        return sz::pairSeriesStage<N, false> (set, this->left, this->right);
+    }
 
     /** a_k for k = 1..N. */
     double getA (int k) const noexcept { return set[k - 1]; }

@@ -518,7 +518,7 @@ TEST (SZBase, FusedFormsFollowThePlainOnesAndAgreeWithEachOther)
 // Filters in series in one loop give the bits of their spans one after the other, in every
 // arithmetic, and keep their histories for the next span; a ramped filter joins only once
 // its ramp has settled, and the transposed forms never.
-TEST (SZBase, SeriesSpanMatchesTheSpansOneAfterTheOther)
+TEST (SZBase, SeriesSpansMatchTheSpansOneAfterTheOther)
 {
     static_assert (chainmember::RunsInSeries<ModSZBase3y>::value
                    && chainmember::RunsInSeries<SZBase1s>::value);
@@ -568,6 +568,27 @@ TEST (SZBase, SeriesSpanMatchesTheSpansOneAfterTheOther)
                                            first[1].seriesStage());
         }
         EXPECT_EQ (apart, together);
+
+        // Both channels in two lanes, the right one on other samples.
+        auto left = x, right = x, pairLeft = x, pairRight = x;
+        std::reverse (right.begin(), right.end());
+        pairRight = right;
+        for (int start = 0; start < 2 * n; start += n)
+        {
+            double *l = left.data() + start, *r = right.data() + start;
+            ramped[0].processSpanStereo (l, r, n);
+            first[0].processSpanStereo (l, r, n);
+            second[0].processSpanStereo (l, r, n);
+            ramped4[0].processSpanStereo (l, r, n);
+            first[0].processSpanStereo (l, r, n);
+            double *pl = pairLeft.data() + start, *pr = pairRight.data() + start;
+            sz::directFormISeriesSpanStereo (pl, pr, n, ramped[1].pairSeriesStage(),
+                                             first[1].pairSeriesStage(), second[1].pairSeriesStage());
+            sz::directFormISeriesSpanStereo (pl, pr, n, ramped4[1].pairSeriesStage(),
+                                             first[1].pairSeriesStage());
+        }
+        EXPECT_EQ (left, pairLeft);
+        EXPECT_EQ (right, pairRight);
 
         ramped[1].setAnalogCoefficients (cases[4].den.data(), cases[4].num.data());
         ramped[1].startCoefficientRamp();
