@@ -426,10 +426,11 @@ const BlockPattern blockPatterns[] = {
 INSTANTIATE_TEST_SUITE_P (LowAndHighRate, ConvolutionSetBlockPatterns,
                           ::testing::Combine (::testing::Values (lowBand, highBand),
                                               ::testing::ValuesIn (blockPatterns)),
-                          [] (const auto& info)
+                          [] (const auto& testCase)
                           {
-                              return std::string (std::get<0> (info.param).rate < 68000.0 ? "Low" : "High")
-                                     + std::get<1> (info.param).name;
+                              return std::string (std::get<0> (testCase.param).rate < 68000.0 ? "Low"
+                                                                                              : "High")
+                                     + std::get<1> (testCase.param).name;
                           });
 
 // Partitions past an impulse's last non-zero tap are left out of the sums; an impulse that
