@@ -179,43 +179,97 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256d loadPairs (const
     return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (l)), _mm_loadu_pd (r), 1);
 }
 
+// A vector's two lookups placed: the fractions (fu, fv, fu, fv) and the cells they read.
+struct WideCells
+{
+    __m256d f;
+    const double* low;
+    const double* high;
+};
+
+__attribute__ ((target ("avx2"), always_inline)) inline WideCells wideCells (const WideLookup& t,
+                                                                             __m256d xs) noexcept
+{
+    // Positions (u, v) per channel, clamped; NaN lands on the lower edge.
+    __m256d uv = _mm256_mul_pd (_mm256_add_pd (t.offset, xs), t.scale);
+    uv = _mm256_min_pd (_mm256_max_pd (uv, _mm256_setzero_pd()), t.last);
+    const __m128i ij = _mm_min_epi32 (_mm256_cvttpd_epi32 (uv), t.indexLimit);
+    const int il = _mm_cvtsi128_si32 (ij), jl = _mm_extract_epi32 (ij, 1);
+    const int ir = _mm_extract_epi32 (ij, 2), jr = _mm_extract_epi32 (ij, 3);
+    return { _mm256_sub_pd (uv, _mm256_cvtepi32_pd (ij)), t.cells + jl * t.columnStride + 2 * il,
+             t.cellsHigh + jr * t.columnStrideHigh + 2 * ir };
+}
+
+// The cubic weights of the input fractions fu, lane by lane. Halving is exact, so each weight
+// is evaluateCombined's 0.5 * (...) with the half taken into the terms: the same bits in
+// fewer steps.
+__attribute__ ((target ("avx2"), always_inline)) inline void wideWeights (__m256d fu, __m256d wx[4]) noexcept
+{
+    const __m256d fu2 = _mm256_mul_pd (fu, fu);
+    const __m256d hfu = _mm256_mul_pd (_mm256_set1_pd (0.5), fu);
+    const __m256d hfu2 = _mm256_mul_pd (_mm256_set1_pd (0.5), fu2);
+    const __m256d hfu3 = _mm256_mul_pd (hfu2, fu);
+    const __m256d hfu3x3 = _mm256_mul_pd (_mm256_set1_pd (3.0), hfu3);
+    wx[0] = _mm256_sub_pd (_mm256_sub_pd (fu2, hfu3), hfu);
+    wx[1] = _mm256_add_pd (_mm256_sub_pd (hfu3x3, _mm256_mul_pd (_mm256_set1_pd (5.0), hfu2)),
+                           _mm256_set1_pd (1.0));
+    wx[2] = _mm256_add_pd (_mm256_sub_pd (_mm256_add_pd (fu2, fu2), hfu3x3), hfu);
+    wx[3] = _mm256_sub_pd (hfu3, hfu2);
+}
+
+// The interpolated (output, state) pairs of placed cells with weights w0 (state column j0)
+// and w1 (column j0 + 1) per input point.
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d
+wideSum (const WideLookup& t, const WideCells& c, const __m256d w0[4], const __m256d w1[4]) noexcept
+{
+    const double* pl = c.low;
+    const double* pr = c.high;
+    __m256d acc = _mm256_setzero_pd();
+    for (int k = 0; k < 4; ++k, pl += 2, pr += 2)
+    {
+        const __m256d at0 = loadPairs (pl, pr);
+        const __m256d at1 = loadPairs (pl + t.columnStride, pr + t.columnStrideHigh);
+        acc = _mm256_add_pd (acc, _mm256_add_pd (_mm256_mul_pd (w0[k], at0), _mm256_mul_pd (w1[k], at1)));
+    }
+    return acc;
+}
+
 __attribute__ ((target ("avx2"), always_inline)) inline __m256d wideStep (const WideLookup& t,
                                                                           __m256d xs) noexcept
 {
-    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd (1.0), half = _mm256_set1_pd (0.5);
-    // Positions (u, v) per channel, clamped; NaN lands on the lower edge.
-    __m256d uv = _mm256_mul_pd (_mm256_add_pd (t.offset, xs), t.scale);
-    uv = _mm256_min_pd (_mm256_max_pd (uv, zero), t.last);
-    const __m128i ij = _mm_min_epi32 (_mm256_cvttpd_epi32 (uv), t.indexLimit);
-    const __m256d f = _mm256_sub_pd (uv, _mm256_cvtepi32_pd (ij));
-    const __m256d fu = _mm256_unpacklo_pd (f, f), fv = _mm256_unpackhi_pd (f, f);
-    const __m256d fu2 = _mm256_mul_pd (fu, fu), fu3 = _mm256_mul_pd (fu2, fu);
-    const __m256d wx[4] = {
-        _mm256_mul_pd (half,
-                       _mm256_sub_pd (_mm256_sub_pd (_mm256_mul_pd (_mm256_set1_pd (2.0), fu2), fu3), fu)),
-        _mm256_mul_pd (half, _mm256_add_pd (_mm256_sub_pd (_mm256_mul_pd (_mm256_set1_pd (3.0), fu3),
-                                                           _mm256_mul_pd (_mm256_set1_pd (5.0), fu2)),
-                                            _mm256_set1_pd (2.0))),
-        _mm256_mul_pd (half, _mm256_add_pd (_mm256_add_pd (_mm256_mul_pd (_mm256_set1_pd (-3.0), fu3),
-                                                           _mm256_mul_pd (_mm256_set1_pd (4.0), fu2)),
-                                            fu)),
-        _mm256_mul_pd (half, _mm256_sub_pd (fu3, fu2))
-    };
-    const __m256d gv = _mm256_sub_pd (one, fv);
+    const WideCells c = wideCells (t, xs);
+    const __m256d fu = _mm256_unpacklo_pd (c.f, c.f), fv = _mm256_unpackhi_pd (c.f, c.f);
+    const __m256d gv = _mm256_sub_pd (_mm256_set1_pd (1.0), fv);
+    __m256d wx[4], w0[4], w1[4];
+    wideWeights (fu, wx);
+    for (int k = 0; k < 4; ++k)
+    {
+        w0[k] = _mm256_mul_pd (wx[k], gv);
+        w1[k] = _mm256_mul_pd (wx[k], fv);
+    }
+    return wideSum (t, c, w0, w1);
+}
 
-    const int il = _mm_cvtsi128_si32 (ij), jl = _mm_extract_epi32 (ij, 1);
-    const int ir = _mm_extract_epi32 (ij, 2), jr = _mm_extract_epi32 (ij, 3);
-    const double* pl = t.cells + jl * t.columnStride + 2 * il;
-    const double* pr = t.cellsHigh + jr * t.columnStrideHigh + 2 * ir;
-    __m256d acc = zero;
-    for (int k = 0; k < 4; ++k, pl += 2, pr += 2)
+// wideStep of two vectors, their four lookups' weights worked out in one vector: lanes
+// (a low, b low, a high, b high) after the unpacks, spread back to each vector's pairs.
+__attribute__ ((target ("avx2"), always_inline)) inline void
+wideStepTwo (const WideLookup& ta, __m256d& xa, const WideLookup& tb, __m256d& xb) noexcept
+{
+    const WideCells ca = wideCells (ta, xa), cb = wideCells (tb, xb);
+    const __m256d fu = _mm256_unpacklo_pd (ca.f, cb.f), fv = _mm256_unpackhi_pd (ca.f, cb.f);
+    const __m256d gv = _mm256_sub_pd (_mm256_set1_pd (1.0), fv);
+    __m256d wx[4], w0a[4], w1a[4], w0b[4], w1b[4];
+    wideWeights (fu, wx);
+    for (int k = 0; k < 4; ++k)
     {
         const __m256d w0 = _mm256_mul_pd (wx[k], gv), w1 = _mm256_mul_pd (wx[k], fv);
-        const __m256d at0 = loadPairs (pl, pr);
-        const __m256d at1 = loadPairs (pl + t.columnStride, pr + t.columnStrideHigh);
-        acc = _mm256_add_pd (acc, _mm256_add_pd (_mm256_mul_pd (w0, at0), _mm256_mul_pd (w1, at1)));
+        w0a[k] = _mm256_unpacklo_pd (w0, w0);
+        w0b[k] = _mm256_unpackhi_pd (w0, w0);
+        w1a[k] = _mm256_unpacklo_pd (w1, w1);
+        w1b[k] = _mm256_unpackhi_pd (w1, w1);
     }
-    return acc;
+    xa = wideSum (ta, ca, w0a, w1a);
+    xb = wideSum (tb, cb, w0b, w1b);
 }
 
 // The next input pair in the output lanes of xs, the state lanes kept.
@@ -247,38 +301,17 @@ __attribute__ ((target ("avx2"), always_inline)) inline void wideKeepState (__m2
     state[1] = _mm_cvtsd_f64 (_mm_unpackhi_pd (high, high));
 }
 
-__attribute__ ((target ("avx2"))) void wideSpans (const Tube2TableReaderPCA::WideTube& ta, double* la,
-                                                  double* ra, int na, const Tube2TableReaderPCA::WideTube* tb,
-                                                  double* lb, double* rb, int nb) noexcept
+__attribute__ ((target ("avx2"))) void wideSpan (const Tube2TableReaderPCA::WideTube& t, double* left,
+                                                 double* right, int n) noexcept
 {
-    const WideLookup a = makeWideLookup (ta);
-    __m256d sa = wideState (ta.state);
-    int i = 0;
-    if (tb != nullptr)
+    const WideLookup w = makeWideLookup (t);
+    __m256d s = wideState (t.state);
+    for (int i = 0; i < n; ++i)
     {
-        const WideLookup b = makeWideLookup (*tb);
-        __m256d sb = wideState (tb->state);
-        const int both = na < nb ? na : nb;
-        for (; i < both; ++i)
-        {
-            sa = wideStep (a, wideInput (sa, la + i, ra + i));
-            sb = wideStep (b, wideInput (sb, lb + i, rb + i));
-            wideOutput (sa, la + i, ra + i);
-            wideOutput (sb, lb + i, rb + i);
-        }
-        for (int m = i; m < nb; ++m)
-        {
-            sb = wideStep (b, wideInput (sb, lb + m, rb + m));
-            wideOutput (sb, lb + m, rb + m);
-        }
-        wideKeepState (sb, tb->state);
+        s = wideStep (w, wideInput (s, left + i, right + i));
+        wideOutput (s, left + i, right + i);
     }
-    for (; i < na; ++i)
-    {
-        sa = wideStep (a, wideInput (sa, la + i, ra + i));
-        wideOutput (sa, la + i, ra + i);
-    }
-    wideKeepState (sa, ta.state);
+    wideKeepState (s, t.state);
 }
 
 // Vectors of two tube channels each, (output, state, output, state), stepping side by side:
@@ -290,12 +323,27 @@ wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noex
 {
     double scratch[2] = { 0.0, 0.0 };
     for (int i = 0; i < n; ++i)
-        for (int p = 0; p < vectors; ++p)
+    {
+        int p = 0;
+        for (; p + 1 < vectors; p += 2)
+        {
+            double* const b = in[2 * p + 1] != nullptr ? in[2 * p + 1] + i : scratch;
+            double* const d = in[2 * p + 3] != nullptr ? in[2 * p + 3] + i : scratch;
+            __m256d xa = wideInput (s[p], in[2 * p] + i, b);
+            __m256d xb = wideInput (s[p + 1], in[2 * p + 2] + i, d);
+            wideStepTwo (w[p], xa, w[p + 1], xb);
+            s[p] = xa;
+            s[p + 1] = xb;
+            wideOutput (xa, in[2 * p] + i, b);
+            wideOutput (xb, in[2 * p + 2] + i, d);
+        }
+        if (p < vectors)
         {
             double* const b = in[2 * p + 1] != nullptr ? in[2 * p + 1] + i : scratch;
             s[p] = wideStep (w[p], wideInput (s[p], in[2 * p] + i, b));
             wideOutput (s[p], in[2 * p] + i, b);
         }
+    }
 }
 
 // Tubes of one channel two to a vector, (a output, a state, b output, b state): pairs of
@@ -357,15 +405,7 @@ const bool Tube2TableReaderPCA::wideForms = detectWideForms();
 
 void Tube2TableReaderPCA::spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept
 {
-    const WideTube w = t.wideTube();
-    wideSpans (w, left, right, n, nullptr, nullptr, nullptr, 0);
-}
-
-void Tube2TableReaderPCA::twoSpansStereoWide (Tube2TableReaderPCA& a, double* la, double* ra, int na,
-                                              Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept
-{
-    const WideTube wa = a.wideTube(), wb = b.wideTube();
-    wideSpans (wa, la, ra, na, &wb, lb, rb, nb);
+    wideSpan (t.wideTube(), left, right, n);
 }
 
 void Tube2TableReaderPCA::spansMonoWide (Tube2TableReaderPCA* const* t, double* const* x, int count,

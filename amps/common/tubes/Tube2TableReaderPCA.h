@@ -196,23 +196,8 @@ public:
     }
 
     /** a's stereo span run over (la, ra) (na sample pairs) and b's over (lb, rb) (nb pairs,
-        na <= nb), the buffers apart: while both have samples left, one loop takes a step of
-        each, so the two tubes' state recurrences overlap; each tube's channels in two lanes,
-        as its own stereo span run. */
-    static void processTwoSpansStereo (Tube2TableReaderPCA& a, double* la, double* ra, int na,
-                                       Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept
-    {
-#if CELLARO_TUBE_WIDE_LOOKUP
-        if (wideForms && a.readCombined && b.readCombined)
-        {
-            twoSpansStereoWide (a, la, ra, na, b, lb, rb, nb);
-            return;
-        }
-#endif
-        processTwoSpansStereoNarrow (a, la, ra, na, b, lb, rb, nb);
-    }
-
-    /** processTwoSpansStereo in two lanes whatever the CPU. */
+        na <= nb) in two lanes, the buffers apart: while both have samples left, one loop
+        takes a step of each, so the two tubes' state recurrences overlap. */
     static void processTwoSpansStereoNarrow (Tube2TableReaderPCA& a, double* la, double* ra, int na,
                                              Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept
     {
@@ -425,8 +410,6 @@ private:
     /** processSpansStereo in the four-wide form: one tube's two channels to a vector. */
     static void spansStereoWide (Tube2TableReaderPCA* const* t, double* const* l, double* const* r, int count,
                                  int n) noexcept;
-    static void twoSpansStereoWide (Tube2TableReaderPCA& a, double* la, double* ra, int na,
-                                    Tube2TableReaderPCA& b, double* lb, double* rb, int nb) noexcept;
     WideTube wideTube() noexcept;
 #endif
 

@@ -314,9 +314,9 @@ TEST (Tube2TableReaderPCA, CombinedTableReadsAsTheComponents)
     }
 }
 
-// Where the CPU runs the four-wide stereo form, it must give the bits of the two-lane form:
-// single span runs and tube pairs, both channels different, edges, NaN and infinities
-// included, at 1x and 8x rates.
+// Where the CPU runs the four-wide stereo form, it must give the bits of the two-lane form;
+// and two tubes stepped together in two lanes must give the bits of their own runs: both
+// channels different, edges, NaN and infinities included, at 1x and 8x rates.
 TEST (Tube2TableReaderPCA, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
 {
     if (!Tube2TableReaderPCA::hasWideForms())
@@ -390,7 +390,8 @@ TEST (Tube2TableReaderPCA, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
             double* br1 = r1.data() + at + 300;
             double* br2 = r2.data() + at + 300;
             Tube2TableReaderPCA::processTwoSpansStereoNarrow (na, a1, ar1, len[0], nb, b1, br1, len[1]);
-            Tube2TableReaderPCA::processTwoSpansStereo (wa, a2, ar2, len[0], wb, b2, br2, len[1]);
+            wa.processSpanStereo (a2, ar2, len[0]);
+            wb.processSpanStereo (b2, br2, len[1]);
             at += 40;
         }
         for (int i = 0; i < n; ++i)
