@@ -142,7 +142,7 @@ namespace
 struct WideLookup
 {
     __m256d offset, scale, last;
-    __m128i indexLimit;
+    __m128i indexLimit, indexScale;
     const double* cells;
     const double* cellsHigh;
     int columnStride, columnStrideHigh;
@@ -159,6 +159,8 @@ makeWideLookup (const Tube2TableReaderPCA::WideTube& t, const Tube2TableReaderPC
                              (double) h.yLastIndex);
     // The input index stops at the last cell; the state index is not limited (v <= yLastIndex).
     w.indexLimit = _mm_setr_epi32 (t.xLastIndex - 1, 0x7fffffff, h.xLastIndex - 1, 0x7fffffff);
+    // Cell (i, j) lies 2 i + j x column stride values on.
+    w.indexScale = _mm_setr_epi32 (2, t.columnStride, 2, h.columnStride);
     w.cells = t.cells;
     w.columnStride = t.columnStride;
     w.cellsHigh = h.cells;
@@ -194,10 +196,9 @@ __attribute__ ((target ("avx2"), always_inline)) inline WideCells wideCells (con
     __m256d uv = _mm256_mul_pd (_mm256_add_pd (t.offset, xs), t.scale);
     uv = _mm256_min_pd (_mm256_max_pd (uv, _mm256_setzero_pd()), t.last);
     const __m128i ij = _mm_min_epi32 (_mm256_cvttpd_epi32 (uv), t.indexLimit);
-    const int il = _mm_cvtsi128_si32 (ij), jl = _mm_extract_epi32 (ij, 1);
-    const int ir = _mm_extract_epi32 (ij, 2), jr = _mm_extract_epi32 (ij, 3);
-    return { _mm256_sub_pd (uv, _mm256_cvtepi32_pd (ij)), t.cells + jl * t.columnStride + 2 * il,
-             t.cellsHigh + jr * t.columnStrideHigh + 2 * ir };
+    const __m128i offsets = _mm_hadd_epi32 (_mm_mullo_epi32 (ij, t.indexScale), _mm_setzero_si128());
+    return { _mm256_sub_pd (uv, _mm256_cvtepi32_pd (ij)), t.cells + _mm_cvtsi128_si32 (offsets),
+             t.cellsHigh + _mm_extract_epi32 (offsets, 1) };
 }
 
 // The cubic weights of the input fractions fu, lane by lane. Halving is exact, so each weight
@@ -315,39 +316,35 @@ __attribute__ ((target ("avx2"))) void wideSpan (const Tube2TableReaderPCA::Wide
 }
 
 // Vectors of two tube channels each, (output, state, output, state), stepping side by side:
-// vector p reads its lookups w[p] and takes its inputs from in[2p] and in[2p + 1] (a null
-// second input reads and writes a scratch sample instead).
+// vector p reads its lookups w[p] and takes its inputs from in[2p] and in[2p + 1].
 template <int vectors>
 __attribute__ ((target ("avx2"), always_inline)) inline void
 wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
 {
-    double scratch[2] = { 0.0, 0.0 };
     for (int i = 0; i < n; ++i)
     {
         int p = 0;
         for (; p + 1 < vectors; p += 2)
         {
-            double* const b = in[2 * p + 1] != nullptr ? in[2 * p + 1] + i : scratch;
-            double* const d = in[2 * p + 3] != nullptr ? in[2 * p + 3] + i : scratch;
-            __m256d xa = wideInput (s[p], in[2 * p] + i, b);
-            __m256d xb = wideInput (s[p + 1], in[2 * p + 2] + i, d);
+            __m256d xa = wideInput (s[p], in[2 * p] + i, in[2 * p + 1] + i);
+            __m256d xb = wideInput (s[p + 1], in[2 * p + 2] + i, in[2 * p + 3] + i);
             wideStepTwo (w[p], xa, w[p + 1], xb);
             s[p] = xa;
             s[p + 1] = xb;
-            wideOutput (xa, in[2 * p] + i, b);
-            wideOutput (xb, in[2 * p + 2] + i, d);
+            wideOutput (xa, in[2 * p] + i, in[2 * p + 1] + i);
+            wideOutput (xb, in[2 * p + 2] + i, in[2 * p + 3] + i);
         }
         if (p < vectors)
         {
-            double* const b = in[2 * p + 1] != nullptr ? in[2 * p + 1] + i : scratch;
-            s[p] = wideStep (w[p], wideInput (s[p], in[2 * p] + i, b));
-            wideOutput (s[p], in[2 * p] + i, b);
+            s[p] = wideStep (w[p], wideInput (s[p], in[2 * p] + i, in[2 * p + 1] + i));
+            wideOutput (s[p], in[2 * p] + i, in[2 * p + 1] + i);
         }
     }
 }
 
 // Tubes of one channel two to a vector, (a output, a state, b output, b state): pairs of
-// them step side by side. An odd tube's partner is itself on a scratch input, never kept.
+// them step side by side. An odd tube's partner is itself on its own input: both halves take
+// the same steps to the same bits and store the same output.
 template <int pairs>
 __attribute__ ((target ("avx2"))) void wideMonoSpans (const Tube2TableReaderPCA::WideTube* t,
                                                       double* const* x, int count, int n) noexcept
@@ -359,9 +356,9 @@ __attribute__ ((target ("avx2"))) void wideMonoSpans (const Tube2TableReaderPCA:
     {
         const int hi = 2 * p + 1 < count ? 2 * p + 1 : 2 * p;
         w[p] = makeWideLookup (t[2 * p], t[hi]);
-        s[p] = _mm256_setr_pd (0.0, *t[2 * p].state, 0.0, 2 * p + 1 < count ? *t[hi].state : 0.0);
+        s[p] = _mm256_setr_pd (0.0, *t[2 * p].state, 0.0, *t[hi].state);
         in[2 * p] = x[2 * p];
-        in[2 * p + 1] = 2 * p + 1 < count ? x[hi] : nullptr;
+        in[2 * p + 1] = x[hi];
     }
     wideVectorSpans<pairs> (w, s, in, n);
     for (int p = 0; p < pairs; ++p)
