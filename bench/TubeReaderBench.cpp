@@ -6,7 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 // Per-sample cost of the tube readers and the transformer on a guitar-like swing across
 // the tables. Items are samples (sample pairs for stereo).
@@ -92,5 +94,41 @@ static void transformerMono (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 BENCHMARK (transformerMono);
+
+// Six tubes stepped together over 256-sample spans, as the preamps' tube lines run them: a
+// loud guitar-like swing over most of the input axis or a quiet one over a few cells, to tell
+// the cost of the table reads from that of the arithmetic. Items are tube steps.
+static void pcaSpansMono (benchmark::State& state)
+{
+    constexpr int tubes = Tube2TableReaderPCA::maxSpansTogether, n = 256;
+    const double swing = state.range (0) != 0 ? 200.0 : 2.0;
+    Tube2TableReaderPCA readers[tubes];
+    Tube2TableReaderPCA* t[tubes];
+    std::vector<double> input[tubes], work[tubes];
+    double* x[tubes];
+    for (int k = 0; k < tubes; ++k)
+    {
+        const auto& set = tubetables::TubeTables::get().preamp (k % 3);
+        connectTable (readers[k], set);
+        readers[k].setSampleRate (48000.0f);
+        readers[k].update();
+        readers[k].startBlock();
+        t[k] = &readers[k];
+        input[k].resize (n);
+        for (int i = 0; i < n; ++i)
+            input[k][(size_t) i] = swing * std::sin (0.05 * (k + 1) * i) * std::sin (0.007 * i + k);
+        work[k] = input[k];
+        x[k] = work[k].data();
+    }
+    for (auto _ : state)
+    {
+        for (int k = 0; k < tubes; ++k)
+            std::copy (input[k].begin(), input[k].end(), work[k].begin());
+        Tube2TableReaderPCA::processSpansMono (t, x, tubes, n);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed (state.iterations() * tubes * n);
+}
+BENCHMARK (pcaSpansMono)->Arg (0)->Arg (1)->ArgName ("loud");
 
 BENCHMARK_MAIN();
