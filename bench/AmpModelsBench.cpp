@@ -81,6 +81,9 @@ BENCHMARK (stereoPath<MBMVC3Model>)
     ->Name ("modelCStereoPath")
     ->ArgsProduct ({ { 0, 3 }, { 0, 1 } })
     ->ArgNames ({ "factorIndex", "reference" });
+// Model A runs in the default program.
+BENCHMARK (mono<MBMVC1Model>)->Name ("modelAMono")->DenseRange (0, 3)->ArgName ("factorIndex");
+BENCHMARK (stereo<MBMVC1Model>)->Name ("modelAStereo")->DenseRange (0, 3)->ArgName ("factorIndex");
 BENCHMARK (mono<MBMVC2Model>)->Name ("modelBMono")->DenseRange (0, 3)->ArgName ("factorIndex");
 BENCHMARK (stereo<MBMVC2Model>)->Name ("modelBStereo")->DenseRange (0, 3)->ArgName ("factorIndex");
 BENCHMARK (mono<MBMVC3Model>)->Name ("modelCMono")->DenseRange (0, 3)->ArgName ("factorIndex");

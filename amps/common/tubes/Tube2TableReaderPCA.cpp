@@ -302,6 +302,130 @@ __attribute__ ((target ("avx2"), always_inline)) inline void wideKeepState (__m2
     state[1] = _mm_cvtsd_f64 (_mm_unpackhi_pd (high, high));
 }
 
+// The same step split in two, for one or two vectors. The input side (the input's position,
+// its cubic weights and its place in the cells) waits on nothing but the input, so the
+// processor runs it ahead; only the state side (the state's position, the reads and the sums)
+// stays on the recurrence from one sample to the next. Each lane takes the combined step's
+// operations, so the bits are the same. With three vectors the registers run out first and
+// the combined step is the faster.
+struct SplitLookup
+{
+    // Each lookup's value in both of its lanes: (low, low, high, high).
+    __m256d xOffset, xScale, xLast, yOffset, yScale, yLast;
+    __m128i xLimit;
+    // (0, low column stride, 0, high column stride).
+    __m128i columnScale;
+};
+
+__attribute__ ((target ("avx2"), always_inline)) inline SplitLookup
+makeSplitLookup (const WideLookup& w) noexcept
+{
+    return { _mm256_unpacklo_pd (w.offset, w.offset),
+             _mm256_unpacklo_pd (w.scale, w.scale),
+             _mm256_unpacklo_pd (w.last, w.last),
+             _mm256_unpackhi_pd (w.offset, w.offset),
+             _mm256_unpackhi_pd (w.scale, w.scale),
+             _mm256_unpackhi_pd (w.last, w.last),
+             _mm_shuffle_epi32 (w.indexLimit, _MM_SHUFFLE (2, 2, 0, 0)),
+             _mm_blend_epi32 (w.indexScale, _mm_setzero_si128(), 0x5) };
+}
+
+// A vector's input side: the weights along the input axis (each lookup's in both of its
+// lanes) and each lookup's first input point as an offset into the cells.
+struct InputSide
+{
+    __m256d wx[4];
+    __m128i offsets;
+};
+
+__attribute__ ((target ("avx2"), always_inline)) inline void
+inputSide (const SplitLookup& t, const double* low, const double* high, InputSide& side) noexcept
+{
+    const __m256d x =
+        _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loaddup_pd (low)), _mm_loaddup_pd (high), 1);
+    __m256d u = _mm256_mul_pd (_mm256_add_pd (t.xOffset, x), t.xScale);
+    u = _mm256_min_pd (_mm256_max_pd (u, _mm256_setzero_pd()), t.xLast);
+    const __m128i i = _mm_min_epi32 (_mm256_cvttpd_epi32 (u), t.xLimit);
+    wideWeights (_mm256_sub_pd (u, _mm256_cvtepi32_pd (i)), side.wx);
+    side.offsets = _mm_add_epi32 (i, i);
+}
+
+// Two vectors' input sides worked out in one vector, lanes (a low, b low, a high, b high),
+// then spread to each vector's lanes.
+__attribute__ ((target ("avx2"), always_inline)) inline void inputSides (const SplitLookup& ta,
+                                                                         const SplitLookup& tb,
+                                                                         double* const* x, InputSide& a,
+                                                                         InputSide& b) noexcept
+{
+    const __m128d low = _mm_loadh_pd (_mm_load_sd (x[0]), x[2]);
+    const __m128d high = _mm_loadh_pd (_mm_load_sd (x[1]), x[3]);
+    const __m256d xs = _mm256_insertf128_pd (_mm256_castpd128_pd256 (low), high, 1);
+    __m256d u = _mm256_mul_pd (_mm256_add_pd (_mm256_unpacklo_pd (ta.xOffset, tb.xOffset), xs),
+                               _mm256_unpacklo_pd (ta.xScale, tb.xScale));
+    u = _mm256_min_pd (_mm256_max_pd (u, _mm256_setzero_pd()), _mm256_unpacklo_pd (ta.xLast, tb.xLast));
+    const __m128i i = _mm_min_epi32 (_mm256_cvttpd_epi32 (u), _mm_blend_epi32 (ta.xLimit, tb.xLimit, 0xa));
+    __m256d wx[4];
+    wideWeights (_mm256_sub_pd (u, _mm256_cvtepi32_pd (i)), wx);
+    for (int k = 0; k < 4; ++k)
+    {
+        a.wx[k] = _mm256_unpacklo_pd (wx[k], wx[k]);
+        b.wx[k] = _mm256_unpackhi_pd (wx[k], wx[k]);
+    }
+    const __m128i twice = _mm_add_epi32 (i, i);
+    a.offsets = _mm_shuffle_epi32 (twice, _MM_SHUFFLE (2, 2, 0, 0));
+    b.offsets = _mm_shuffle_epi32 (twice, _MM_SHUFFLE (3, 3, 1, 1));
+}
+
+// The state side: from the last step's (output, state, output, state) to this step's. The
+// output lanes go through the state's position too, to values never read.
+__attribute__ ((target ("avx2"), always_inline)) inline __m256d
+stateSide (const WideLookup& w, const SplitLookup& t, const InputSide& in, __m256d last) noexcept
+{
+    __m256d v = _mm256_mul_pd (_mm256_add_pd (t.yOffset, last), t.yScale);
+    v = _mm256_min_pd (_mm256_max_pd (v, _mm256_setzero_pd()), t.yLast);
+    const __m128i j = _mm256_cvttpd_epi32 (v);
+    const __m256d f = _mm256_sub_pd (v, _mm256_cvtepi32_pd (j));
+    const __m256d fv = _mm256_unpackhi_pd (f, f);
+    const __m256d gv = _mm256_sub_pd (_mm256_set1_pd (1.0), fv);
+    // Lanes 1 and 3: 2 i + j x column stride.
+    const __m128i offsets = _mm_add_epi32 (in.offsets, _mm_mullo_epi32 (j, t.columnScale));
+    const WideCells c = { f, w.cells + _mm_extract_epi32 (offsets, 1),
+                          w.cellsHigh + _mm_extract_epi32 (offsets, 3) };
+    __m256d w0[4], w1[4];
+    for (int k = 0; k < 4; ++k)
+    {
+        w0[k] = _mm256_mul_pd (in.wx[k], gv);
+        w1[k] = _mm256_mul_pd (in.wx[k], fv);
+    }
+    return wideSum (w, c, w0, w1);
+}
+
+template <int vectors>
+__attribute__ ((target ("avx2"), always_inline)) inline void
+splitVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
+{
+    static_assert (vectors == 1 || vectors == 2, "one or two vectors");
+    SplitLookup t[vectors];
+    for (int p = 0; p < vectors; ++p)
+        t[p] = makeSplitLookup (w[p]);
+    for (int i = 0; i < n; ++i)
+    {
+        double* const x[4] = { in[0] + i, in[1] + i, in[vectors * 2 - 2] + i, in[vectors * 2 - 1] + i };
+        InputSide a, b;
+        if constexpr (vectors == 2)
+            inputSides (t[0], t[1], x, a, b);
+        else
+            inputSide (t[0], x[0], x[1], a);
+        s[0] = stateSide (w[0], t[0], a, s[0]);
+        wideOutput (s[0], x[0], x[1]);
+        if constexpr (vectors == 2)
+        {
+            s[1] = stateSide (w[1], t[1], b, s[1]);
+            wideOutput (s[1], x[2], x[3]);
+        }
+    }
+}
+
 __attribute__ ((target ("avx2"))) void wideSpan (const Tube2TableReaderPCA::WideTube& t, double* left,
                                                  double* right, int n) noexcept
 {
@@ -321,6 +445,11 @@ template <int vectors>
 __attribute__ ((target ("avx2"), always_inline)) inline void
 wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
 {
+    if constexpr (vectors <= 2)
+    {
+        splitVectorSpans<vectors> (w, s, in, n);
+        return;
+    }
     for (int i = 0; i < n; ++i)
     {
         int p = 0;
