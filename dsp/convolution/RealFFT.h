@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
-// Real FFT of a power-of-two length N, backed by FFTW (single precision).
+// Real FFT of a power-of-two length N: FFTW's complex transform of length N/2 (single
+// precision), with the real input's symmetry unfolded here.
 //
 // Spectrum layout: the N/2 + 1 bins interleaved as (re, im) pairs, bin k at [2k] and
 // [2k + 1]; the imaginary parts of bin 0 and bin N/2 are zero. The buffer is padded to
@@ -42,8 +44,9 @@ public:
     static void release (float* buffer) noexcept;
 
 private:
-    int size;
+    int size, half;
     int spectrumSize;
+    std::unique_ptr<float[]> twiddles; // cos and sin of 2 pi k / N for k <= N/4, paired per bin
     void* forwardPlan = nullptr;
     void* inversePlan = nullptr;
 };

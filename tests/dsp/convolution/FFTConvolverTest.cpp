@@ -56,6 +56,78 @@ TEST (RealFFT, InverseOfForwardIsScaledBySize)
     }
 }
 
+// Every bin against a DFT in double, at the sizes where the half-length transform's pairing of
+// bins k and N/2 - k has its corners: no pair (2), a bin paired with itself (4), both (8 up).
+TEST (RealFFT, EveryBinIsTheDiscreteFourierTransform)
+{
+    for (int size : { 2, 4, 8, 16, 128, 1024, 2048 })
+    {
+        RealFFT fft (size);
+        float* x = RealFFT::allocate ((size_t) size);
+        float* spectrum = RealFFT::allocate ((size_t) fft.getSpectrumSize());
+        const auto input = randomSignal ((size_t) size, 7u + (unsigned) size);
+        std::copy (input.begin(), input.end(), x);
+        fft.forward (x, spectrum);
+
+        double magnitude = 0.0;
+        for (float v : input)
+            magnitude += std::abs (v);
+        for (int k = 0; k <= size / 2; ++k)
+        {
+            double re = 0.0, im = 0.0;
+            for (int n = 0; n < size; ++n)
+            {
+                const double angle = -2.0 * 3.14159265358979323846 * (double) k * (double) n / (double) size;
+                re += (double) input[(size_t) n] * std::cos (angle);
+                im += (double) input[(size_t) n] * std::sin (angle);
+            }
+            const double tolerance = 1e-6 * magnitude;
+            EXPECT_NEAR (spectrum[2 * k], re, tolerance) << "size " << size << " bin " << k;
+            EXPECT_NEAR (spectrum[2 * k + 1], im, tolerance) << "size " << size << " bin " << k;
+        }
+        for (int i = 0; i < size; ++i)
+            ASSERT_EQ (x[i], input[(size_t) i]) << "the input changed, size " << size;
+        RealFFT::release (x);
+        RealFFT::release (spectrum);
+    }
+}
+
+// The inverse of a spectrum built bin by bin (not by forward()), against the sum in double.
+TEST (RealFFT, InverseIsTheUnscaledSumOfTheBins)
+{
+    for (int size : { 2, 4, 8, 64, 2048 })
+    {
+        RealFFT fft (size);
+        float* spectrum = RealFFT::allocate ((size_t) fft.getSpectrumSize());
+        float* out = RealFFT::allocate ((size_t) size);
+        const auto bins = randomSignal ((size_t) size + 2, 19u + (unsigned) size);
+        std::vector<double> re ((size_t) size / 2 + 1), im ((size_t) size / 2 + 1);
+        double magnitude = 0.0;
+        for (int k = 0; k <= size / 2; ++k)
+        {
+            re[(size_t) k] = bins[2 * (size_t) k];
+            im[(size_t) k] = (k == 0 || k == size / 2) ? 0.0 : bins[2 * (size_t) k + 1];
+            spectrum[2 * k] = (float) re[(size_t) k];
+            spectrum[2 * k + 1] = (float) im[(size_t) k];
+            magnitude += std::abs (re[(size_t) k]) + std::abs (im[(size_t) k]);
+        }
+        fft.inverse (spectrum, out);
+        for (int n = 0; n < size; ++n)
+        {
+            // x[n] = sum over all N bins of X[k] e^{+i...}, the upper half the conjugates.
+            double expected = re[0] + re[(size_t) size / 2] * (n % 2 == 0 ? 1.0 : -1.0);
+            for (int k = 1; k < size / 2; ++k)
+            {
+                const double angle = 2.0 * 3.14159265358979323846 * (double) k * (double) n / (double) size;
+                expected += 2.0 * (re[(size_t) k] * std::cos (angle) - im[(size_t) k] * std::sin (angle));
+            }
+            EXPECT_NEAR (out[n], expected, 1e-5 * magnitude) << "size " << size << " sample " << n;
+        }
+        RealFFT::release (spectrum);
+        RealFFT::release (out);
+    }
+}
+
 class FFTConvolverSizes : public ::testing::TestWithParam<int>
 {
 };
