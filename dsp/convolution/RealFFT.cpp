@@ -74,93 +74,164 @@ RealFFT::~RealFFT()
 
 namespace
 {
-typedef float Pair2 __attribute__ ((vector_size (16))); // two bins: (re, im, re, im)
+// Two bins a vector, (re, im, re, im); on x86-64 with AVX2 four (not on Windows, where GCC does
+// not align the stack for 32-byte spills).
+typedef float Vec4 __attribute__ ((vector_size (16)));
+#if defined(__x86_64__) && !defined(_WIN32)
+#define CELLARO_WIDE_UNFOLD 1
+typedef float Vec8 __attribute__ ((vector_size (32)));
+#else
+#define CELLARO_WIDE_UNFOLD 0
+#endif
 
-Pair2 loadPair (const float* p) noexcept
+// The two forms, written once for either width. Vectors go by reference, so that the
+// eight-wide type never crosses a function boundary built without AVX; every lane's
+// arithmetic is a single bin's, so a bin's bits do not depend on the width it went at.
+//   forward, Z to X:  E = (Z[k] + conj Z[m]) / 2,  O = (Z[k] - conj Z[m]) / 2i,  T = W^k O,
+//                     X[k] = E + T,  X[m] = conj (E - T);
+//   inverse, X to Z:  F = X[k] + conj X[m],  G = (X[k] - conj X[m]) W^-k,
+//                     Z[k] = F + i G,  Z[m] = conj (F - i G).
+// low holds bins k.., high bins m.. lined up with them (m = N/2 - k); the results replace them.
+template <bool isForward, typename V>
+__attribute__ ((always_inline)) inline void mirroredBins (V& low, V& high, const V& cosines,
+                                                          const V& sines) noexcept
 {
-    Pair2 v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
-}
-
-void storePair (float* p, Pair2 v) noexcept
-{
-    std::memcpy (p, &v, sizeof (v));
-}
-
-Pair2 swapBins (Pair2 v) noexcept
-{
-    return __builtin_shufflevector (v, v, 2, 3, 0, 1);
-}
-Pair2 swapParts (Pair2 v) noexcept
-{
-    return __builtin_shufflevector (v, v, 1, 0, 3, 2);
-}
-
-// Multiplying by this conjugates, or negates every imaginary part: exact either way.
-const Pair2 conjugating{ 1.0f, -1.0f, 1.0f, -1.0f };
-
-// Forward, Z to X (z: bins k.., zm: bins m.. lined up with them): E = (Z[k] + conj Z[m]) / 2,
-// O = (Z[k] - conj Z[m]) / 2i, T = W^k O, X[k] = E + T, X[m] = conj (E - T).
-inline void unfoldBins (Pair2 z, Pair2 zm, Pair2 cosines, Pair2 sines, Pair2& xk, Pair2& xm) noexcept
-{
-    const Pair2 sum = z + zm, difference = z - zm; // (a + c, b + d), (a - c, b - d)
-    const Pair2 halves = Pair2{} + 0.5f;
-    const Pair2 e = halves * __builtin_shufflevector (sum, difference, 0, 5, 2, 7);
-    const Pair2 o = halves * __builtin_shufflevector (sum, difference, 1, 4, 3, 6) * conjugating;
-    const Pair2 t = cosines * o + sines * swapParts (o);
-    xk = e + t;
-    xm = (e - t) * conjugating;
-}
-
-// Inverse, X to Z: F = X[k] + conj X[m], G = (X[k] - conj X[m]) W^-k, Z[k] = F + i G,
-// Z[m] = conj (F - i G).
-inline void foldBins (Pair2 x, Pair2 xm, Pair2 cosines, Pair2 sines, Pair2& zk, Pair2& zm) noexcept
-{
-    const Pair2 sum = x + xm, difference = x - xm; // (p + r, q + s), (p - r, q - s)
-    const Pair2 f = __builtin_shufflevector (sum, difference, 0, 5, 2, 7);
-    const Pair2 d = __builtin_shufflevector (difference, sum, 0, 5, 2, 7);
-    const Pair2 g = cosines * d - sines * swapParts (d);
-    const Pair2 ig = swapParts (g) * -conjugating; // (-g.im, g.re)
-    zk = f + ig;
-    zm = (f - ig) * conjugating;
-}
-
-// Runs a pair form over bins 1 .. N/4 and their mirrors m = N/2 - k in place: bins k, k + 1
-// with m, m - 1 (loaded from m - 1 and swapped to line up) while the two ends stay apart,
-// then one bin at a time in the lower half of a vector. Each lane's arithmetic is the same
-// either way, so a bin's bits do not depend on which way it went.
-template <typename Form>
-inline void overMirroredBins (float* x, int half, const float* cosines, const float* sines,
-                              Form form) noexcept
-{
-    int k = 1, m = half - 1;
-    for (; k + 1 < m - 1; k += 2, m -= 2)
+    const V sum = low + high, difference = low - high;
+    V conjugating, swapped;
+    if constexpr (sizeof (V) == 4 * sizeof (float))
+        conjugating = V{ 1.0f, -1.0f, 1.0f, -1.0f };
+    else
+        conjugating = V{ 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f };
+    // Real parts of sum with imaginary parts of difference, and the other way round.
+    V sumWithDifference, differenceWithSum;
+    if constexpr (sizeof (V) == 4 * sizeof (float))
     {
-        Pair2 low, high;
-        form (loadPair (x + 2 * k), swapBins (loadPair (x + 2 * (m - 1))), loadPair (cosines + 2 * k),
-              loadPair (sines + 2 * k), low, high);
-        storePair (x + 2 * k, low);
-        storePair (x + 2 * (m - 1), swapBins (high));
+        sumWithDifference = __builtin_shufflevector (sum, difference, 0, 5, 2, 7);
+        differenceWithSum = __builtin_shufflevector (difference, sum, 0, 5, 2, 7);
     }
+    else
+    {
+        sumWithDifference = __builtin_shufflevector (sum, difference, 0, 9, 2, 11, 4, 13, 6, 15);
+        differenceWithSum = __builtin_shufflevector (difference, sum, 0, 9, 2, 11, 4, 13, 6, 15);
+    }
+    if constexpr (isForward)
+    {
+        // (a + c, b - d) / 2 and (b + d, c - a) / 2 for Z[k] = (a, b), Z[m] = (c, d).
+        const V halves = V{} + 0.5f;
+        const V e = halves * sumWithDifference;
+        V o;
+        if constexpr (sizeof (V) == 4 * sizeof (float))
+            o = __builtin_shufflevector (sum, difference, 1, 4, 3, 6);
+        else
+            o = __builtin_shufflevector (sum, difference, 1, 8, 3, 10, 5, 12, 7, 14);
+        o = halves * o * conjugating;
+        if constexpr (sizeof (V) == 4 * sizeof (float))
+            swapped = __builtin_shufflevector (o, o, 1, 0, 3, 2);
+        else
+            swapped = __builtin_shufflevector (o, o, 1, 0, 3, 2, 5, 4, 7, 6);
+        const V t = cosines * o + sines * swapped;
+        low = e + t;
+        high = (e - t) * conjugating;
+    }
+    else
+    {
+        const V f = sumWithDifference, d = differenceWithSum;
+        if constexpr (sizeof (V) == 4 * sizeof (float))
+            swapped = __builtin_shufflevector (d, d, 1, 0, 3, 2);
+        else
+            swapped = __builtin_shufflevector (d, d, 1, 0, 3, 2, 5, 4, 7, 6);
+        const V g = cosines * d - sines * swapped;
+        if constexpr (sizeof (V) == 4 * sizeof (float))
+            swapped = __builtin_shufflevector (g, g, 1, 0, 3, 2);
+        else
+            swapped = __builtin_shufflevector (g, g, 1, 0, 3, 2, 5, 4, 7, 6);
+        const V ig = swapped * -conjugating; // i G = (-G.im, G.re)
+        low = f + ig;
+        high = (f - ig) * conjugating;
+    }
+}
+
+// Bins k.. and their mirrors, as many as a vector holds, while the two ends stay apart; k and m
+// move on past them. The mirrors are loaded from m - bins + 1 on and reversed to line up.
+template <bool isForward, typename V>
+__attribute__ ((always_inline)) inline void mirroredRuns (float* x, int& k, int& m, const float* cosines,
+                                                          const float* sines) noexcept
+{
+    constexpr int bins = (int) (sizeof (V) / (2 * sizeof (float)));
+    for (; k + bins - 1 < m - (bins - 1); k += bins, m -= bins)
+    {
+        V low, loaded, high, c, s;
+        std::memcpy (&low, x + 2 * k, sizeof (V));
+        std::memcpy (&loaded, x + 2 * (m - bins + 1), sizeof (V));
+        std::memcpy (&c, cosines + 2 * k, sizeof (V));
+        std::memcpy (&s, sines + 2 * k, sizeof (V));
+        if constexpr (bins == 2)
+            high = __builtin_shufflevector (loaded, loaded, 2, 3, 0, 1);
+        else
+            high = __builtin_shufflevector (loaded, loaded, 6, 7, 4, 5, 2, 3, 0, 1);
+        mirroredBins<isForward> (low, high, c, s);
+        if constexpr (bins == 2)
+            loaded = __builtin_shufflevector (high, high, 2, 3, 0, 1);
+        else
+            loaded = __builtin_shufflevector (high, high, 6, 7, 4, 5, 2, 3, 0, 1);
+        std::memcpy (x + 2 * k, &low, sizeof (V));
+        std::memcpy (x + 2 * (m - bins + 1), &loaded, sizeof (V));
+    }
+}
+
+// Bins 1 .. N/4 and their mirrors in place: two at a time, the last one at a time (in the
+// lower half of a vector; k == m there is the bin N/4, its own mirror).
+template <bool isForward>
+void mirroredNarrow (float* x, int k, int m, const float* cosines, const float* sines) noexcept
+{
+    mirroredRuns<isForward, Vec4> (x, k, m, cosines, sines);
     for (; k <= m; ++k, --m)
     {
-        const Pair2 a{ x[2 * k], x[2 * k + 1], 0.0f, 0.0f }, b{ x[2 * m], x[2 * m + 1], 0.0f, 0.0f };
-        const Pair2 c{ cosines[2 * k], cosines[2 * k + 1], 0.0f, 0.0f };
-        const Pair2 s{ sines[2 * k], sines[2 * k + 1], 0.0f, 0.0f };
-        Pair2 low, high;
-        form (a, b, c, s, low, high);
-        x[2 * m] = high[0]; // k == m: both hold the same bin
+        Vec4 low{ x[2 * k], x[2 * k + 1], 0.0f, 0.0f }, high{ x[2 * m], x[2 * m + 1], 0.0f, 0.0f };
+        const Vec4 c{ cosines[2 * k], cosines[2 * k + 1], 0.0f, 0.0f };
+        const Vec4 s{ sines[2 * k], sines[2 * k + 1], 0.0f, 0.0f };
+        mirroredBins<isForward> (low, high, c, s);
+        x[2 * m] = high[0];
         x[2 * m + 1] = high[1];
         x[2 * k] = low[0];
         x[2 * k + 1] = low[1];
     }
 }
+
+#if CELLARO_WIDE_UNFOLD
+template <bool isForward>
+__attribute__ ((target ("avx2"))) void mirroredWide (float* x, int half, const float* cosines,
+                                                     const float* sines) noexcept
+{
+    int k = 1, m = half - 1;
+    mirroredRuns<isForward, Vec8> (x, k, m, cosines, sines);
+    mirroredNarrow<isForward> (x, k, m, cosines, sines);
+}
+
+bool detectWide() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}
+
+// Decided during static initialisation, never on the audio thread.
+const bool wideUnfold = detectWide();
+#endif
+
+template <bool isForward>
+void overMirroredBins (float* x, int half, const float* cosines, const float* sines) noexcept
+{
+#if CELLARO_WIDE_UNFOLD
+    if (wideUnfold)
+        return mirroredWide<isForward> (x, half, cosines, sines);
+#endif
+    mirroredNarrow<isForward> (x, 1, half - 1, cosines, sines);
+}
 } // namespace
 
 // The N real inputs, read as N/2 complex ones z[n] = x[2n] + i x[2n+1], go through one
 // complex transform of half the length, Z. Bins k and m = N/2 - k of Z hold the even and the
-// odd samples' spectra E and O mixed; unfoldBins() takes them apart and joins them with the
+// odd samples' spectra E and O mixed; mirroredBins() takes them apart and joins them with the
 // twiddle W^k.
 void RealFFT::forward (const float* input, float* spectrum) const noexcept
 {
@@ -176,7 +247,7 @@ void RealFFT::forward (const float* input, float* spectrum) const noexcept
     x[2 * half + 1] = 0.0f;
 
     const float* cosines = twiddles.get();
-    overMirroredBins (x, half, cosines, cosines + 2 * (half / 2 + 2), unfoldBins);
+    overMirroredBins<true> (x, half, cosines, cosines + 2 * (half / 2 + 2));
 }
 
 // The forward's steps backwards, unscaled: bins k and m = N/2 - k give bin k of a half-length
@@ -189,7 +260,7 @@ void RealFFT::inverse (float* spectrum, float* output) const noexcept
     x[0] = dc + nyquist;
     x[1] = dc - nyquist;
     const float* cosines = twiddles.get();
-    overMirroredBins (x, half, cosines, cosines + 2 * (half / 2 + 2), foldBins);
+    overMirroredBins<false> (x, half, cosines, cosines + 2 * (half / 2 + 2));
     fftwf_execute_dft (static_cast<fftwf_plan> (inversePlan), reinterpret_cast<fftwf_complex*> (spectrum),
                        reinterpret_cast<fftwf_complex*> (output));
 }
