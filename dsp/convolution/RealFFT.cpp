@@ -16,6 +16,13 @@ constexpr double radiansPerTurn = 6.283185307179586476925;
 std::mutex& plannerLock()
 {
     static std::mutex lock;
+#if CELLARO_SHARED_FFTW
+    // A shared FFTW is also the planner of whatever else in the process uses it (another
+    // plug-in, on a thread of its own), which this lock does not reach: FFTW's own lock around
+    // every planner call, installed once per process, does.
+    static const bool plannerLocks = (fftwf_make_planner_thread_safe(), true);
+    (void) plannerLocks;
+#endif
     return lock;
 }
 

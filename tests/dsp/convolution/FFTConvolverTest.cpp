@@ -1,11 +1,14 @@
 #include "dsp/convolution/FFTConvolver.h"
 #include "tests/dsp/convolution/RandomSignal.h"
 
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace
@@ -127,6 +130,59 @@ TEST (RealFFT, InverseIsTheUnscaledSumOfTheBins)
         RealFFT::release (out);
     }
 }
+
+// Another plug-in in the host's process may plan with the same FFTW on a thread of its own,
+// outside our lock, while ours are made: every plan must still come out whole. (From the
+// first transform made on, as a plug-in's constructor makes its transforms.) On Windows the
+// plug-in carries its own FFTW, which nothing else in the process can reach.
+#if !defined(_WIN32)
+TEST (RealFFT, PlansBesideAnotherPlannerOnItsOwnThread)
+{
+    const RealFFT first (64);
+    std::atomic<bool> stop{ false };
+    std::thread other (
+        [&stop]
+        {
+            float* time = fftwf_alloc_real (4096);
+            fftwf_complex* spectrum = fftwf_alloc_complex (2049);
+            for (int i = 0; !stop.load(); ++i)
+            {
+                const int size = 96 << (i % 5); // sizes of its own, and new ones to plan each time
+                fftwf_plan plan = fftwf_plan_dft_r2c_1d (size + 2 * (i % 7), time, spectrum, FFTW_ESTIMATE);
+                fftwf_destroy_plan (plan);
+            }
+            fftwf_free (spectrum);
+            fftwf_free (time);
+        });
+
+    std::vector<std::thread> ours;
+    std::atomic<int> wrong{ 0 };
+    for (int t = 0; t < 3; ++t)
+        ours.emplace_back (
+            [&wrong, t]
+            {
+                for (int i = 0; i < 40; ++i)
+                {
+                    const int size = 64 << ((i + t) % 6);
+                    RealFFT fft (size);
+                    float* x = RealFFT::allocate ((size_t) size);
+                    float* spectrum = RealFFT::allocate ((size_t) fft.getSpectrumSize());
+                    x[1] = 1.0f; // a unit delay: every bin has magnitude 1
+                    fft.forward (x, spectrum);
+                    for (int k = 0; k <= size / 2; ++k)
+                        if (std::abs (std::hypot (spectrum[2 * k], spectrum[2 * k + 1]) - 1.0) > 1e-5)
+                            wrong.fetch_add (1);
+                    RealFFT::release (spectrum);
+                    RealFFT::release (x);
+                }
+            });
+    for (auto& thread : ours)
+        thread.join();
+    stop.store (true);
+    other.join();
+    EXPECT_EQ (wrong.load(), 0);
+}
+#endif
 
 class FFTConvolverSizes : public ::testing::TestWithParam<int>
 {
