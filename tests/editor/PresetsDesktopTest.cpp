@@ -66,7 +66,9 @@ bool clickMenuItem (const juce::String& text)
         ADD_FAILURE() << "no menu item " << text;
         return false;
     }
-    desktop::runFor (150); // the menu is mapped and takes the pointer
+    // The menu is mapped and takes the pointer; a menu ignores a button released within 250 ms
+    // of its opening (a fast machine clicks sooner).
+    desktop::runFor (400);
     if ((item = findMenuItem (text)) == nullptr)
         return false;
     return xinput::click (xinput::screenCentre (*item));
@@ -236,15 +238,20 @@ protected:
                && clickMenuItem (menu.getItemText (itemId));
     }
 
-    /** Clicks an arrow and waits until a preset was loaded. A click the X server delivers while
-        the window manager still restacks the window after the last load can be lost on a busy
-        machine: it is repeated once, and only while nothing was loaded. */
+    /** Clicks an arrow and waits until a preset was loaded. The pointer reaches the arrow, and
+        the editor hears it arrive, before the button goes down: a press that comes with the move
+        itself is lost on a fast machine. A click the X server delivers while the window manager
+        still restacks the window after the last load can be lost on a busy machine: it is
+        repeated once, and only while nothing was loaded. */
     bool clickAndWaitForALoad (juce::Button& arrow)
     {
         const auto path = processor().getPresetPath();
         for (int attempt = 0; attempt < 2; ++attempt)
         {
-            if (!arrow.isEnabled() || !xinput::click (xinput::screenCentre (arrow)))
+            if (!arrow.isEnabled() || !xinput::moveTo (xinput::screenCentre (arrow)))
+                return false;
+            desktop::runFor (100);
+            if (!xinput::click (xinput::screenCentre (arrow)))
                 return false;
             if (attempt > 0)
                 std::cout << "[   NOTE   ] the arrow click was repeated after " << path << "\n";
