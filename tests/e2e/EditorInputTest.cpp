@@ -126,7 +126,8 @@ TEST (HostedEditorImpulseDesktop, ChosenFileChangesTheSoundAndTheCrossUnloadsIt)
             juce::Rectangle<int> (chooser.getX() + 41, chooser.getBottom() - 74, chooser.getWidth() - 62, 22);
         const auto before = settledLook (nameBox);
         ASSERT_TRUE (xinput::click (nameBox.getCentre()));
-        ASSERT_TRUE (desktop::runUntil ([] { return xinput::focusedWindowTitle() == chooserTitle; }));
+        ASSERT_TRUE (desktop::runUntil ([] { return xinput::focusedWindowTitle() == chooserTitle; }))
+            << "the focus is on \"" << xinput::focusedWindowTitle() << "\"";
         ASSERT_TRUE (xinput::pressKeys ("ctrl+a"));
         ASSERT_TRUE (xinput::typeText (chosen.getFullPathName()));
         juce::Image typed;
