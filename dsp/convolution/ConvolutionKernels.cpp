@@ -6,14 +6,6 @@
 #error "the convolution kernels need the GCC/Clang vector extension"
 #endif
 
-// The eight-wide forms: x86-64 with GCC or Clang, not Windows (GCC there does not align the
-// stack for 32-byte spills).
-#if defined(__x86_64__) && !defined(_WIN32)
-#define CELLARO_WIDE_KERNELS 1
-#else
-#define CELLARO_WIDE_KERNELS 0
-#endif
-
 namespace
 {
 typedef float Vec4 __attribute__ ((vector_size (16)));

@@ -6,6 +6,15 @@
 // has) and, on x86-64 where the CPU has AVX2, an eight-wide form chosen once at start-up.
 // Neither form contracts multiplies and adds, and every output takes the same operations in
 // the same order in both, so both give the same bits.
+
+// The eight-wide forms are built on x86-64 with GCC or Clang, not on Windows (GCC there does
+// not align the stack for 32-byte spills).
+#if defined(__x86_64__) && !defined(_WIN32)
+#define CELLARO_WIDE_KERNELS 1
+#else
+#define CELLARO_WIDE_KERNELS 0
+#endif
+
 namespace convolutionkernels
 {
 /** The direct head over a run: out[i] = sum over j < length of taps[j] x line[i + j] for

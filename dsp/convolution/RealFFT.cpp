@@ -1,5 +1,7 @@
 #include "dsp/convolution/RealFFT.h"
 
+#include "dsp/convolution/ConvolutionKernels.h"
+
 #include <fftw3.h>
 
 #include <cassert>
@@ -81,14 +83,11 @@ RealFFT::~RealFFT()
 
 namespace
 {
-// Two bins a vector, (re, im, re, im); on x86-64 with AVX2 four (not on Windows, where GCC does
-// not align the stack for 32-byte spills).
+// Two bins a vector, (re, im, re, im); four where the convolution kernels' eight-wide forms
+// are built and the CPU runs them.
 typedef float Vec4 __attribute__ ((vector_size (16)));
-#if defined(__x86_64__) && !defined(_WIN32)
-#define CELLARO_WIDE_UNFOLD 1
+#if CELLARO_WIDE_KERNELS
 typedef float Vec8 __attribute__ ((vector_size (32)));
-#else
-#define CELLARO_WIDE_UNFOLD 0
 #endif
 
 // The two forms, written once for either width. Vectors go by reference, so that the
@@ -205,7 +204,7 @@ void mirroredNarrow (float* x, int k, int m, const float* cosines, const float* 
     }
 }
 
-#if CELLARO_WIDE_UNFOLD
+#if CELLARO_WIDE_KERNELS
 template <bool isForward>
 __attribute__ ((target ("avx2"))) void mirroredWide (float* x, int half, const float* cosines,
                                                      const float* sines) noexcept
@@ -215,21 +214,13 @@ __attribute__ ((target ("avx2"))) void mirroredWide (float* x, int half, const f
     mirroredNarrow<isForward> (x, k, m, cosines, sines);
 }
 
-bool detectWide() noexcept
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
-}
-
-// Decided during static initialisation, never on the audio thread.
-const bool wideUnfold = detectWide();
 #endif
 
 template <bool isForward>
 void overMirroredBins (float* x, int half, const float* cosines, const float* sines) noexcept
 {
-#if CELLARO_WIDE_UNFOLD
-    if (wideUnfold)
+#if CELLARO_WIDE_KERNELS
+    if (convolutionkernels::hasWideForms())
         return mirroredWide<isForward> (x, half, cosines, sines);
 #endif
     mirroredNarrow<isForward> (x, 1, half - 1, cosines, sines);
