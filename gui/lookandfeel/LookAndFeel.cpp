@@ -1,5 +1,7 @@
 #include "gui/lookandfeel/LookAndFeel.h"
 
+#include "gui/lookandfeel/MessageBoxWindow.h"
+
 #include "gui/common/EditorConstants.h"
 #include "gui/common/Typefaces.h"
 
@@ -82,6 +84,44 @@ juce::Font LookAndFeel::getBoldFont()
 std::unique_ptr<juce::DropShadower> LookAndFeel::createDropShadowerForComponent (juce::Component&)
 {
     return nullptr;
+}
+
+juce::AlertWindow* LookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message,
+                                                   const juce::String& button1, const juce::String& button2,
+                                                   const juce::String& button3,
+                                                   juce::MessageBoxIconType iconType, int numButtons,
+                                                   juce::Component* associatedComponent)
+{
+    auto box = std::make_unique<MessageBoxWindow> (title, message, iconType, associatedComponent);
+    const juce::KeyPress escape (juce::KeyPress::escapeKey);
+    const juce::KeyPress enter (juce::KeyPress::returnKey);
+    // A button's first letter presses it, unless two buttons share it.
+    const auto letter = [] (const juce::String& text)
+    { return juce::KeyPress ((int) juce::CharacterFunctions::toLowerCase (text[0]), 0, 0); };
+    auto firstKey = letter (button1);
+    auto secondKey = letter (button2);
+    if (firstKey == secondKey)
+        secondKey = {};
+
+    // The results are those of JUCE's own boxes: 1 for the first of several buttons, 0 for the
+    // last (the one Escape presses), 2 for a middle one.
+    if (numButtons <= 1)
+    {
+        box->addButton (button1, 0, escape, enter);
+    }
+    else if (numButtons == 2)
+    {
+        box->addButton (button1, 1, enter, firstKey);
+        box->addButton (button2, 0, escape, secondKey);
+    }
+    else
+    {
+        box->addButton (button1, 1, firstKey);
+        box->addButton (button2, 2, secondKey);
+        box->addButton (button3, 0, escape);
+    }
+    box->lookAndFeelChanged();
+    return box.release();
 }
 
 void LookAndFeel::drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool, bool) {}

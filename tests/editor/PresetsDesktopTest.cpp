@@ -122,6 +122,10 @@ bool answerBox (const juce::String& title, const juce::String& buttonText)
         if (desktop::runUntil ([&] { return !find(); }, 5000))
             return true;
     }
+    if (find())
+        ADD_FAILURE() << "clicks on " << buttonText << " left " << title << " open; the box is at "
+                      << box->getScreenBounds().toString() << " on the screen; the focus is on "
+                      << xinput::focusedWindowTitle();
     return false;
 }
 

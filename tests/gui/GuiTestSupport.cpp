@@ -155,10 +155,25 @@ bool chooseFileByTyping (juce::FileChooserDialogBox& dialog, const juce::File& f
     const auto nameIs = [&] (const juce::String& text)
     { return desktop::runUntil ([&] { return nameBox == nullptr || nameBox->getText() == text; }); };
 
+    // The pointer reaches the box before the press, and the click is repeated: on a loaded
+    // machine a click can land while the window manager is still mapping the new window.
+    const auto focusNameBox = [&]
+    {
+        for (int attempt = 0; attempt < 3 && nameBox != nullptr; ++attempt)
+        {
+            if (!xinput::moveTo (xinput::screenCentre (*nameBox)))
+                return false;
+            desktop::runFor (100);
+            if (nameBox == nullptr || !xinput::click (xinput::screenCentre (*nameBox)))
+                return false;
+            if (desktop::runUntil ([&] { return nameBox == nullptr || nameBox->hasKeyboardFocus (false); },
+                                   5000))
+                return nameBox != nullptr;
+        }
+        return false;
+    };
     if (!step (nameBox != nullptr, "the chooser has no name box")
-        || !step (xinput::click (xinput::screenCentre (*nameBox)), "xdotool could not click the name box")
-        || !step (desktop::runUntil ([&] { return nameBox != nullptr && nameBox->hasKeyboardFocus (false); }),
-                  "the name box did not take the keyboard focus"))
+        || !step (focusNameBox(), "the name box did not take the keyboard focus"))
         return false;
     nameBox->selectAll();
     const auto path = file.getFullPathName();

@@ -33,6 +33,18 @@ namespace
         return process.waitForProcessToFinish (20000) && process.getExitCode() == 0 ? text : juce::String();
     }
 
+    /** The id of a mapped window whose title is exactly the given one; "" when there is none. */
+    juce::String windowId (const juce::String& title)
+    {
+        juce::String pattern ("^");
+        for (auto c : title)
+            pattern << (juce::String (".^$*+?()[]{}|\\").containsChar (c) ? "\\" : "")
+                    << juce::String::charToString (c);
+        pattern << "$";
+        return juce::StringArray::fromLines (
+            output ({ "search", "--onlyvisible", "--name", pattern }).trim())[0];
+    }
+
     /** Where the pointer is now, in screen pixels; nothing when the display cannot be read. */
     std::optional<juce::Point<int>> pointerPosition()
     {
@@ -185,22 +197,21 @@ bool typeText (const juce::String& text)
 
 juce::Rectangle<int> findWindow (const juce::String& title)
 {
-    juce::String pattern ("^");
-    for (auto c : title)
-        pattern << (juce::String (".^$*+?()[]{}|\\").containsChar (c) ? "\\" : "")
-                << juce::String::charToString (c);
-    pattern << "$";
-    const auto ids =
-        juce::StringArray::fromLines (output ({ "search", "--onlyvisible", "--name", pattern }).trim());
-    if (ids.isEmpty() || ids[0].isEmpty())
+    const auto id = windowId (title);
+    if (id.isEmpty())
         return {};
     juce::StringPairArray values;
-    for (const auto& line :
-         juce::StringArray::fromLines (output ({ "getwindowgeometry", "--shell", ids[0] })))
+    for (const auto& line : juce::StringArray::fromLines (output ({ "getwindowgeometry", "--shell", id })))
         values.set (line.upToFirstOccurrenceOf ("=", false, false),
                     line.fromFirstOccurrenceOf ("=", false, false));
     return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
              values["HEIGHT"].getIntValue() };
+}
+
+bool resizeWindow (const juce::String& title, int width, int height)
+{
+    const auto id = windowId (title);
+    return id.isNotEmpty() && run ({ "windowsize", id, juce::String (width), juce::String (height) });
 }
 
 juce::String focusedWindowTitle()

@@ -46,6 +46,9 @@ bool typeText (const juce::String& text);
     build of JUCE shows, such as a hosted plug-in's dialog); an empty rectangle when there is
     none. */
 juce::Rectangle<int> findWindow (const juce::String& title);
+/** Asks for a new size of the mapped window with this title, as another client may: the window
+    manager decides, and the window hears of it as of any resize from outside. */
+bool resizeWindow (const juce::String& title, int width, int height);
 /** The title of the window that has the keyboard focus ("" when none can be read). */
 juce::String focusedWindowTitle();
 } // namespace desktop::xinput

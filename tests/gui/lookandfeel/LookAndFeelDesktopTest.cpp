@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 // Look-and-feel cases that need the real desktop: the pointer over a button, and the windows
 // that a top-level window and a popup menu put on the screen.
 namespace
@@ -105,5 +107,63 @@ TEST_F (LookAndFeelDesktop, NoDropShadowWindows)
     EXPECT_TRUE (desktop::runUntil ([&] { return result == 0; }));
     top.clearContentComponent();
     top.setLookAndFeel (nullptr);
+}
+
+/** The smallest height a component passes through. */
+struct SmallestHeight : juce::ComponentListener
+{
+    void componentMovedOrResized (juce::Component& c, bool, bool) override
+    {
+        height = juce::jmin (height, c.getHeight());
+    }
+    int height = std::numeric_limits<int>::max();
+};
+
+// A window manager busy while a message box is laid out can apply one of the box's earlier,
+// smaller sizes after the last: the box takes its own size back, its buttons inside it.
+TEST_F (LookAndFeelDesktop, MessageBoxTakesItsSizeBackFromTheWindowManager)
+{
+    REQUIRE_DESKTOP();
+    const juce::String title ("Tight Riffs is already exist.");
+    int result = -1;
+    juce::NativeMessageBox::showAsync (juce::MessageBoxOptions()
+                                           .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                                           .withTitle (title)
+                                           .withMessage ("Are you sure you want to overwrite this preset?")
+                                           .withButton ("YES")
+                                           .withButton ("NO"),
+                                       [&] (int r) { result = r; });
+    auto* box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+    ASSERT_NE (box, nullptr);
+    const auto buttonsInside = [box]
+    {
+        int buttons = 0;
+        for (auto* child : box->getChildren())
+            if (dynamic_cast<juce::TextButton*> (child) != nullptr
+                && (++buttons, !box->getLocalBounds().contains (child->getBounds())))
+                return false;
+        return buttons == 2;
+    };
+    ASSERT_TRUE (desktop::runUntil ([&] { return !desktop::xinput::findWindow (title).isEmpty(); }));
+    desktop::runFor (200);
+    const auto size = box->getLocalBounds();
+    EXPECT_TRUE (buttonsInside());
+
+    SmallestHeight seen;
+    box->addComponentListener (&seen);
+    ASSERT_TRUE (desktop::xinput::resizeWindow (title, size.getWidth() - 50, size.getHeight() - 50));
+    EXPECT_TRUE (desktop::runUntil ([&] { return seen.height < size.getHeight(); }))
+        << "the window manager's size never reached the box";
+    EXPECT_TRUE (desktop::runUntil (
+        [&] {
+            return box->getLocalBounds() == size
+                   && desktop::xinput::findWindow (title).withZeroOrigin() == size;
+        }))
+        << "the box stays at " << box->getBounds().toString();
+    EXPECT_TRUE (buttonsInside());
+    box->removeComponentListener (&seen);
+
+    box->exitModalState (0);
+    EXPECT_TRUE (desktop::runUntil ([&] { return result == 0; }));
 }
 } // namespace
