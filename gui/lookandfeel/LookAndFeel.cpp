@@ -105,7 +105,7 @@ juce::AlertWindow* LookAndFeel::createAlertWindow (const juce::String& title, co
 
     // The results are those of JUCE's own boxes: 1 for the first of several buttons, 0 for the
     // last (the one Escape presses), 2 for a middle one.
-    if (numButtons <= 1)
+    if (numButtons == 1)
     {
         box->addButton (button1, 0, escape, enter);
     }
@@ -114,7 +114,7 @@ juce::AlertWindow* LookAndFeel::createAlertWindow (const juce::String& title, co
         box->addButton (button1, 1, enter, firstKey);
         box->addButton (button2, 0, escape, secondKey);
     }
-    else
+    else if (numButtons >= 3)
     {
         box->addButton (button1, 1, firstKey);
         box->addButton (button2, 2, secondKey);
