@@ -10,11 +10,6 @@ namespace
     const juce::Point<int> buttonMove{ 25, 40 };
 } // namespace
 
-MessageBoxWindow::~MessageBoxWindow()
-{
-    cancelPendingUpdate();
-}
-
 void MessageBoxWindow::lookAndFeelChanged()
 {
     juce::AlertWindow::lookAndFeelChanged();

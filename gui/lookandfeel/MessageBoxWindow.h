@@ -16,7 +16,6 @@ class MessageBoxWindow : public juce::AlertWindow, private juce::AsyncUpdater
 {
 public:
     using juce::AlertWindow::AlertWindow;
-    ~MessageBoxWindow() override;
 
     /** Lays the box out for its look-and-feel, with the margin; JUCE calls it when the
         look-and-feel changes, the creator once all buttons are added. */

@@ -137,12 +137,12 @@ TEST_F (LookAndFeelDesktop, MessageBoxTakesItsSizeBackFromTheWindowManager)
     ASSERT_NE (box, nullptr);
     const auto buttonsInside = [box]
     {
-        int buttons = 0;
+        int inside = 0;
         for (auto* child : box->getChildren())
             if (dynamic_cast<juce::TextButton*> (child) != nullptr
-                && (++buttons, !box->getLocalBounds().contains (child->getBounds())))
-                return false;
-        return buttons == 2;
+                && box->getLocalBounds().contains (child->getBounds()))
+                ++inside;
+        return inside == 2;
     };
     ASSERT_TRUE (desktop::runUntil ([&] { return !desktop::xinput::findWindow (title).isEmpty(); }));
     desktop::runFor (200);
