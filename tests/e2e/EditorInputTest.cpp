@@ -81,6 +81,21 @@ juce::Image settledLook (juce::Rectangle<int> area)
         });
     return look;
 }
+
+/** Where a window is once two looks a moment apart agree. */
+juce::Rectangle<int> settledWindow (const char* title)
+{
+    juce::Rectangle<int> where;
+    desktop::runUntil (
+        [&]
+        {
+            where = xinput::findWindow (title);
+            desktop::runFor (200);
+            return where == xinput::findWindow (title);
+        },
+        5000);
+    return where;
+}
 } // namespace
 
 // The built VST3's impulse list, driven with real input: a click opens the chooser the plug-in's
@@ -113,21 +128,23 @@ TEST (HostedEditorImpulseDesktop, ChosenFileChangesTheSoundAndTheCrossUnloadsIt)
         const float plain = renderedToneLevelDb (plugin);
 
         ASSERT_TRUE (xinput::click (hosted.screenPoint (listArea.getCentre())));
-        juce::Rectangle<int> chooser;
-        ASSERT_TRUE (desktop::runUntil (
-            [&]
-            {
-                chooser = xinput::findWindow (chooserTitle);
-                return !chooser.isEmpty();
-            }));
+        ASSERT_TRUE (desktop::runUntil ([] { return !xinput::findWindow (chooserTitle).isEmpty(); }));
         // JUCE's chooser lays its name box out along its bottom, 63 pixels above the bottom edge
-        // at its centre, right of its caption.
-        const auto nameBox =
-            juce::Rectangle<int> (chooser.getX() + 41, chooser.getBottom() - 74, chooser.getWidth() - 62, 22);
-        const auto before = settledLook (nameBox);
-        ASSERT_TRUE (xinput::click (nameBox.getCentre()));
-        ASSERT_TRUE (desktop::runUntil ([] { return xinput::focusedWindowTitle() == chooserTitle; }))
-            << "the focus is on \"" << xinput::focusedWindowTitle() << "\"";
+        // at its centre, right of its caption. A busy window manager can still move the new
+        // window after it first shows, so each try looks for it again once it stays put.
+        juce::Rectangle<int> chooser, nameBox;
+        juce::Image before;
+        bool focused = false;
+        for (int attempt = 0; attempt < 3 && !focused; ++attempt)
+        {
+            chooser = settledWindow (chooserTitle);
+            nameBox = { chooser.getX() + 41, chooser.getBottom() - 74, chooser.getWidth() - 62, 22 };
+            before = settledLook (nameBox);
+            ASSERT_TRUE (xinput::click (nameBox.getCentre()));
+            focused = desktop::runUntil ([] { return xinput::focusedWindowTitle() == chooserTitle; }, 5000);
+        }
+        ASSERT_TRUE (focused) << "the focus is on \"" << xinput::focusedWindowTitle() << "\", the chooser at "
+                              << chooser.toString();
         ASSERT_TRUE (xinput::pressKeys ("ctrl+a"));
         ASSERT_TRUE (xinput::typeText (chosen.getFullPathName()));
         juce::Image typed;
