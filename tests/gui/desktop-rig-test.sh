@@ -8,12 +8,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "desktop rig: $*" >&2; exit 1; }
 
-# Each run prints its display and its X server's process (from the server's lock file).
-probe='echo "$DISPLAY"; tr -d " " <"/tmp/.X${DISPLAY#:}-lock"; echo; xdpyinfo >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" && sleep 1 && exit 7'
+# Each run prints its display and its X server's process (from the server's lock file), marks
+# that its desktop is up, and stays until the other run's desktop is up too: the two desktops
+# are then alive at the same moment, so they must differ.
+probe='echo "$DISPLAY"; tr -d " " <"/tmp/.X${DISPLAY#:}-lock"; echo
+xdpyinfo >/dev/null && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || exit 1
+: >"$0.up"
+for _ in $(seq 300); do [ -e "$1.up" ] && exit 7; sleep 0.1; done
+exit 8'
 status=0
-env -u DISPLAY "$root/scripts/with-desktop" sh -c "$probe" >"$work/a" &
+env -u DISPLAY "$root/scripts/with-desktop" sh -c "$probe" "$work/a" "$work/b" >"$work/a" &
 first=$!
-env -u DISPLAY "$root/scripts/with-desktop" sh -c "$probe" >"$work/b" || status=$?
+env -u DISPLAY "$root/scripts/with-desktop" sh -c "$probe" "$work/b" "$work/a" >"$work/b" || status=$?
 wait "$first" || status_first=$?
 [ "$status" = 7 ] && [ "${status_first:-0}" = 7 ] || fail "the command's exit status was not passed on ($status, ${status_first:-0})"
 
