@@ -49,6 +49,7 @@ void GraphicEQ::clearState() noexcept
 {
     for (auto& band : bands)
         band.clearState();
+    inSteps = false;
 }
 
 void GraphicEQ::update()
@@ -101,4 +102,69 @@ void GraphicEQ::update()
     m.solver0 = GEQPeak::pack (bands[0].getSolver(), bands[0].getSolver());
     m.solver12 = GEQPeak::pack (bands[1].getSolver(), bands[2].getSolver());
     m.solver34 = GEQPeak::pack (bands[3].getSolver(), bands[4].getSolver());
+
+    stepped.build (numStates, [this] (const double* states, double in, double* next, double& out)
+                   { solveOnce (states, in, next, out); });
+}
+
+void GraphicEQ::solveOnce (const double* states, double in, double* next, double& out) const noexcept
+{
+    const double u = inputGain * in;
+    double y = u, node = u;
+    for (int k = 0; k < numBands; ++k)
+    {
+        const double b = states[2 * k], a = states[2 * k + 1];
+        y += capacitorDiff[k] * b + inductorDiff[k] * a;
+        node += capacitorGainA[k] * b + inductorGainA[k] * a;
+    }
+    for (int k = 0; k < numBands; ++k)
+    {
+        double b = states[2 * k], a = states[2 * k + 1];
+        GEQPeak::tickWith (bands[k].getSolver(), node, b, a);
+        next[2 * k] = b;
+        next[2 * k + 1] = a;
+    }
+    out = y * outputGain;
+}
+
+bool GraphicEQ::stepsOn() noexcept
+{
+    return LinearBlockStep::isAvailable() && fusedarithmetic::isOn();
+}
+
+void GraphicEQ::startSteps() noexcept
+{
+    double left[numStates], right[numStates];
+    for (int k = 0; k < numBands; ++k)
+    {
+        left[2 * k] = bands[k].getCapacitorState0();
+        left[2 * k + 1] = bands[k].getInductorState0();
+        right[2 * k] = bands[k].getCapacitorState1();
+        right[2 * k + 1] = bands[k].getInductorState1();
+    }
+    steppedLeft.start (left, numStates);
+    steppedRight.start (right, numStates);
+    inSteps = true;
+}
+
+void GraphicEQ::finishSteps() noexcept
+{
+    // A group under way: its inputs so far, solved from where it began.
+    double states[2][numStates], next[numStates], out = 0.0;
+    const LinearBlockStep::Channel* const channels[2] = { &steppedLeft, &steppedRight };
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        const auto& c = *channels[ch];
+        for (int j = 0; j < numStates; ++j)
+            states[ch][j] = c.states[j];
+        for (int i = 0; i < c.taken; ++i)
+        {
+            solveOnce (states[ch], c.inputs[i], next, out);
+            for (int j = 0; j < numStates; ++j)
+                states[ch][j] = next[j];
+        }
+    }
+    for (int k = 0; k < numBands; ++k)
+        bands[k].setStates (states[0][2 * k], states[1][2 * k], states[0][2 * k + 1], states[1][2 * k + 1]);
+    inSteps = false;
 }

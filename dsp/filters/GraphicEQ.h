@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/filters/GEQPeak.h"
+#include "dsp/filters/LinearBlockStep.h"
 
 // Five-band graphic equaliser modelled on an analog slider equaliser around an ideal
 // operational amplifier: the input reaches the positive input through 3.3 kOhm, the output
@@ -32,10 +33,12 @@ public:
     {
         for (auto& band : bands)
             band.copyLeftToRight();
+        steppedRight = steppedLeft;
     }
 
     inline void processMono (double* sample) noexcept
     {
+        leaveSteps();
         const double in = inputGain * *sample;
         double y = in, node = in;
         for (int i = 0; i < numBands; ++i)
@@ -52,6 +55,7 @@ public:
 
     inline void processStereo (double* left, double* right) noexcept
     {
+        leaveSteps();
         const double inL = inputGain * *left, inR = inputGain * *right;
         double yL = inL, nodeL = inL, yR = inR, nodeR = inR;
         for (int i = 0; i < numBands; ++i)
@@ -74,6 +78,13 @@ public:
         registers and both channels run side by side in two lanes. */
     void processSpanStereo (double* left, double* right, int n) noexcept
     {
+        if (stepsOn())
+        {
+            enterSteps();
+            stepped.processStereo (left, right, n, steppedLeft, steppedRight);
+            return;
+        }
+        leaveSteps();
         using twolane::Lanes;
         using twolane::splat;
         GEQPeak::SolverLanes solver[numBands];
@@ -108,9 +119,19 @@ public:
     /** n samples in place, as processMono on each; the band states stay in registers. The
         five band ticks are independent, so they run in two lanes: band 0 alone (its state in
         both lanes), bands 1 and 2, bands 3 and 4. The node and the output are summed as one
-        pair, band after band in processMono's order. */
+        pair, band after band in processMono's order.
+
+        With the fused forms, spans take the stepped form instead (LinearBlockStep): groups
+        of four samples from the run's start, whatever the spans. */
     void processSpanMono (double* samples, int n) noexcept
     {
+        if (stepsOn())
+        {
+            enterSteps();
+            stepped.processMono (samples, n, steppedLeft);
+            return;
+        }
+        leaveSteps();
         using twolane::Lanes;
         using twolane::make;
         using twolane::splat;
@@ -151,6 +172,26 @@ public:
     }
 
 private:
+    static constexpr int numStates = 2 * numBands;
+
+    static bool stepsOn() noexcept;
+    /** Into the stepped form: its runs start at the bands' states. */
+    void enterSteps() noexcept
+    {
+        if (!inSteps)
+            startSteps();
+    }
+    /** Out of it: the bands take the states after the samples it took. */
+    void leaveSteps() noexcept
+    {
+        if (inSteps)
+            finishSteps();
+    }
+    void startSteps() noexcept;
+    void finishSteps() noexcept;
+    /** One sample of processMono's solution on given states (capacitor, inductor per band). */
+    void solveOnce (const double* states, double in, double* next, double& out) const noexcept;
+
     double sampleRate = 48000.0;
     double potResistance = 50000.0;
     double inputResistance = 3300.0;
@@ -175,4 +216,7 @@ private:
         GEQPeak::SolverLanes solver0, solver12, solver34;
     };
     MonoLanes monoLanes{};
+    LinearBlockStep stepped;
+    LinearBlockStep::Channel steppedLeft, steppedRight;
+    bool inSteps = false;
 };

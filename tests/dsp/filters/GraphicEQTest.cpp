@@ -1,9 +1,12 @@
 #include "dsp/filters/GraphicEQ.h"
+#include "dsp/common/FusedArithmetic.h"
 #include "support/SignalMeasure.h"
 #include "support/StereoCheck.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -115,14 +118,24 @@ TEST (GraphicEQ, StereoChannelsAreIndependent)
         [&] (int n) { return n < 1000 ? 0.0 : std::sin (0.1 * n); });
 }
 
-TEST (GraphicEQ, SpansGiveThePerSampleBits)
+namespace
 {
-    // Every band away from the middle, so that each lane of the spans carries its own band;
-    // span lengths 1 to 17 over several thousand samples.
+struct PlainArithmetic
+{
+    PlainArithmetic() { fusedarithmetic::setAllowed (false); }
+    ~PlainArithmetic() { fusedarithmetic::setAllowed (true); }
+};
+
+/** The largest difference of span runs (mono and stereo, lengths 1 to 17 over several
+    thousand samples) from processMono, sample by sample; every band away from the middle, so
+    that each lane of the spans carries its own band. */
+double spansAgainstPerSample (double rate)
+{
     const float levels[GraphicEQ::numBands] = { 0.758f, 0.484f, 0.285f, 0.509f, 0.683f };
     auto setUp = [&]
     {
-        auto eq = makeEQ();
+        GraphicEQ eq;
+        eq.setSampleRate (rate);
         for (int band = 0; band < GraphicEQ::numBands; ++band)
             eq.setBandLevel (band, levels[band]);
         eq.update();
@@ -131,6 +144,7 @@ TEST (GraphicEQ, SpansGiveThePerSampleBits)
     auto left = setUp(), right = setUp(), mono = setUp(), stereo = setUp();
     std::mt19937 rng (7);
     std::uniform_real_distribution<double> noise (-1.0, 1.0);
+    double worst = 0.0;
     for (int length = 1, n = 0; n < 3000; n += length, length = length % 17 + 1)
     {
         std::vector<double> l, r, expectedL, expectedR;
@@ -148,10 +162,25 @@ TEST (GraphicEQ, SpansGiveThePerSampleBits)
         mono.processSpanMono (m.data(), length);
         stereo.processSpanStereo (l.data(), r.data(), length);
         for (size_t i = 0; i < (size_t) length; ++i)
-        {
-            ASSERT_EQ (m[i], expectedL[i]) << "mono, sample " << n + (int) i;
-            ASSERT_EQ (l[i], expectedL[i]) << "stereo left, sample " << n + (int) i;
-            ASSERT_EQ (r[i], expectedR[i]) << "stereo right, sample " << n + (int) i;
-        }
+            worst = std::max ({ worst, std::abs (m[i] - expectedL[i]), std::abs (l[i] - expectedL[i]),
+                                std::abs (r[i] - expectedR[i]) });
     }
+    return worst;
+}
+} // namespace
+
+// With the fused forms, groups of four samples take the stepped form: the same filter to
+// within rounding, at the host rate and at the oversampled rates where the equaliser runs.
+TEST (GraphicEQ, FusedSpansFollowThePerSampleSolution)
+{
+    if (!fusedarithmetic::isOn() || !LinearBlockStep::isAvailable())
+        GTEST_SKIP() << "no stepped form on this machine";
+    for (double r : { 44100.0, 48000.0, 384000.0, 768000.0 })
+        EXPECT_LT (spansAgainstPerSample (r), 1.0e-12) << r << " Hz";
+}
+
+TEST (GraphicEQ, SpansGiveThePerSampleBits)
+{
+    const PlainArithmetic plain;
+    EXPECT_EQ (spansAgainstPerSample (rate), 0.0);
 }
