@@ -39,31 +39,11 @@ struct Arithmetic
     explicit Arithmetic (bool fused) { fusedarithmetic::setAllowed (fused); }
     ~Arithmetic() { fusedarithmetic::setAllowed (true); }
 };
-} // namespace
 
-static void graphicEQMono (benchmark::State& state)
-{
-    const Arithmetic arithmetic (state.range (0) != 0);
-    if (state.range (0) != 0 && !(fusedarithmetic::isOn() && LinearBlockStep::isAvailable()))
-    {
-        state.SkipWithError ("no stepped form on this machine");
-        return;
-    }
-    auto eq = makeEQ();
-    const auto source = signal();
-    auto x = source;
-    for (auto _ : state)
-    {
-        x = source;
-        for (int at = 0; at < length; at += span)
-            eq.processSpanMono (x.data() + at, span);
-        benchmark::DoNotOptimize (x.data());
-    }
-    state.SetItemsProcessed (state.iterations() * length);
-}
-BENCHMARK (graphicEQMono)->ArgName ("stepped")->Arg (0)->Arg (1);
-
-static void graphicEQStereo (benchmark::State& state)
+/** Spans of the equaliser over the signal in each channel (one or two), in the arithmetic
+    the benchmark's argument names. */
+template <int Channels>
+void runSpans (benchmark::State& state)
 {
     const Arithmetic arithmetic (state.range (0) != 0);
     if (state.range (0) != 0 && !(fusedarithmetic::isOn() && LinearBlockStep::isAvailable()))
@@ -79,11 +59,26 @@ static void graphicEQStereo (benchmark::State& state)
         l = source;
         r = source;
         for (int at = 0; at < length; at += span)
-            eq.processSpanStereo (l.data() + at, r.data() + at, span);
+            if (Channels == 1)
+                eq.processSpanMono (l.data() + at, span);
+            else
+                eq.processSpanStereo (l.data() + at, r.data() + at, span);
         benchmark::DoNotOptimize (l.data());
         benchmark::DoNotOptimize (r.data());
     }
     state.SetItemsProcessed (state.iterations() * length);
+}
+} // namespace
+
+static void graphicEQMono (benchmark::State& state)
+{
+    runSpans<1> (state);
+}
+BENCHMARK (graphicEQMono)->ArgName ("stepped")->Arg (0)->Arg (1);
+
+static void graphicEQStereo (benchmark::State& state)
+{
+    runSpans<2> (state);
 }
 BENCHMARK (graphicEQStereo)->ArgName ("stepped")->Arg (0)->Arg (1);
 

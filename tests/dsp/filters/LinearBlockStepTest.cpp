@@ -72,19 +72,25 @@ std::vector<double> noise (int n, unsigned seed)
 }
 } // namespace
 
+/** The test system of GetParam() states and its stepped form. */
 class LinearBlockStepSizes : public ::testing::TestWithParam<int>
 {
+protected:
+    void SetUp() override
+    {
+        if (!LinearBlockStep::isAvailable())
+            GTEST_SKIP() << "no stepped form on this machine";
+        stepped.build (numStates, [this] (const double* s, double u, double* next, double& y)
+                       { system.step (s, u, next, y); });
+    }
+
+    const int numStates = GetParam();
+    const TestSystem system{ numStates };
+    LinearBlockStep stepped;
 };
 
 TEST_P (LinearBlockStepSizes, FollowsTheRecurrenceAcrossCalls)
 {
-    if (!LinearBlockStep::isAvailable())
-        GTEST_SKIP() << "no stepped form on this machine";
-    const int numStates = GetParam();
-    const TestSystem system (numStates);
-    LinearBlockStep stepped;
-    stepped.build (numStates,
-                   [&] (const double* s, double u, double* next, double& y) { system.step (s, u, next, y); });
     ASSERT_EQ (stepped.getNumStates(), numStates);
 
     const int length = 4000;
@@ -133,13 +139,6 @@ TEST_P (LinearBlockStepSizes, FollowsTheRecurrenceAcrossCalls)
 
 TEST_P (LinearBlockStepSizes, CutsDoNotChangeTheBits)
 {
-    if (!LinearBlockStep::isAvailable())
-        GTEST_SKIP() << "no stepped form on this machine";
-    const int numStates = GetParam();
-    const TestSystem system (numStates);
-    LinearBlockStep stepped;
-    stepped.build (numStates,
-                   [&] (const double* s, double u, double* next, double& y) { system.step (s, u, next, y); });
     const std::vector<double> zero ((size_t) numStates, 0.0);
     const int length = 1000;
     const auto input = noise (length, 3);
