@@ -2,6 +2,7 @@
 #include "amps/common/tubes/TransformerSS.h"
 #include "amps/common/tubes/Tube1TableReader.h"
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
+#include "amps/common/tubes/TubePP1SagBias.h"
 #include "resources/TubeTables.h"
 
 #include <benchmark/benchmark.h>
@@ -94,6 +95,31 @@ static void transformerMono (benchmark::State& state)
     state.SetItemsProcessed (state.iterations());
 }
 BENCHMARK (transformerMono);
+
+// The push-pull pair with its sag envelope over the 16-sample spans a power amp gives it at
+// 8x 48 kHz, on a loud swing. Items are samples.
+static void pushPullSagSpansMono (benchmark::State& state)
+{
+    constexpr int n = 4096, span = 16;
+    TubePP1SagBias pair;
+    connectTable (pair, tubetables::TubeTables::get().powerTube());
+    pair.setSampleRate (48000.0f);
+    pair.setOversamplingFactor (3);
+    pair.update();
+    pair.setSag (0.3f);
+    std::vector<double> input ((size_t) n), work;
+    for (int i = 0; i < n; ++i)
+        input[(size_t) i] = 40.0 * std::sin (0.004 * i) * std::sin (0.0003 * i);
+    for (auto _ : state)
+    {
+        work = input;
+        for (int at = 0; at < n; at += span)
+            pair.processSpanMono (work.data() + at, span);
+        benchmark::DoNotOptimize (work.data());
+    }
+    state.SetItemsProcessed (state.iterations() * n);
+}
+BENCHMARK (pushPullSagSpansMono);
 
 // Six tubes stepped together over 256-sample spans, as the preamps' tube lines run them: a
 // loud guitar-like swing over most of the input axis or a quiet one over a few cells, to tell

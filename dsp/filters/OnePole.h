@@ -169,6 +169,26 @@ public:
         return v;
     }
 
+    /** The same low-pass as one recurrence, s' = a s + b u with output c s + d u: the path
+        from state to state is a multiply and an add, where lowpassStepOf's is five steps
+        long. For owners bound by that path; the rounding differs in the last bits. */
+    struct Recurrence
+    {
+        double a, b, c, d;
+    };
+    Recurrence getRecurrence() const noexcept
+    {
+        const double a = (1.0 - g) * G;
+        return { a, g * (1.0 + a), G, G * g };
+    }
+    template <class Value>
+    static Value lowpassRecurrenceOf (Value u, Value& s, Value a, Value b, Value c, Value d) noexcept
+    {
+        const Value v = c * s + d * u;
+        s = a * s + b * u;
+        return v;
+    }
+
 protected:
     OnePoleZdf()
     {

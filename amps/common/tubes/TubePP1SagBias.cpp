@@ -1,9 +1,98 @@
 #include "amps/common/tubes/TubePP1SagBias.h"
 
 #include "amps/common/tubes/TableRates.h"
+#include "amps/common/tubes/Tube2TableReaderPCA.h"
 
 #include <algorithm>
 #include <cmath>
+
+#if CELLARO_TUBE_WIDE_LOOKUP
+#include <immintrin.h>
+
+namespace
+{
+// What the wide span needs of a pair, its envelope and its table, as plain values.
+struct WideSag
+{
+    const float* table;
+    double offset, scale, last, lastLower;
+    float sag, sagLimit;
+    double keepPeak, keepSmoothed, attack;
+    OnePoleZdf::Recurrence steps;
+    double shift0, shift1;
+    double peak, smoothed, state;
+};
+
+// The pair lookups of two samples, (x0 + shift0, shift0 - x0, x1 + shift1, shift1 - x1),
+// each lane as Tube1TableReader::readTablePair takes its lane: the same operations in the
+// same order, the two points of each lane gathered.
+__attribute__ ((target ("avx2"), always_inline)) inline void widePairs (const WideSag& w, double* x,
+                                                                        double shift0, double shift1) noexcept
+{
+    const __m256d xs = _mm256_setr_pd (x[0] + shift0, shift0 - x[0], x[1] + shift1, shift1 - x[1]);
+    __m256d u = _mm256_mul_pd (_mm256_add_pd (_mm256_set1_pd (w.offset), xs), _mm256_set1_pd (w.scale));
+    u = _mm256_min_pd (_mm256_max_pd (u, _mm256_setzero_pd()), _mm256_set1_pd (w.last));
+    const __m256d lower =
+        _mm256_min_pd (_mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (u)), _mm256_set1_pd (w.lastLower));
+    const __m128i index = _mm256_cvttpd_epi32 (lower);
+    const __m256d f = _mm256_sub_pd (u, lower);
+    auto points = [&w] (int i)
+    { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (w.table + i))); };
+    const __m128 p01 =
+        _mm_unpacklo_ps (points (_mm_cvtsi128_si32 (index)), points (_mm_extract_epi32 (index, 1)));
+    const __m128 p23 =
+        _mm_unpacklo_ps (points (_mm_extract_epi32 (index, 2)), points (_mm_extract_epi32 (index, 3)));
+    const __m256d lo = _mm256_cvtps_pd (_mm_movelh_ps (p01, p23));
+    const __m256d hi = _mm256_cvtps_pd (_mm_movehl_ps (p23, p01));
+    const __m256d y =
+        _mm256_add_pd (_mm256_mul_pd (lo, _mm256_sub_pd (_mm256_set1_pd (1.0), f)), _mm256_mul_pd (hi, f));
+    // (y0 - y1, y2 - y3): each tube pair's difference.
+    const __m256d d = _mm256_hsub_pd (y, y);
+    x[0] = _mm256_cvtsd_f64 (d);
+    x[1] = _mm_cvtsd_f64 (_mm256_extractf128_pd (d, 1));
+}
+
+// The envelope runs lead samples ahead of the lookups in one loop, as in processSpanMono,
+// and the lookups take two samples a step.
+__attribute__ ((target ("avx2"))) void wideSagSpan (WideSag& w, double* x, int n) noexcept
+{
+    constexpr int lead = 8, slots = 16, mask = slots - 1;
+    double env[slots];
+    double peak = w.peak, smoothed = w.smoothed, state = w.state;
+    const OnePoleZdf::Recurrence e = w.steps;
+    auto envelope = [&] (int i)
+    {
+        pp1envelope::follow (pp1envelope::input (x[i], w.sag, w.sagLimit), peak, smoothed, w.keepPeak,
+                             w.keepSmoothed, w.attack);
+        env[i & mask] = OnePoleZdf::lowpassRecurrenceOf (smoothed, state, e.a, e.b, e.c, e.d);
+    };
+    const int ahead = n < lead ? n : lead;
+    for (int i = 0; i < ahead; ++i)
+        envelope (i);
+    int i = 0;
+    for (; i + 1 + lead < n; i += 2)
+    {
+        envelope (i + lead);
+        envelope (i + lead + 1);
+        widePairs (w, x + i, env[i & mask] + w.shift0 + w.shift1, env[(i + 1) & mask] + w.shift0 + w.shift1);
+    }
+    for (int k = i + lead; k < n; ++k)
+        envelope (k);
+    for (; i + 1 < n; i += 2)
+        widePairs (w, x + i, env[i & mask] + w.shift0 + w.shift1, env[(i + 1) & mask] + w.shift0 + w.shift1);
+    if (i < n)
+    {
+        // The last odd sample: its pair and a second lane that is not kept.
+        double last[2] = { x[i], 0.0 };
+        widePairs (w, last, env[i & mask] + w.shift0 + w.shift1, 0.0);
+        x[i] = last[0];
+    }
+    w.peak = peak;
+    w.smoothed = smoothed;
+    w.state = state;
+}
+} // namespace
+#endif
 
 TubePP1SagBias::TubePP1SagBias()
 {
@@ -11,6 +100,7 @@ TubePP1SagBias::TubePP1SagBias()
     envelopeFilter.setSampleRate (sampleRate);
     TubePP1SagBias::clearState();
     TubePP1SagBias::initCoefficients();
+    refreshEnvelope();
 }
 
 float TubePP1SagBias::smoothingFor (float rate, float seconds) noexcept
@@ -25,6 +115,7 @@ void TubePP1SagBias::setSampleRate (float rate)
     envelopeFilter.setSampleRate (rate);
     envelopeFilter.setCutoff (envelopeCutoff);
     envelopeFilter.update();
+    refreshEnvelope();
 }
 
 void TubePP1SagBias::clearState()
@@ -38,6 +129,7 @@ void TubePP1SagBias::initCoefficients()
 {
     envelopeFilter.initCoefficients();
     envelopeFilter.setCutoff (envelopeCutoff);
+    refreshEnvelope();
 }
 
 void TubePP1SagBias::update()
@@ -48,6 +140,7 @@ void TubePP1SagBias::update()
     envelopeFilter.setSampleRate (rate);
     envelopeFilter.setCutoff (envelopeCutoff);
     envelopeFilter.update();
+    refreshEnvelope();
     effectiveRate = rate;
 }
 
@@ -55,8 +148,7 @@ void TubePP1SagBias::processPairMono (double* a, double* b) noexcept
 {
     const double c = std::max (envelopeInput (*a), envelopeInput (*b));
     follow (c, peakLeft, smoothedLeft);
-    double env = smoothedLeft;
-    envelopeFilter.processMono (&env);
+    const double env = smoothMono (smoothedLeft);
     const double shift = env + (double) gridOffset + (double) getBiasVoltage();
     *a += shift;
     *b += shift;
@@ -69,7 +161,7 @@ void TubePP1SagBias::processPairStereo (double* aLeft, double* aRight, double* b
     follow (std::max (envelopeInput (*aLeft), envelopeInput (*bLeft)), peakLeft, smoothedLeft);
     follow (std::max (envelopeInput (*aRight), envelopeInput (*bRight)), peakRight, smoothedRight);
     double envLeft = smoothedLeft, envRight = smoothedRight;
-    envelopeFilter.processStereo (&envLeft, &envRight);
+    smoothStereo (envLeft, envRight);
     const double shiftLeft = envLeft + (double) gridOffset + (double) getBiasVoltage();
     const double shiftRight = envRight + (double) gridOffset + (double) getBiasVoltage();
     *aLeft += shiftLeft;
@@ -80,4 +172,38 @@ void TubePP1SagBias::processPairStereo (double* aLeft, double* aRight, double* b
     readTable (bLeft);
     readTable (aRight);
     readTable (bRight);
+}
+
+bool TubePP1SagBias::processSpanMonoWide (double* x, int n) noexcept
+{
+#if CELLARO_TUBE_WIDE_LOOKUP
+    if (!Tube2TableReaderPCA::hasWideForms())
+        return false;
+    const OnePoleZdf::Values f = envelopeFilter.getValues();
+    WideSag w{ table,
+               (double) offset,
+               (double) scale,
+               (double) lastIndex,
+               (double) (lastIndex - 1),
+               sag,
+               sagLimit,
+               keepPeak,
+               keepSmoothed,
+               (double) attack,
+               envelopeSteps,
+               (double) gridOffset,
+               (double) getBiasVoltage(),
+               peakLeft,
+               smoothedLeft,
+               f.left };
+    wideSagSpan (w, x, n);
+    peakLeft = w.peak;
+    smoothedLeft = w.smoothed;
+    envelopeFilter.setStates (w.state, f.right);
+    return true;
+#else
+    (void) x;
+    (void) n;
+    return false;
+#endif
 }

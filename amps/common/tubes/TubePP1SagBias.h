@@ -13,6 +13,27 @@
 #define CELLARO_PP1_STEP
 #endif
 
+// The push-pull pair's envelope steps, shared by its per-sample and span forms.
+namespace pp1envelope
+{
+/** Envelope input of one drive: |sag x x| held at the limit. NaN counts as the limit, so a
+    bad sample cannot poison the envelope's memory. */
+inline double input (double x, float sag, float limit) noexcept
+{
+    const double m = std::abs ((double) sag * x);
+    return m < (double) limit ? (double) (float) m : (double) limit;
+}
+
+/** The peak (decaying by keepPeak a sample) and its smoothed value, after input c. */
+inline void follow (double c, double& peak, double& smoothed, double keepPeak, double keepSmoothed,
+                    double attack) noexcept
+{
+    const double decayed = peak * keepPeak;
+    peak = c > decayed ? c : decayed;
+    smoothed = smoothed * keepSmoothed + peak * attack;
+}
+} // namespace pp1envelope
+
 // A push-pull pair of power tubes on one transfer curve (the table), with an adjustable bias
 // and supply sag: a peak envelope of the drive (10 ms attack, 20 ms release, smoothed once
 // more at 10 Hz) shifts both tubes' operating points, so loud playing compresses. The first
@@ -66,8 +87,11 @@ public:
             samplebysample::spanMono (*this, x, n);
             return;
         }
+        if (processSpanMonoWide (x, n))
+            return;
         double env[envelopeSlots];
         const OnePoleZdf::Values f = envelopeFilter.getValues();
+        const OnePoleZdf::Recurrence e = envelopeSteps;
         double peak = peakLeft, smoothed = smoothedLeft, s = f.left;
         const double shift0 = (double) gridOffset, shift1 = (double) getBiasVoltage();
         pipelined (
@@ -75,7 +99,7 @@ public:
             [&] (int i, int slot) CELLARO_PP1_STEP
             {
                 follow (envelopeInput (x[i]), peak, smoothed);
-                env[slot] = OnePoleZdf::lowpassStepOf (smoothed, s, f.g, f.G);
+                env[slot] = OnePoleZdf::lowpassRecurrenceOf (smoothed, s, e.a, e.b, e.c, e.d);
             },
             [&] (int i, int slot) CELLARO_PP1_STEP { x[i] = tablePair (x[i], env[slot] + shift0 + shift1); });
         peakLeft = peak;
@@ -94,9 +118,11 @@ public:
         double env[2 * envelopeSlots];
         const OnePoleZdf::Values f = envelopeFilter.getValues();
         const Lanes sagLanes = twolane::splat ((double) sag), limit = twolane::splat ((double) sagLimit);
-        const Lanes releaseLanes = twolane::splat ((double) release),
+        const Lanes keepPeakLanes = twolane::splat (keepPeak),
+                    keepSmoothedLanes = twolane::splat (keepSmoothed),
                     attackLanes = twolane::splat ((double) attack);
-        const Lanes g = twolane::splat (f.g), G = twolane::splat (f.G);
+        const Lanes ea = twolane::splat (envelopeSteps.a), eb = twolane::splat (envelopeSteps.b),
+                    ec = twolane::splat (envelopeSteps.c), ed = twolane::splat (envelopeSteps.d);
         Lanes peak = twolane::make (peakLeft, peakRight),
               smoothed = twolane::make (smoothedLeft, smoothedRight);
         Lanes s = twolane::make (f.left, f.right);
@@ -107,9 +133,10 @@ public:
             {
                 const Lanes m = twolane::abs (sagLanes * twolane::make (l[i], r[i]));
                 const Lanes c = twolane::selectLess (m, limit, twolane::roundToFloat (m), limit);
-                peak = twolane::greaterOr (c, peak - releaseLanes * peak);
-                smoothed = (peak - smoothed) * attackLanes + smoothed;
-                twolane::store (env + 2 * slot, OnePoleZdf::lowpassStepOf (smoothed, s, g, G));
+                peak = twolane::greaterOr (c, peak * keepPeakLanes);
+                smoothed = smoothed * keepSmoothedLanes + peak * attackLanes;
+                twolane::store (env + 2 * slot,
+                                OnePoleZdf::lowpassRecurrenceOf (smoothed, s, ea, eb, ec, ed));
             },
             [&] (int i, int slot) CELLARO_PP1_STEP
             {
@@ -158,27 +185,44 @@ private:
 
     static float smoothingFor (float rate, float seconds) noexcept;
 
-    /** Envelope input of one drive: |sag x x| held at the sag limit. NaN counts as the
-        limit, so a bad sample cannot poison the envelope's memory. */
-    inline double envelopeInput (double x) const noexcept
-    {
-        const double m = std::abs ((double) sag * x);
-        return m < (double) sagLimit ? (double) (float) m : (double) sagLimit;
-    }
+    /** processSpanMono with the lookups of two samples in one four-wide vector, where the
+        CPU has AVX2 (the same bits): false, having done nothing, elsewhere. */
+    bool processSpanMonoWide (double* x, int n) noexcept;
 
+    /** pp1envelope::input with the pair's sag and limit. */
+    inline double envelopeInput (double x) const noexcept { return pp1envelope::input (x, sag, sagLimit); }
+
+    // The envelope's recurrences each take a multiply and an add (or a comparison) from one
+    // sample to the next, so that they overlap the pair lookups instead of holding them up.
     inline void follow (double c, double& peak, double& smoothed) const noexcept
     {
-        const double decayed = peak - (double) release * peak;
-        peak = c > decayed ? c : decayed;
-        smoothed = (peak - smoothed) * (double) attack + smoothed;
+        pp1envelope::follow (c, peak, smoothed, keepPeak, keepSmoothed, (double) attack);
+    }
+
+    /** The smoothed peaks (one or two) through the envelope's low-pass. */
+    inline double smoothMono (double smoothed) noexcept
+    {
+        const OnePoleZdf::Values f = envelopeFilter.getValues();
+        const OnePoleZdf::Recurrence& e = envelopeSteps;
+        double s = f.left;
+        const double env = OnePoleZdf::lowpassRecurrenceOf (smoothed, s, e.a, e.b, e.c, e.d);
+        envelopeFilter.setStates (s, f.right);
+        return env;
+    }
+    inline void smoothStereo (double& left, double& right) noexcept
+    {
+        const OnePoleZdf::Values f = envelopeFilter.getValues();
+        const OnePoleZdf::Recurrence& e = envelopeSteps;
+        double sl = f.left, sr = f.right;
+        left = OnePoleZdf::lowpassRecurrenceOf (left, sl, e.a, e.b, e.c, e.d);
+        right = OnePoleZdf::lowpassRecurrenceOf (right, sr, e.a, e.b, e.c, e.d);
+        envelopeFilter.setStates (sl, sr);
     }
 
     inline double envelopeMono (double x, double& peak, double& smoothed) noexcept
     {
         follow (envelopeInput (x), peak, smoothed);
-        double env = smoothed;
-        envelopeFilter.processMono (&env);
-        return env;
+        return smoothMono (smoothed);
     }
 
     inline void envelopeStereo (double l, double r, double& envLeft, double& envRight) noexcept
@@ -187,7 +231,15 @@ private:
         follow (envelopeInput (r), peakRight, smoothedRight);
         envLeft = smoothedLeft;
         envRight = smoothedRight;
-        envelopeFilter.processStereo (&envLeft, &envRight);
+        smoothStereo (envLeft, envRight);
+    }
+
+    /** The envelope's per-sample constants from attack, release and the filter. */
+    void refreshEnvelope() noexcept
+    {
+        keepPeak = 1.0 - (double) release;
+        keepSmoothed = 1.0 - (double) attack;
+        envelopeSteps = envelopeFilter.getRecurrence();
     }
 
     CELLARO_TUBE1_INLINE double pair (double x, double env) const noexcept
@@ -238,7 +290,10 @@ private:
     float sagLimit = defaultSagLimit;
     float attack = 0.0f;
     float release = 0.0f;
+    double keepPeak = 1.0, keepSmoothed = 1.0;
     double peakLeft = 0.0, peakRight = 0.0;
     double smoothedLeft = 0.0, smoothedRight = 0.0;
+    // Coefficients and states of the envelope's low-pass; its steps are envelopeSteps.
     OnePoleLowpass envelopeFilter;
+    OnePoleZdf::Recurrence envelopeSteps{};
 };
