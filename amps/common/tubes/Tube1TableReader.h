@@ -90,8 +90,12 @@ public:
     /** n samples (sample pairs) in place, as processMono (processStereo) on each. */
     void processSpanMono (double* x, int n) noexcept
     {
-        // No sample depends on another: two at a time in the two lanes, branch-free.
-        int i = 0;
+        // No sample depends on another: four at a time where the CPU has AVX2, else two at a
+        // time in the two lanes, branch-free; the same bits either way.
+        int i = table != nullptr && lastIndex >= 1 ? spanMonoWide (x, n) : 0;
+        x += i;
+        n -= i;
+        i = 0;
         if (table != nullptr && lastIndex >= 1)
             for (; i + 1 < n; i += 2)
             {
@@ -114,10 +118,27 @@ public:
         }
     }
 
+    /** The table and its range as the four-wide lookups take them (Tube1WideLookup.h). */
+    struct LookupRange
+    {
+        const float* values;
+        double offset, scale, last, lastLower;
+    };
+
     float getEffectiveRate() const noexcept { return effectiveRate; }
     int getCount() const noexcept { return count; }
 
 protected:
+    /** The first samples of a span, four at a time where the CPU has AVX2 (the table set):
+        how many it took. */
+    int spanMonoWide (double* x, int n) const noexcept;
+
+    /** The table and its range for the four-wide lookups. */
+    LookupRange lookupRange() const noexcept
+    {
+        return { table, (double) offset, (double) scale, (double) lastIndex, (double) (lastIndex - 1) };
+    }
+
     int count = 0;
     int countAgain = 0;
     int lastIndex = 0;

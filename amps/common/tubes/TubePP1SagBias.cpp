@@ -7,15 +7,14 @@
 #include <cmath>
 
 #if CELLARO_TUBE_WIDE_LOOKUP
-#include <immintrin.h>
+#include "amps/common/tubes/Tube1WideLookup.h"
 
 namespace
 {
 // What the wide span needs of a pair, its envelope and its table, as plain values.
 struct WideSag
 {
-    const float* table;
-    double offset, scale, last, lastLower;
+    Tube1TableReader::LookupRange table;
     float sag, sagLimit;
     double keepPeak, keepSmoothed, attack;
     OnePoleZdf::Recurrence steps;
@@ -23,30 +22,13 @@ struct WideSag
     double peak, smoothed, state;
 };
 
-// The pair lookups of two samples, (x0 + shift0, shift0 - x0, x1 + shift1, shift1 - x1),
-// each lane as Tube1TableReader::readTablePair takes its lane: the same operations in the
-// same order, the two points of each lane gathered.
+// The pair lookups of two samples, (x0 + shift0, shift0 - x0, x1 + shift1, shift1 - x1), and
+// each pair's difference.
 __attribute__ ((target ("avx2"), always_inline)) inline void widePairs (const WideSag& w, double* x,
                                                                         double shift0, double shift1) noexcept
 {
-    const __m256d xs = _mm256_setr_pd (x[0] + shift0, shift0 - x[0], x[1] + shift1, shift1 - x[1]);
-    __m256d u = _mm256_mul_pd (_mm256_add_pd (_mm256_set1_pd (w.offset), xs), _mm256_set1_pd (w.scale));
-    u = _mm256_min_pd (_mm256_max_pd (u, _mm256_setzero_pd()), _mm256_set1_pd (w.last));
-    const __m256d lower =
-        _mm256_min_pd (_mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (u)), _mm256_set1_pd (w.lastLower));
-    const __m128i index = _mm256_cvttpd_epi32 (lower);
-    const __m256d f = _mm256_sub_pd (u, lower);
-    auto points = [&w] (int i)
-    { return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (w.table + i))); };
-    const __m128 p01 =
-        _mm_unpacklo_ps (points (_mm_cvtsi128_si32 (index)), points (_mm_extract_epi32 (index, 1)));
-    const __m128 p23 =
-        _mm_unpacklo_ps (points (_mm_extract_epi32 (index, 2)), points (_mm_extract_epi32 (index, 3)));
-    const __m256d lo = _mm256_cvtps_pd (_mm_movelh_ps (p01, p23));
-    const __m256d hi = _mm256_cvtps_pd (_mm_movehl_ps (p23, p01));
-    const __m256d y =
-        _mm256_add_pd (_mm256_mul_pd (lo, _mm256_sub_pd (_mm256_set1_pd (1.0), f)), _mm256_mul_pd (hi, f));
-    // (y0 - y1, y2 - y3): each tube pair's difference.
+    const __m256d y = tube1wide::lookup (
+        w.table, _mm256_setr_pd (x[0] + shift0, shift0 - x[0], x[1] + shift1, shift1 - x[1]));
     const __m256d d = _mm256_hsub_pd (y, y);
     x[0] = _mm256_cvtsd_f64 (d);
     x[1] = _mm_cvtsd_f64 (_mm256_extractf128_pd (d, 1));
@@ -180,11 +162,7 @@ bool TubePP1SagBias::processSpanMonoWide (double* x, int n) noexcept
     if (!Tube2TableReaderPCA::hasWideForms())
         return false;
     const OnePoleZdf::Values f = envelopeFilter.getValues();
-    WideSag w{ table,
-               (double) offset,
-               (double) scale,
-               (double) lastIndex,
-               (double) (lastIndex - 1),
+    WideSag w{ lookupRange(),
                sag,
                sagLimit,
                keepPeak,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 TEST (Tube1TableReader, InterpolatesAndClampsInFloatingPoint)
 {
@@ -53,4 +54,31 @@ TEST (Tube1TableReader, EffectiveRateFollowsFactorAndLimits)
         reader.update();
         EXPECT_EQ (reader.getEffectiveRate(), c.expected);
     }
+}
+
+// Spans take four samples a vector where the CPU has AVX2, then pairs, then one: every
+// length gives each sample the bits processMono gives it, the clamps and NaN included.
+TEST (Tube1TableReader, SpansGiveThePerSampleBitsAtEveryLength)
+{
+    const float table[] = { 10.0f, 20.0f, 40.0f, 80.0f, 160.0f, 150.0f, 90.0f };
+    Tube1TableReader reader;
+    reader.setTableRange (-3.0f, 9.0f, 7);
+    reader.setTable (table);
+    const double inputs[] = { 0.0,      1.3,       -2.9,          8.99, 9.0,  -3.0, -1.0e300, 1.0e300,
+                              INFINITY, -INFINITY, std::nan (""), 4.4,  2.25, 7.1,  0.001 };
+    constexpr int count = (int) (sizeof (inputs) / sizeof (inputs[0]));
+    for (int length = 1; length <= count; ++length)
+        for (int start = 0; start + length <= count; ++start)
+        {
+            double span[count], single[count];
+            for (int i = 0; i < length; ++i)
+            {
+                span[i] = single[i] = inputs[start + i];
+                reader.processMono (single + i);
+            }
+            reader.processSpanMono (span, length);
+            for (int i = 0; i < length; ++i)
+                EXPECT_EQ (0, std::memcmp (span + i, single + i, sizeof (double)))
+                    << "length " << length << ", input " << inputs[start + i];
+        }
 }
