@@ -65,6 +65,11 @@ namespace
         r.inputWeight1 = r.inputWeight2 = inputWeight;
         r.oldStateWeight = -turnsPerRate * e;
         r.newStateWeight = turnsPerRate * e;
+        const double positionPerInput = r.indexPerInput * (double) (r.size - 1);
+        r.positionPerState = r.stateWeight * positionPerInput;
+        r.positionPerInput1 = r.inputWeight1 * positionPerInput;
+        r.positionPerInput2 = r.inputWeight2 * positionPerInput;
+        r.positionAtZero = 0.5 * (double) (r.size - 1);
         return entry;
     }
 } // namespace

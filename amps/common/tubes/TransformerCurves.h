@@ -16,6 +16,12 @@ struct TransformerCurveRecord
     double stateWeight = 0.0;
     double inputWeight1 = 0.0, inputWeight2 = 0.0;
     double oldStateWeight = 0.0, newStateWeight = 0.0;
+
+    // The same weights as table positions: position = (u x indexPerInput + 0.5) x (size - 1)
+    // for u = state x stateWeight + a x inputWeight1 + b x inputWeight2.
+    double positionPerState = 0.0;
+    double positionPerInput1 = 0.0, positionPerInput2 = 0.0;
+    double positionAtZero = 0.0;
 };
 
 namespace transformer

@@ -146,8 +146,8 @@ private:
     // A stereo span run's per-span values (curve record, gains) as lane pairs.
     struct SpanSetup
     {
-        twolane::Lanes gainIn, gainOut, stateWeight, inputWeight1, inputWeight2, oldStateWeight,
-            newStateWeight, last, indexPerInput;
+        twolane::Lanes gainIn, gainOut, positionPerState, positionPerInput1, positionPerInput2,
+            positionAtZero, oldStateWeight, newStateWeight, last;
         const double* table;
         int lastIndex;
     };
@@ -157,13 +157,13 @@ private:
         using twolane::splat;
         return { splat (inputGain),
                  splat (outputGain2 * outputGain1),
-                 splat (c.stateWeight),
-                 splat (c.inputWeight1),
-                 splat (c.inputWeight2),
+                 splat (c.positionPerState),
+                 splat (c.positionPerInput1),
+                 splat (c.positionPerInput2),
+                 splat (c.positionAtZero),
                  splat (c.oldStateWeight),
                  splat (c.newStateWeight),
                  splat ((double) (c.size - 1)),
-                 splat (c.indexPerInput),
                  c.table,
                  c.size - 1 };
     }
@@ -177,21 +177,18 @@ private:
     {
         using twolane::Lanes;
         using twolane::splat;
-        const Lanes zero = splat (0.0), half = splat (0.5), one = splat (1.0);
+        const Lanes zero = splat (0.0), one = splat (1.0);
         const Lanes drive = k.gainIn * twolane::make (*l, *r);
-        const Lanes u = (s * k.stateWeight + drive * k.inputWeight1) + drive * k.inputWeight2;
-        // lookup(), lane by lane: an exact grid point reads its value, anything else
-        // interpolates (the neighbour index is held in range; its value is not used then).
-        const Lanes p =
-            twolane::lessOr (twolane::greaterOr ((u * k.indexPerInput + half) * k.last, zero), k.last);
+        const Lanes towards = (drive * k.positionPerInput1 + drive * k.positionPerInput2) + k.positionAtZero;
+        // interpolate(), lane by lane.
+        const Lanes p = twolane::lessOr (twolane::greaterOr (s * k.positionPerState + towards, zero), k.last);
         int i0 = 0, i1 = 0;
         twolane::truncate (p, i0, i1);
-        const Lanes at = twolane::make ((double) i0, (double) i1);
-        const Lanes f = p - at;
+        const Lanes f = p - twolane::make ((double) i0, (double) i1);
         const Lanes lo = twolane::make (k.table[i0], k.table[i1]);
         const Lanes hi =
             twolane::make (k.table[i0 < k.lastIndex ? i0 + 1 : i0], k.table[i1 < k.lastIndex ? i1 + 1 : i1]);
-        const Lanes g = twolane::selectEqual (at, p, lo, f * hi + (one - f) * lo);
+        const Lanes g = f * hi + (one - f) * lo;
         const Lanes y = s * k.oldStateWeight + g * k.newStateWeight;
         s = g;
         const Lanes out = k.gainOut * y;
@@ -201,24 +198,29 @@ private:
 
     static inline double lookup (const TransformerCurveRecord& c, double u) noexcept
     {
-        const double last = (double) (c.size - 1);
-        double p = (u * c.indexPerInput + 0.5) * last;
-        // Clamped in floating point, so NaN and huge drives read an end of the table.
-        if (!(p > 0.0))
-            p = 0.0;
-        if (p > last)
-            p = last;
-        const int i0 = (int) p;
-        if ((double) i0 == p)
-            return c.table[i0];
-        const double f = p - (double) i0;
-        return f * c.table[i0 + 1] + (1.0 - f) * c.table[i0];
+        return interpolate (c, (u * c.indexPerInput + 0.5) * (double) (c.size - 1));
     }
 
+    /** The curve at table position p, held at its ends. Clamped in floating point, so NaN
+        and huge drives read an end of the table; at a grid point the neighbour's weight is
+        exactly 0, so the point's own value comes out. No branches. */
+    static inline double interpolate (const TransformerCurveRecord& c, double p) noexcept
+    {
+        const double last = (double) (c.size - 1);
+        p = p > 0.0 ? p : 0.0;
+        p = p < last ? p : last;
+        const int i0 = (int) p;
+        const int i1 = i0 < c.size - 1 ? i0 + 1 : i0;
+        const double f = p - (double) i0;
+        return f * c.table[i1] + (1.0 - f) * c.table[i0];
+    }
+
+    // The table position comes straight from the state: one multiply and one add on the path
+    // from sample to sample, the drive's part beside it.
     static inline double step (const TransformerCurveRecord& c, double& state, double a, double b) noexcept
     {
-        const double u = state * c.stateWeight + a * c.inputWeight1 + b * c.inputWeight2;
-        const double g = lookup (c, u);
+        const double towards = (a * c.positionPerInput1 + b * c.positionPerInput2) + c.positionAtZero;
+        const double g = interpolate (c, state * c.positionPerState + towards);
         const double y = state * c.oldStateWeight + g * c.newStateWeight;
         state = g;
         return y;
