@@ -1,5 +1,7 @@
 #include "dsp/filters/GraphicEQ.h"
 
+#include "dsp/common/FusedArithmetic.h"
+
 #include <cmath>
 
 namespace

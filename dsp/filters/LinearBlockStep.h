@@ -1,7 +1,5 @@
 #pragma once
 
-#include "dsp/common/FusedArithmetic.h"
-
 // A linear recurrence with one input and one output (s' = A s + B u, y = C s + D u, up to
 // maxStates states) run four samples a step: the four steps unrolled into one matrix from the
 // states and four inputs to the next states and four outputs. Every row is a sum of its own,
