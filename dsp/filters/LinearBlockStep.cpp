@@ -1,12 +1,12 @@
 #include "dsp/filters/LinearBlockStep.h"
 
+#include "dsp/common/FusedArithmetic.h"
+
 #include <algorithm>
 
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
-#define CELLARO_BLOCK_STEP 1
+// Built where the fused forms are (CELLARO_FUSED_FORMS).
+#if CELLARO_FUSED_FORMS
 #include <immintrin.h>
-#else
-#define CELLARO_BLOCK_STEP 0
 #endif
 
 namespace
@@ -15,7 +15,7 @@ constexpr int rows = LinearBlockStep::rows;
 constexpr int vectors = rows / 4;
 using Columns = const double (*)[rows];
 
-#if CELLARO_BLOCK_STEP
+#if CELLARO_FUSED_FORMS
 bool detect() noexcept
 {
     __builtin_cpu_init();
@@ -156,7 +156,7 @@ bool LinearBlockStep::isAvailable() noexcept
 
 void LinearBlockStep::processMono (double* x, int n, Channel& channel) const noexcept
 {
-#if CELLARO_BLOCK_STEP
+#if CELLARO_FUSED_FORMS
     if (available)
         stepMono (columns, numStates, x, n, channel);
 #else
@@ -169,7 +169,7 @@ void LinearBlockStep::processMono (double* x, int n, Channel& channel) const noe
 void LinearBlockStep::processStereo (double* left, double* right, int n, Channel& l,
                                      Channel& r) const noexcept
 {
-#if CELLARO_BLOCK_STEP
+#if CELLARO_FUSED_FORMS
     if (available)
         stepStereo (columns, numStates, left, right, n, l, r);
 #else

@@ -12,9 +12,9 @@
 // far, keeps them, and the next call completes the group. So every output has the same bits
 // however a run is cut into calls.
 //
-// The stepped form is built on x86-64 (not Windows, for the same stack alignment as the fused
-// forms) and runs where the CPU has AVX2 and FMA: isAvailable(). Owners take it with the
-// fused forms (fusedarithmetic::isOn()), so the plain arithmetic keeps its bits.
+// The stepped form is built where the fused forms are (x86-64, not Windows) and runs where
+// the CPU has AVX2 and FMA: isAvailable(). Owners take it with the fused forms
+// (fusedarithmetic::isOn()), so the plain arithmetic keeps its bits.
 class LinearBlockStep
 {
 public:

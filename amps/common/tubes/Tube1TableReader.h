@@ -92,10 +92,10 @@ public:
     {
         // No sample depends on another: four at a time where the CPU has AVX2, else two at a
         // time in the two lanes, branch-free; the same bits either way.
-        int i = table != nullptr && lastIndex >= 1 ? spanMonoWide (x, n) : 0;
-        x += i;
-        n -= i;
-        i = 0;
+        const int wide = table != nullptr && lastIndex >= 1 ? spanMonoWide (x, n) : 0;
+        x += wide;
+        n -= wide;
+        int i = 0;
         if (table != nullptr && lastIndex >= 1)
             for (; i + 1 < n; i += 2)
             {

@@ -38,8 +38,8 @@ __attribute__ ((target ("avx2"), always_inline)) inline void widePairs (const Wi
 // and the lookups take two samples a step.
 __attribute__ ((target ("avx2"))) void wideSagSpan (WideSag& w, double* x, int n) noexcept
 {
-    constexpr int lead = 8, slots = 16, mask = slots - 1;
-    double env[slots];
+    constexpr int lead = pp1envelope::lead, mask = pp1envelope::slots - 1;
+    double env[pp1envelope::slots];
     double peak = w.peak, smoothed = w.smoothed, state = w.state;
     const OnePoleZdf::Recurrence e = w.steps;
     auto envelope = [&] (int i)

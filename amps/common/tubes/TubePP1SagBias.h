@@ -16,6 +16,11 @@
 // The push-pull pair's envelope steps, shared by its per-sample and span forms.
 namespace pp1envelope
 {
+// Span runs keep the envelope this many samples ahead of the pair lookups, in a ring of
+// twice as many slots.
+constexpr int lead = 8;
+constexpr int slots = 2 * lead;
+
 /** Envelope input of one drive: |sag x x| held at the limit. NaN counts as the limit, so a
     bad sample cannot poison the envelope's memory. */
 inline double input (double x, float sag, float limit) noexcept
@@ -179,8 +184,8 @@ private:
     static constexpr float attackSeconds = 0.010f;
     static constexpr float releaseSeconds = 0.020f;
 
-    static constexpr int envelopeLead = 8;
-    static constexpr int envelopeSlots = 2 * envelopeLead;
+    static constexpr int envelopeLead = pp1envelope::lead;
+    static constexpr int envelopeSlots = pp1envelope::slots;
     static constexpr int envelopeSlotMask = envelopeSlots - 1;
 
     static float smoothingFor (float rate, float seconds) noexcept;
