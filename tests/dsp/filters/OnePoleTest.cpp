@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -197,5 +199,125 @@ TEST (OnePole, StereoHighpassEqualsTwoMonoHighpasses)
         right.highpassMono (&wr);
         ASSERT_EQ (l, wl);
         ASSERT_EQ (r, wr);
+    }
+}
+
+namespace
+{
+// Runs the filter's fused or plain arithmetic for as long as it lives.
+struct Arithmetic
+{
+    explicit Arithmetic (bool fused) { fusedarithmetic::setAllowed (fused); }
+    ~Arithmetic() { fusedarithmetic::setAllowed (true); }
+};
+
+double testInput (int n)
+{
+    return 0.4 + 0.6 * std::sin (0.013 * n) * std::sin (0.0007 * n + 1.0) + 0.05 * std::cos (1.7 * n);
+}
+
+// The filter over `length` samples in spans of the lengths in `cuts`, taken in turn (0: one
+// per-sample call), as a high-pass (or low-pass) in stereo (or mono).
+std::vector<double> run (OnePole f, int length, const std::vector<int>& cuts, bool highpass, bool stereo)
+{
+    std::vector<double> l ((size_t) length), r ((size_t) length);
+    for (int n = 0; n < length; ++n)
+    {
+        l[(size_t) n] = testInput (n);
+        r[(size_t) n] = -0.5 * testInput (n + 100);
+    }
+    for (int at = 0, c = 0; at < length; ++c)
+    {
+        const int cut = cuts[(size_t) c % cuts.size()];
+        const int n = std::min (std::max (cut, 1), length - at);
+        double* const x = l.data() + at;
+        double* const y = r.data() + at;
+        if (cut == 0)
+        {
+            if (stereo)
+                highpass ? f.highpassStereo (x, y) : f.lowpassStereo (x, y);
+            else
+                highpass ? f.highpassMono (x) : f.lowpassMono (x);
+        }
+        else if (stereo)
+            highpass ? f.highpassSpanStereo (x, y, n) : f.lowpassSpanStereo (x, y, n);
+        else
+            highpass ? f.highpassSpanMono (x, n) : f.lowpassSpanMono (x, n);
+        at += n;
+    }
+    if (stereo)
+        l.insert (l.end(), r.begin(), r.end());
+    return l;
+}
+} // namespace
+
+// In either arithmetic a sample takes the same steps however the run is cut into calls: the
+// fused spans run four samples to a vector, the single steps one at a time.
+TEST (OnePole, SpansGiveThePerSampleBitsInBothArithmetics)
+{
+    const std::vector<std::vector<int>> cutsList = { { 1 },
+                                                     { 4 },
+                                                     { 3, 5, 0, 7 },
+                                                     { 64, 0, 0, 2 },
+                                                     { 17, 256 } };
+    for (bool fused : { false, true })
+    {
+        if (fused && !fusedarithmetic::isAvailable())
+            continue;
+        const Arithmetic arithmetic (fused);
+        for (bool highpass : { false, true })
+            for (bool stereo : { false, true })
+            {
+                const auto f = makeFilter<OnePole> (384000.0, 7.0);
+                const auto want = run (f, 3000, { 0 }, highpass, stereo);
+                for (const auto& cuts : cutsList)
+                {
+                    SCOPED_TRACE (testing::Message()
+                                  << (fused ? "fused" : "plain") << (highpass ? " high" : " low")
+                                  << (stereo ? " stereo" : " mono") << ", cuts from " << cuts[0]);
+                    ASSERT_EQ (run (f, 3000, cuts, highpass, stereo), want);
+                }
+            }
+    }
+}
+
+// The fused form's four-apart recurrence is the same filter: it stays within rounding of the
+// plain one-sample form, through a change of cut-off mid-run and a switch of arithmetic.
+TEST (OnePole, FusedFormFollowsThePlainForm)
+{
+    if (!fusedarithmetic::isAvailable())
+        GTEST_SKIP() << "no fused forms on this machine";
+    struct Case
+    {
+        double rate, cutoff, newCutoff;
+    };
+    for (const Case c :
+         { Case{ 48000.0, 10.0, 10.0 }, Case{ 384000.0, 5.0, 20.0 }, Case{ 44100.0, 15000.0, 300.0 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.rate << " Hz, " << c.cutoff << " then " << c.newCutoff);
+        auto plain = makeFilter<OnePole> (c.rate, c.cutoff);
+        auto fused = plain, switched = plain;
+        double largest = 0.0;
+        for (int n = 0; n < 20000; ++n)
+        {
+            if (n == 9001)
+                for (OnePole* f : { &plain, &fused, &switched })
+                {
+                    f->setCutoff ((float) c.newCutoff);
+                    f->update();
+                }
+            double p = testInput (n), q = p, s = p;
+            {
+                const Arithmetic arithmetic (false);
+                plain.highpassSpanMono (&p, 1);
+            }
+            fused.highpassSpanMono (&q, 1);
+            {
+                const Arithmetic arithmetic ((n / 700) % 2 == 0);
+                switched.highpassMono (&s);
+            }
+            largest = std::max ({ largest, std::abs (q - p), std::abs (s - p) });
+        }
+        EXPECT_LT (largest, 1.0e-12);
     }
 }
