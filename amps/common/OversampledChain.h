@@ -210,8 +210,10 @@ public:
         downsampleStereo (left, right, n);
     }
 
-    /** Oversampled samples a chain runs per pass. */
-    static constexpr int spanLength = 256;
+    /** Oversampled samples a chain runs per pass. Long enough that the tube lines' wavefronts
+        (tubeLine) run most of their chunks with every tube side by side: they fill and empty
+        once per pass, with fewer tubes overlapping. */
+    static constexpr int spanLength = 1024;
     // Chunk of a staggered pair run (staggeredChunks), and the shorter chunk it takes on short
     // spans, so that the two members still overlap for most of a 64-sample block.
     static constexpr int tubeChunk = 32;
