@@ -218,8 +218,10 @@ public:
     // spans, so that the two members still overlap for most of a 64-sample block.
     static constexpr int tubeChunk = 32;
     static constexpr int shortTubeChunk = 16;
-    // Chunk of a tube line's wavefront (tubeLineMono), and the shorter chunk it takes on
-    // short spans, so that a 64-sample block still has a chunk for each of six tubes.
+    // Chunks of a tube line's wavefront (tubeLineMono): the longest that leaves at least two
+    // chunks for each tube, down to the shortest on short spans (a 64-sample block still
+    // has a chunk for each of six tubes). Longer chunks cost fewer calls between the tubes.
+    static constexpr int longLineChunk = 32;
     static constexpr int lineChunk = 16;
     static constexpr int shortLineChunk = 8;
 
@@ -361,7 +363,9 @@ protected:
         static_assert (K >= 1 && K <= Tube2TableReaderPCA::maxSpansTogether);
         if (n <= 0)
             return;
-        const int chunk = n < 2 * K * lineChunk ? shortLineChunk : lineChunk;
+        const int chunk = n >= 2 * K * longLineChunk ? longLineChunk
+                          : n >= 2 * K * lineChunk   ? lineChunk
+                                                     : shortLineChunk;
         const int chunks = (n + chunk - 1) / chunk;
         const int lastLength = n - (chunks - 1) * chunk;
         for (int step = 0; step < chunks + K - 1; ++step)
