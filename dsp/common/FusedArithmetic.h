@@ -10,8 +10,9 @@
 // sample's path through the recursion is one multiply-add long instead of a multiply and two
 // or three additions. Chosen at load where the CPU has FMA; their output differs from the
 // plain forms' only in the last bits.
-// The graphic equaliser's spans go with them: in groups of four samples (LinearBlockStep)
-// where the CPU also has AVX2.
+// The one-pole filters go with them (their recurrence four samples apart), and so do the
+// graphic equaliser's spans: in groups of four samples (LinearBlockStep) where the CPU also
+// has AVX2.
 //
 // x86-64 with GCC or Clang, not Windows (there the compiler does not align the stack for the
 // 32-byte spills that code built for FMA may make).

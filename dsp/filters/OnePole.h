@@ -81,6 +81,9 @@ public:
         *r -= (float) step (*r, right);
     }
 
+private:
+    static constexpr double twoPi = 6.283185307179586;
+
     /** A channel's run: its last four states and last three inputs, oldest first. */
     struct Past
     {
@@ -92,9 +95,6 @@ public:
     {
         double b = 0.0, u1 = 0.0, u2 = 0.0, u3 = 0.0, s4 = 0.0;
     };
-
-private:
-    static constexpr double twoPi = 6.283185307179586;
 
     // y = (1 - x) u + x s, with b = 1 - x and a = -x. New coefficients also take the past
     // states back from the latest one along the new recurrence, so that the four-apart form
