@@ -13,7 +13,8 @@ void OnePole::setCoefficients (double newA, double newB) noexcept
     four = { b, -a * b, a2 * b, -(a2 * a) * b, a2 * a2 };
     if (!changed || a == 0.0)
         return;
-    for (Past* p : { &left, &right })
+    Past* const channels[] = { &left, &right };
+    for (Past* p : channels)
     {
         // s[i - 1] = (b u[i] - s[i]) / a, from the latest state back.
         for (int k = 3; k > 0; --k)
