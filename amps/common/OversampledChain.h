@@ -9,6 +9,7 @@
 #include "dsp/oversampling/OversamplingBase2.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <cstdint>
 
@@ -91,16 +92,46 @@ public:
         const int factor = getAppliedFactor();
         const double gain = (double) factor;
         const int perSpan = spanLength / factor;
+        // Each pass's down-filter runs beside the next pass's up-filter where the two passes
+        // are alike, so that their recurrences overlap; the mono chain's second span holds
+        // the next pass. Each filter still takes its samples in order.
+        double* span = spanLeft;
+        double* next = spanRight;
+        auto load = [&] (double* into, int start, int count)
+        {
+            std::fill (into, into + count * factor, 0.0);
+            for (int i = 0; i < count; ++i)
+                into[i * factor] = (double) samples[start + i] * gain;
+        };
+        if (numSamples > 0)
+        {
+            const int count = std::min (perSpan, numSamples);
+            load (span, 0, count);
+            upsampleMono (span, count * factor);
+        }
         for (int start = 0; start < numSamples; start += perSpan)
         {
             const int count = std::min (perSpan, numSamples - start);
             const int length = count * factor;
-            std::fill (spanLeft, spanLeft + length, 0.0);
+            self().membersMono (span, length);
+            const int nextCount = std::min (perSpan, numSamples - start - perSpan);
+            if (nextCount == count)
+            {
+                load (next, start + perSpan, nextCount);
+                downsampleBesideUpsampleMono (span, next, length);
+            }
+            else
+            {
+                downsampleMono (span, length);
+                if (nextCount > 0)
+                {
+                    load (next, start + perSpan, nextCount);
+                    upsampleMono (next, nextCount * factor);
+                }
+            }
             for (int i = 0; i < count; ++i)
-                spanLeft[i * factor] = (double) samples[start + i] * gain;
-            chainMono (spanLeft, length);
-            for (int i = 0; i < count; ++i)
-                samples[start + i] = (float) spanLeft[i * factor] * Chain::outputScale;
+                samples[start + i] = (float) span[i * factor] * Chain::outputScale;
+            std::swap (span, next);
         }
     }
 

@@ -48,6 +48,7 @@ public:
     bool isOversamplingEnabled() const noexcept { return enabled; }
 
     using oversampling::FilterPair::copyHistoriesLeftToRight;
+    using oversampling::FilterPair::downsampleBesideUpsampleMono;
     using oversampling::FilterPair::downsampleMono;
     using oversampling::FilterPair::downsampleStereo;
     using oversampling::FilterPair::upsampleMono;

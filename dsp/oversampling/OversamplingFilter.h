@@ -173,6 +173,15 @@ struct FilterPair
             run (downLeft, downRight, left, right, n);
     }
 
+    /** downsampleMono over down and then upsampleMono over up (n samples each, the buffers
+        apart), side by side in one run as the stereo forms run two channels: the two
+        recurrences overlap, and each filter's samples have the bits of its own run. */
+    inline void downsampleBesideUpsampleMono (double* down, double* up, int n) noexcept
+    {
+        if (enabled)
+            run (downLeft, upLeft, down, up, n);
+    }
+
     inline void upsampleMono (double* sample) noexcept { upsampleMono (sample, 1); }
     inline void upsampleStereo (double* left, double* right) noexcept { upsampleStereo (left, right, 1); }
     inline void downsampleMono (double* sample) noexcept { downsampleMono (sample, 1); }
