@@ -97,16 +97,10 @@ public:
         // the next pass. Each filter still takes its samples in order.
         double* span = spanLeft;
         double* next = spanRight;
-        auto load = [&] (double* into, int start, int count)
-        {
-            std::fill (into, into + count * factor, 0.0);
-            for (int i = 0; i < count; ++i)
-                into[i * factor] = (double) samples[start + i] * gain;
-        };
         if (numSamples > 0)
         {
             const int count = std::min (perSpan, numSamples);
-            load (span, 0, count);
+            zeroStuff (span, samples, count, factor, gain);
             upsampleMono (span, count * factor);
         }
         for (int start = 0; start < numSamples; start += perSpan)
@@ -117,7 +111,7 @@ public:
             const int nextCount = std::min (perSpan, numSamples - start - perSpan);
             if (nextCount == count)
             {
-                load (next, start + perSpan, nextCount);
+                zeroStuff (next, samples + start + perSpan, nextCount, factor, gain);
                 downsampleBesideUpsampleMono (span, next, length);
             }
             else
@@ -125,7 +119,7 @@ public:
                 downsampleMono (span, length);
                 if (nextCount > 0)
                 {
-                    load (next, start + perSpan, nextCount);
+                    zeroStuff (next, samples + start + perSpan, nextCount, factor, gain);
                     upsampleMono (next, nextCount * factor);
                 }
             }
@@ -145,13 +139,8 @@ public:
         {
             const int count = std::min (perSpan, numSamples - start);
             const int length = count * factor;
-            std::fill (spanLeft, spanLeft + length, 0.0);
-            std::fill (spanRight, spanRight + length, 0.0);
-            for (int i = 0; i < count; ++i)
-            {
-                spanLeft[i * factor] = (double) left[start + i] * gain;
-                spanRight[i * factor] = (double) right[start + i] * gain;
-            }
+            zeroStuff (spanLeft, left + start, count, factor, gain);
+            zeroStuff (spanRight, right + start, count, factor, gain);
             chainStereo (spanLeft, spanRight, length);
             for (int i = 0; i < count; ++i)
             {
@@ -179,13 +168,8 @@ public:
         {
             const int n = std::min (perSpan, count - start);
             const int length = n * factor;
-            std::fill (spanLeft, spanLeft + length, 0.0);
-            std::fill (spanRight, spanRight + length, 0.0);
-            for (int i = 0; i < n; ++i)
-            {
-                spanLeft[i * factor] = left[start + i] * gain;
-                spanRight[i * factor] = right[start + i] * gain;
-            }
+            zeroStuff (spanLeft, left + start, n, factor, gain);
+            zeroStuff (spanRight, right + start, n, factor, gain);
             chainStereo (spanLeft, spanRight, length);
             for (int i = 0; i < n; ++i)
             {
@@ -206,9 +190,7 @@ public:
         {
             const int n = std::min (perSpan, count - start);
             const int length = n * factor;
-            std::fill (spanLeft, spanLeft + length, 0.0);
-            for (int i = 0; i < n; ++i)
-                spanLeft[i * factor] = samples[start + i] * gain;
+            zeroStuff (spanLeft, samples + start, n, factor, gain);
             chainMono (spanLeft, length);
             for (int i = 0; i < n; ++i)
                 samples[start + i] = spanLeft[i * factor];
@@ -441,6 +423,16 @@ protected:
 
 private:
     Chain& self() noexcept { return static_cast<Chain&> (*this); }
+
+    /** count host-rate samples, scaled by gain, as every factor-th sample of into, with
+        zeros between. */
+    template <typename Sample>
+    static void zeroStuff (double* into, const Sample* from, int count, int factor, double gain) noexcept
+    {
+        std::fill (into, into + count * factor, 0.0);
+        for (int i = 0; i < count; ++i)
+            into[i * factor] = (double) from[i] * gain;
+    }
 
     UpdateRequests requests;
 

@@ -50,11 +50,11 @@ CELLARO_FUSED_TARGET void OnePole::fusedSpan (const FourApart& k, double* x, int
         _mm256_storeu_pd (x + i, highpass ? _mm256_sub_pd (u, s) : s);
         before = u;
     }
+    // Lanes 1 .. 3 of the last inputs are the history (as loaded where no group ran).
     double last[4];
     _mm256_storeu_pd (last, before);
-    if (i > 0)
-        for (int j = 0; j < 3; ++j)
-            p.u[j] = last[j + 1];
+    for (int j = 0; j < 3; ++j)
+        p.u[j] = last[j + 1];
     _mm256_storeu_pd (p.s, s);
     for (; i < n; ++i)
     {

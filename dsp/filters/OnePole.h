@@ -118,6 +118,11 @@ private:
         if (fusedarithmetic::isOn())
             return fusedStep (four, u, p);
 #endif
+        return plainStep (u, p);
+    }
+
+    double plainStep (double u, Past& p) const noexcept
+    {
         const double s = b * u - a * p.s[3];
         push (p, u, s);
         return s;
@@ -152,8 +157,7 @@ private:
         for (int i = 0; i < n; ++i)
         {
             const double u = x[i];
-            const double s = b * u - a * p.s[3];
-            push (p, u, s);
+            const double s = plainStep (u, p);
             x[i] = highpass ? u - s : s;
         }
         left = p;

@@ -1,5 +1,6 @@
 #include "dsp/filters/GraphicEQ.h"
 #include "dsp/common/FusedArithmetic.h"
+#include "support/FusedArithmeticScope.h"
 #include "support/SignalMeasure.h"
 #include "support/StereoCheck.h"
 
@@ -120,12 +121,6 @@ TEST (GraphicEQ, StereoChannelsAreIndependent)
 
 namespace
 {
-struct PlainArithmetic
-{
-    PlainArithmetic() { fusedarithmetic::setAllowed (false); }
-    ~PlainArithmetic() { fusedarithmetic::setAllowed (true); }
-};
-
 /** The largest difference of span runs (mono and stereo, lengths 1 to 17 over several
     thousand samples) from processMono, sample by sample; every band away from the middle, so
     that each lane of the spans carries its own band. */
@@ -181,6 +176,6 @@ TEST (GraphicEQ, FusedSpansFollowThePerSampleSolution)
 
 TEST (GraphicEQ, SpansGiveThePerSampleBits)
 {
-    const PlainArithmetic plain;
+    const FusedArithmeticScope plain (false);
     EXPECT_EQ (spansAgainstPerSample (rate), 0.0);
 }

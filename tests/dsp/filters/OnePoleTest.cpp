@@ -1,5 +1,6 @@
 #include "dsp/filters/OnePole.h"
 
+#include "support/FusedArithmeticScope.h"
 #include "support/ModuleTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -204,13 +205,6 @@ TEST (OnePole, StereoHighpassEqualsTwoMonoHighpasses)
 
 namespace
 {
-// Runs the filter's fused or plain arithmetic for as long as it lives.
-struct Arithmetic
-{
-    explicit Arithmetic (bool fused) { fusedarithmetic::setAllowed (fused); }
-    ~Arithmetic() { fusedarithmetic::setAllowed (true); }
-};
-
 double testInput (int n)
 {
     return 0.4 + 0.6 * std::sin (0.013 * n) * std::sin (0.0007 * n + 1.0) + 0.05 * std::cos (1.7 * n);
@@ -264,7 +258,7 @@ TEST (OnePole, SpansGiveThePerSampleBitsInBothArithmetics)
     {
         if (fused && !fusedarithmetic::isAvailable())
             continue;
-        const Arithmetic arithmetic (fused);
+        const FusedArithmeticScope arithmetic (fused);
         for (bool highpass : { false, true })
             for (bool stereo : { false, true })
             {
@@ -308,12 +302,12 @@ TEST (OnePole, FusedFormFollowsThePlainForm)
                 }
             double p = testInput (n), q = p, s = p;
             {
-                const Arithmetic arithmetic (false);
+                const FusedArithmeticScope arithmetic (false);
                 plain.highpassSpanMono (&p, 1);
             }
             fused.highpassSpanMono (&q, 1);
             {
-                const Arithmetic arithmetic ((n / 700) % 2 == 0);
+                const FusedArithmeticScope arithmetic ((n / 700) % 2 == 0);
                 switched.highpassMono (&s);
             }
             largest = std::max ({ largest, std::abs (q - p), std::abs (s - p) });
