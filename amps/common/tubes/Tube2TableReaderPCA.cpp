@@ -2,6 +2,7 @@
 
 #include "amps/common/tubes/TableRates.h"
 
+#include <atomic>
 #include <cstring>
 
 #if CELLARO_TUBE_WIDE_LOOKUP
@@ -135,8 +136,9 @@ namespace
 {
 // One vector holds (left output, left state, right output, right state): a lookup reads the
 // input and the state in one vector and leaves the next output and state in the same places.
-// Each lane takes the steps of evaluateCombinedPair's lane in the same order (AVX2 without
-// FMA: nothing is contracted), so the bits are those of the two-lane form.
+// Each lane takes the steps of evaluateCombinedPair's lane in the same order (nothing is
+// contracted: AVX2 has no FMA, and the AVX-512VL build below is compiled without contraction),
+// so the bits are those of the two-lane form.
 // The low half of a vector may read one reader and the high half another (two tubes of one
 // channel side by side); the stereo forms read one reader in both.
 struct WideLookup
@@ -426,8 +428,8 @@ splitVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noe
     }
 }
 
-__attribute__ ((target ("avx2"))) void wideSpan (const Tube2TableReaderPCA::WideTube& t, double* left,
-                                                 double* right, int n) noexcept
+__attribute__ ((target ("avx2"), always_inline)) inline void
+wideSpan (const Tube2TableReaderPCA::WideTube& t, double* left, double* right, int n) noexcept
 {
     const WideLookup w = makeWideLookup (t);
     __m256d s = wideState (t.state);
@@ -475,8 +477,8 @@ wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noex
 // them step side by side. An odd tube's partner is itself on its own input: both halves take
 // the same steps to the same bits and store the same output.
 template <int pairs>
-__attribute__ ((target ("avx2"))) void wideMonoSpans (const Tube2TableReaderPCA::WideTube* t,
-                                                      double* const* x, int count, int n) noexcept
+__attribute__ ((target ("avx2"), always_inline)) inline void
+wideMonoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* x, int count, int n) noexcept
 {
     WideLookup w[pairs];
     __m256d s[pairs];
@@ -502,8 +504,8 @@ __attribute__ ((target ("avx2"))) void wideMonoSpans (const Tube2TableReaderPCA:
 
 // Tubes of two channels, one tube's channels to a vector, as its stereo span run.
 template <int count>
-__attribute__ ((target ("avx2"))) void wideStereoSpans (const Tube2TableReaderPCA::WideTube* t,
-                                                        double* const* l, double* const* r, int n) noexcept
+__attribute__ ((target ("avx2"), always_inline)) inline void
+wideStereoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* l, double* const* r, int n) noexcept
 {
     WideLookup w[count];
     __m256d s[count];
@@ -520,26 +522,9 @@ __attribute__ ((target ("avx2"))) void wideStereoSpans (const Tube2TableReaderPC
         wideKeepState (s[k], t[k].state);
 }
 
-bool detectWideForms() noexcept
+__attribute__ ((target ("avx2"), always_inline)) inline void
+monoSpansByPairs (const Tube2TableReaderPCA::WideTube* w, double* const* x, int count, int n) noexcept
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
-}
-} // namespace
-
-const bool Tube2TableReaderPCA::wideForms = detectWideForms();
-
-void Tube2TableReaderPCA::spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept
-{
-    wideSpan (t.wideTube(), left, right, n);
-}
-
-void Tube2TableReaderPCA::spansMonoWide (Tube2TableReaderPCA* const* t, double* const* x, int count,
-                                         int n) noexcept
-{
-    WideTube w[maxSpansTogether];
-    for (int k = 0; k < count; ++k)
-        w[k] = t[k]->wideTube();
     switch ((count + 1) / 2)
     {
         case 1:
@@ -554,12 +539,10 @@ void Tube2TableReaderPCA::spansMonoWide (Tube2TableReaderPCA* const* t, double* 
     }
 }
 
-void Tube2TableReaderPCA::spansStereoWide (Tube2TableReaderPCA* const* t, double* const* l, double* const* r,
-                                           int count, int n) noexcept
+__attribute__ ((target ("avx2"), always_inline)) inline void
+stereoSpansByCount (const Tube2TableReaderPCA::WideTube* w, double* const* l, double* const* r, int count,
+                    int n) noexcept
 {
-    WideTube w[maxSpansTogether];
-    for (int k = 0; k < count; ++k)
-        w[k] = t[k]->wideTube();
     switch (count)
     {
         case 1:
@@ -583,6 +566,102 @@ void Tube2TableReaderPCA::spansStereoWide (Tube2TableReaderPCA* const* t, double
     }
 }
 
+// The span runs, built twice: for AVX2 and for AVX-512VL. The second takes the same four-wide
+// instructions (nothing contracted: this file is built without contraction) but has 32 vector
+// registers instead of 16, so the loops of several vectors keep their lookups' constants and
+// states in registers instead of spilling them to the stack every step. The same bits.
+#define CELLARO_TUBE_SPAN_RUNS(suffix, isa)                                                                  \
+    __attribute__ ((target (isa))) void wideSpan##suffix (const Tube2TableReaderPCA::WideTube& t,            \
+                                                          double* left, double* right, int n) noexcept       \
+    {                                                                                                        \
+        wideSpan (t, left, right, n);                                                                        \
+    }                                                                                                        \
+    __attribute__ ((target (isa))) void monoSpans##suffix (const Tube2TableReaderPCA::WideTube* w,           \
+                                                           double* const* x, int count, int n) noexcept      \
+    {                                                                                                        \
+        monoSpansByPairs (w, x, count, n);                                                                   \
+    }                                                                                                        \
+    __attribute__ ((target (isa))) void stereoSpans##suffix (const Tube2TableReaderPCA::WideTube* w,         \
+                                                             double* const* l, double* const* r, int count,  \
+                                                             int n) noexcept                                 \
+    {                                                                                                        \
+        stereoSpansByCount (w, l, r, count, n);                                                              \
+    }
+
+CELLARO_TUBE_SPAN_RUNS (Avx2, "avx2")
+CELLARO_TUBE_SPAN_RUNS (Avx512, "avx2,avx512f,avx512vl,prefer-vector-width=256")
+#undef CELLARO_TUBE_SPAN_RUNS
+
+bool detectWideForms() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2");
+}
+
+bool detectWideRegisters() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx512f")
+           && __builtin_cpu_supports ("avx512vl");
+}
+
+std::atomic<bool>& wideRegistersAllowed() noexcept
+{
+    static std::atomic<bool> allowed{ true };
+    return allowed;
+}
+} // namespace
+
+const bool Tube2TableReaderPCA::wideForms = detectWideForms();
+const bool Tube2TableReaderPCA::wideRegisters = detectWideRegisters();
+
+bool Tube2TableReaderPCA::useWideRegisters() noexcept
+{
+    return wideRegisters && wideRegistersAllowed().load (std::memory_order_relaxed);
+}
+
+void Tube2TableReaderPCA::allowWideRegisters (bool allowed) noexcept
+{
+    wideRegistersAllowed().store (allowed);
+}
+
+bool Tube2TableReaderPCA::hasWideRegisters() noexcept
+{
+    return wideRegisters;
+}
+
+void Tube2TableReaderPCA::spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept
+{
+    if (useWideRegisters())
+        wideSpanAvx512 (t.wideTube(), left, right, n);
+    else
+        wideSpanAvx2 (t.wideTube(), left, right, n);
+}
+
+void Tube2TableReaderPCA::spansMonoWide (Tube2TableReaderPCA* const* t, double* const* x, int count,
+                                         int n) noexcept
+{
+    WideTube w[maxSpansTogether];
+    for (int k = 0; k < count; ++k)
+        w[k] = t[k]->wideTube();
+    if (useWideRegisters())
+        monoSpansAvx512 (w, x, count, n);
+    else
+        monoSpansAvx2 (w, x, count, n);
+}
+
+void Tube2TableReaderPCA::spansStereoWide (Tube2TableReaderPCA* const* t, double* const* l, double* const* r,
+                                           int count, int n) noexcept
+{
+    WideTube w[maxSpansTogether];
+    for (int k = 0; k < count; ++k)
+        w[k] = t[k]->wideTube();
+    if (useWideRegisters())
+        stereoSpansAvx512 (w, l, r, count, n);
+    else
+        stereoSpansAvx2 (w, l, r, count, n);
+}
+
 bool Tube2TableReaderPCA::hasWideForms() noexcept
 {
     return wideForms;
@@ -592,4 +671,11 @@ bool Tube2TableReaderPCA::hasWideForms() noexcept
 {
     return false;
 }
+
+bool Tube2TableReaderPCA::hasWideRegisters() noexcept
+{
+    return false;
+}
+
+void Tube2TableReaderPCA::allowWideRegisters (bool) noexcept {}
 #endif

@@ -11,8 +11,9 @@
 #include <memory>
 
 // The four-wide stereo lookup (both channels' output and state in one 256-bit vector): x86-64
-// with GCC or Clang where the CPU has AVX2, chosen once at start-up. Not on Windows (GCC there
-// does not align the stack for 32-byte spills), nor with the plain two-lane form.
+// with GCC or Clang where the CPU has AVX2 (built for AVX-512VL too, taken where the CPU has
+// it), chosen once at start-up. Not on Windows (GCC there does not align the stack for 32-byte
+// spills), nor with the plain two-lane form.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(CELLARO_TWO_LANE_SCALAR)
 #define CELLARO_TUBE_WIDE_LOOKUP 1
 #else
@@ -236,6 +237,10 @@ public:
 
     /** Whether this CPU and target run the stereo spans in the four-wide form. */
     static bool hasWideForms() noexcept;
+    /** Whether the four-wide forms run in their AVX-512VL build (32 registers) on this CPU. */
+    static bool hasWideRegisters() noexcept;
+    /** Tests turn the AVX-512VL build off to compare it with the AVX2 one; on in the product. */
+    static void allowWideRegisters (bool allowed) noexcept;
 #if CELLARO_TUBE_WIDE_LOOKUP
     /** What the four-wide form reads of a reader. */
     struct WideTube;
@@ -403,6 +408,9 @@ private:
 #if CELLARO_TUBE_WIDE_LOOKUP
     // Decided during static initialisation, never on the audio thread.
     static const bool wideForms;
+    static const bool wideRegisters;
+    /** wideRegisters, unless a test turned that build off; read at each span run. */
+    static bool useWideRegisters() noexcept;
     /** The four-wide forms of the span runs; both readers read their combined tables. */
     static void spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept;
     /** processSpansMono in the four-wide form: two tubes to a vector. */

@@ -314,10 +314,28 @@ TEST (Tube2TableReaderPCA, CombinedTableReadsAsTheComponents)
     }
 }
 
+// The four-wide forms are built for AVX2 and for AVX-512VL (the same operations with twice
+// the registers), taken where the CPU has it: the parameter lets a test run each build.
+class Tube2TableReaderPCABuild : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && !Tube2TableReaderPCA::hasWideRegisters())
+            GTEST_SKIP() << "no AVX-512VL build of the four-wide forms on this CPU or target";
+        Tube2TableReaderPCA::allowWideRegisters (GetParam());
+    }
+    void TearDown() override { Tube2TableReaderPCA::allowWideRegisters (true); }
+};
+
+INSTANTIATE_TEST_SUITE_P (Builds, Tube2TableReaderPCABuild, ::testing::Values (true, false),
+                          [] (const ::testing::TestParamInfo<bool>& build)
+                          { return build.param ? "Avx512" : "Avx2"; });
+
 // Where the CPU runs the four-wide stereo form, it must give the bits of the two-lane form;
 // and two tubes stepped together in two lanes must give the bits of their own runs: both
 // channels different, edges, NaN and infinities included, at 1x and 8x rates.
-TEST (Tube2TableReaderPCA, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
+TEST_P (Tube2TableReaderPCABuild, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
 {
     if (!Tube2TableReaderPCA::hasWideForms())
         GTEST_SKIP() << "no four-wide form on this CPU or target";
@@ -413,7 +431,7 @@ TEST (Tube2TableReaderPCA, WideStereoFormGivesTheBitsOfTheTwoLaneForm)
 // in stereo, one tube's channels to a vector) must each give the bits of their own span run:
 // one to six tubes of different table sets, spans of several lengths, edges, NaN and
 // infinities included, at 1x and 8x rates.
-TEST (Tube2TableReaderPCA, TubesSteppedTogetherGiveTheBitsOfTheirOwnSpanRuns)
+TEST_P (Tube2TableReaderPCABuild, TubesSteppedTogetherGiveTheBitsOfTheirOwnSpanRuns)
 {
     const auto& tables = tubetables::TubeTables::get();
     auto attach = [] (Tube2TableReaderPCA& r, const tubetables::PreampTableSet& set, float rate)
