@@ -34,40 +34,40 @@ __attribute__ ((target ("avx2"), always_inline)) inline void widePairs (const Wi
     x[1] = _mm_cvtsd_f64 (_mm256_extractf128_pd (d, 1));
 }
 
-// The envelope runs lead samples ahead of the lookups in one loop, as in processSpanMono,
-// and the lookups take two samples a step.
+// In chunks: first the envelope over the chunk, its three recurrences alone in a short loop,
+// then the lookups, which wait on nothing from one sample to the next, two samples a step.
+// Interleaved in one loop, the lookups' long latencies filled the processor's window and held
+// the envelope's recurrences back.
 __attribute__ ((target ("avx2"))) void wideSagSpan (WideSag& w, double* x, int n) noexcept
 {
-    constexpr int lead = pp1envelope::lead, mask = pp1envelope::slots - 1;
-    double env[pp1envelope::slots];
+    constexpr int chunk = 64;
+    double shifts[chunk];
     double peak = w.peak, smoothed = w.smoothed, state = w.state;
     const OnePoleZdf::Recurrence e = w.steps;
-    auto envelope = [&] (int i)
+    const double keepPeak = w.keepPeak, keepSmoothed = w.keepSmoothed, attack = w.attack;
+    const double shift0 = w.shift0, shift1 = w.shift1;
+    const float sag = w.sag, sagLimit = w.sagLimit;
+    for (int start = 0; start < n; start += chunk)
     {
-        pp1envelope::follow (pp1envelope::input (x[i], w.sag, w.sagLimit), peak, smoothed, w.keepPeak,
-                             w.keepSmoothed, w.attack);
-        env[i & mask] = OnePoleZdf::lowpassRecurrenceOf (smoothed, state, e.a, e.b, e.c, e.d);
-    };
-    const int ahead = n < lead ? n : lead;
-    for (int i = 0; i < ahead; ++i)
-        envelope (i);
-    int i = 0;
-    for (; i + 1 + lead < n; i += 2)
-    {
-        envelope (i + lead);
-        envelope (i + lead + 1);
-        widePairs (w, x + i, env[i & mask] + w.shift0 + w.shift1, env[(i + 1) & mask] + w.shift0 + w.shift1);
-    }
-    for (int k = i + lead; k < n; ++k)
-        envelope (k);
-    for (; i + 1 < n; i += 2)
-        widePairs (w, x + i, env[i & mask] + w.shift0 + w.shift1, env[(i + 1) & mask] + w.shift0 + w.shift1);
-    if (i < n)
-    {
-        // The last odd sample: its pair and a second lane that is not kept.
-        double last[2] = { x[i], 0.0 };
-        widePairs (w, last, env[i & mask] + w.shift0 + w.shift1, 0.0);
-        x[i] = last[0];
+        const int length = n - start < chunk ? n - start : chunk;
+        double* const c = x + start;
+        for (int i = 0; i < length; ++i)
+        {
+            pp1envelope::follow (pp1envelope::input (c[i], sag, sagLimit), peak, smoothed, keepPeak,
+                                 keepSmoothed, attack);
+            shifts[i] =
+                OnePoleZdf::lowpassRecurrenceOf (smoothed, state, e.a, e.b, e.c, e.d) + shift0 + shift1;
+        }
+        int i = 0;
+        for (; i + 1 < length; i += 2)
+            widePairs (w, c + i, shifts[i], shifts[i + 1]);
+        if (i < length)
+        {
+            // The last odd sample: its pair and a second lane that is not kept.
+            double last[2] = { c[i], 0.0 };
+            widePairs (w, last, shifts[i], 0.0);
+            c[i] = last[0];
+        }
     }
     w.peak = peak;
     w.smoothed = smoothed;

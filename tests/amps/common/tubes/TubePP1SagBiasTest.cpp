@@ -197,8 +197,9 @@ TEST (TubePP1SagBias, SpansGiveThePerSampleBitsAtEveryLength)
             return std::numeric_limits<double>::quiet_NaN();
         return scale * std::sin (0.021 * n) + (n % 50 == 0 ? 900.0 : 0.0);
     };
-    // Lengths below, at and around the envelope's lead, and one span after another.
-    for (int length : { 1, 3, 7, 8, 9, 16, 17, 32, 61, 200 })
+    // Lengths below, at and around the envelope's lead, across the wide form's 64-sample chunks
+    // (an odd one last), and one span after another.
+    for (int length : { 1, 3, 7, 8, 9, 16, 17, 32, 61, 131, 200 })
     {
         TubePP1SagBias span, perSample;
         setUp (span);
