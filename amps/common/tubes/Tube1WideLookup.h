@@ -16,8 +16,10 @@ lookup (const Tube1TableReader::LookupRange& t, __m256d x) noexcept
 {
     __m256d u = _mm256_mul_pd (_mm256_add_pd (_mm256_set1_pd (t.offset), x), _mm256_set1_pd (t.scale));
     u = _mm256_min_pd (_mm256_max_pd (u, _mm256_setzero_pd()), _mm256_set1_pd (t.last));
-    const __m256d lower =
-        _mm256_min_pd (_mm256_cvtepi32_pd (_mm256_cvttpd_epi32 (u)), _mm256_set1_pd (t.lastLower));
+    // u lies in [0, last]: rounding towards zero is the integer conversion there, one step
+    // instead of two on the way to the reads.
+    const __m256d lower = _mm256_min_pd (_mm256_round_pd (u, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC),
+                                         _mm256_set1_pd (t.lastLower));
     const __m128i index = _mm256_cvttpd_epi32 (lower);
     const __m256d f = _mm256_sub_pd (u, lower);
     // Each lane's two points in one load, then the lower and upper points of all four.
