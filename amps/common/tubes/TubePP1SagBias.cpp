@@ -34,8 +34,27 @@ __attribute__ ((target ("avx2"), always_inline)) inline void widePairs (const Wi
     x[1] = _mm_cvtsd_f64 (_mm256_extractf128_pd (d, 1));
 }
 
+// The pair lookups of four samples in two vectors, as widePairs on two pairs of them; the
+// four differences leave in one vector.
+__attribute__ ((target ("avx2"), always_inline)) inline void wideQuads (const WideSag& w, double* x,
+                                                                        const double* shifts) noexcept
+{
+    const __m256d xs = _mm256_loadu_pd (x), ss = _mm256_loadu_pd (shifts);
+    // (x0, x0, x1, x1) and (x2, x2, x3, x3), the shifts alike.
+    const __m256d x01 = _mm256_permute4x64_pd (xs, _MM_SHUFFLE (1, 1, 0, 0));
+    const __m256d x23 = _mm256_permute4x64_pd (xs, _MM_SHUFFLE (3, 3, 2, 2));
+    const __m256d s01 = _mm256_permute4x64_pd (ss, _MM_SHUFFLE (1, 1, 0, 0));
+    const __m256d s23 = _mm256_permute4x64_pd (ss, _MM_SHUFFLE (3, 3, 2, 2));
+    const __m256d y01 = tube1wide::lookup (
+        w.table, _mm256_blend_pd (_mm256_add_pd (x01, s01), _mm256_sub_pd (s01, x01), 0xa));
+    const __m256d y23 = tube1wide::lookup (
+        w.table, _mm256_blend_pd (_mm256_add_pd (x23, s23), _mm256_sub_pd (s23, x23), 0xa));
+    // (d0, d2, d1, d3) back into order.
+    _mm256_storeu_pd (x, _mm256_permute4x64_pd (_mm256_hsub_pd (y01, y23), _MM_SHUFFLE (3, 1, 2, 0)));
+}
+
 // In chunks: first the envelope over the chunk, its three recurrences alone in a short loop,
-// then the lookups, which wait on nothing from one sample to the next, two samples a step.
+// then the lookups, which wait on nothing from one sample to the next, four samples a step.
 // Interleaved in one loop, the lookups' long latencies filled the processor's window and held
 // the envelope's recurrences back.
 __attribute__ ((target ("avx2"))) void wideSagSpan (WideSag& w, double* x, int n) noexcept
@@ -59,6 +78,8 @@ __attribute__ ((target ("avx2"))) void wideSagSpan (WideSag& w, double* x, int n
                 OnePoleZdf::lowpassRecurrenceOf (smoothed, state, e.a, e.b, e.c, e.d) + shift0 + shift1;
         }
         int i = 0;
+        for (; i + 3 < length; i += 4)
+            wideQuads (w, c + i, shifts + i);
         for (; i + 1 < length; i += 2)
             widePairs (w, c + i, shifts[i], shifts[i + 1]);
         if (i < length)
