@@ -132,6 +132,10 @@ Tube2TableReaderPCA::WideTube Tube2TableReaderPCA::wideTube() noexcept
     return { combinedCells, columnStride, xLastIndex, yLastIndex, xOffset, xScale, yOffset, yScale, state };
 }
 
+// The four-wide forms need FMA as well as AVX2 (every CPU with AVX2 but a very few has it):
+// the fused arithmetic's sums take it, and the plain ones are built without contraction.
+#define CELLARO_WIDE_INLINE __attribute__ ((target ("avx2,fma"), always_inline)) inline
+
 namespace
 {
 // One vector holds (left output, left state, right output, right state): a lookup reads the
@@ -150,8 +154,8 @@ struct WideLookup
     int columnStride, columnStrideHigh;
 };
 
-__attribute__ ((target ("avx2"), always_inline)) inline WideLookup
-makeWideLookup (const Tube2TableReaderPCA::WideTube& t, const Tube2TableReaderPCA::WideTube& h) noexcept
+CELLARO_WIDE_INLINE WideLookup makeWideLookup (const Tube2TableReaderPCA::WideTube& t,
+                                               const Tube2TableReaderPCA::WideTube& h) noexcept
 {
     WideLookup w;
     w.offset =
@@ -170,15 +174,13 @@ makeWideLookup (const Tube2TableReaderPCA::WideTube& t, const Tube2TableReaderPC
     return w;
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline WideLookup
-makeWideLookup (const Tube2TableReaderPCA::WideTube& t) noexcept
+CELLARO_WIDE_INLINE WideLookup makeWideLookup (const Tube2TableReaderPCA::WideTube& t) noexcept
 {
     return makeWideLookup (t, t);
 }
 
 // (l[0], l[1], r[0], r[1]) of the combined table.
-__attribute__ ((target ("avx2"), always_inline)) inline __m256d loadPairs (const double* l,
-                                                                           const double* r) noexcept
+CELLARO_WIDE_INLINE __m256d loadPairs (const double* l, const double* r) noexcept
 {
     return _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loadu_pd (l)), _mm_loadu_pd (r), 1);
 }
@@ -191,8 +193,7 @@ struct WideCells
     const double* high;
 };
 
-__attribute__ ((target ("avx2"), always_inline)) inline WideCells wideCells (const WideLookup& t,
-                                                                             __m256d xs) noexcept
+CELLARO_WIDE_INLINE WideCells wideCells (const WideLookup& t, __m256d xs) noexcept
 {
     // Positions (u, v) per channel, clamped; NaN lands on the lower edge.
     __m256d uv = _mm256_mul_pd (_mm256_add_pd (t.offset, xs), t.scale);
@@ -206,7 +207,7 @@ __attribute__ ((target ("avx2"), always_inline)) inline WideCells wideCells (con
 // The cubic weights of the input fractions fu, lane by lane. Halving is exact, so each weight
 // is evaluateCombined's 0.5 * (...) with the half taken into the terms: the same bits in
 // fewer steps.
-__attribute__ ((target ("avx2"), always_inline)) inline void wideWeights (__m256d fu, __m256d wx[4]) noexcept
+CELLARO_WIDE_INLINE void wideWeights (__m256d fu, __m256d wx[4]) noexcept
 {
     const __m256d fu2 = _mm256_mul_pd (fu, fu);
     const __m256d hfu = _mm256_mul_pd (_mm256_set1_pd (0.5), fu);
@@ -222,8 +223,8 @@ __attribute__ ((target ("avx2"), always_inline)) inline void wideWeights (__m256
 
 // The interpolated (output, state) pairs of placed cells with weights w0 (state column j0)
 // and w1 (column j0 + 1) per input point.
-__attribute__ ((target ("avx2"), always_inline)) inline __m256d
-wideSum (const WideLookup& t, const WideCells& c, const __m256d w0[4], const __m256d w1[4]) noexcept
+CELLARO_WIDE_INLINE __m256d wideSum (const WideLookup& t, const WideCells& c, const __m256d w0[4],
+                                     const __m256d w1[4]) noexcept
 {
     const double* pl = c.low;
     const double* pr = c.high;
@@ -237,14 +238,34 @@ wideSum (const WideLookup& t, const WideCells& c, const __m256d w0[4], const __m
     return acc;
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline __m256d wideStep (const WideLookup& t,
-                                                                          __m256d xs) noexcept
+// The fused arithmetic's sum (evaluateCombinedFused) of placed cells with input weights wx
+// and state fractions fv: each point's pair along the state first, then along the input.
+CELLARO_WIDE_INLINE __m256d fusedSum (const WideLookup& t, const WideCells& c, const __m256d wx[4],
+                                      __m256d fv) noexcept
 {
-    const WideCells c = wideCells (t, xs);
-    const __m256d fu = _mm256_unpacklo_pd (c.f, c.f), fv = _mm256_unpackhi_pd (c.f, c.f);
+    const double* pl = c.low;
+    const double* pr = c.high;
+    __m256d l[4];
+    for (int k = 0; k < 4; ++k, pl += 2, pr += 2)
+    {
+        const __m256d at0 = loadPairs (pl, pr);
+        const __m256d at1 = loadPairs (pl + t.columnStride, pr + t.columnStrideHigh);
+        l[k] = _mm256_fmadd_pd (fv, _mm256_sub_pd (at1, at0), at0);
+    }
+    const __m256d a = _mm256_fmadd_pd (wx[1], l[1], _mm256_mul_pd (wx[0], l[0]));
+    const __m256d b = _mm256_fmadd_pd (wx[3], l[3], _mm256_mul_pd (wx[2], l[2]));
+    return _mm256_add_pd (a, b);
+}
+
+// The sum in either arithmetic's form: w0 = wx (1 - fv) and w1 = wx fv (plain), or fusedSum.
+template <bool fused>
+CELLARO_WIDE_INLINE __m256d sumOf (const WideLookup& t, const WideCells& c, const __m256d wx[4],
+                                   __m256d fv) noexcept
+{
+    if constexpr (fused)
+        return fusedSum (t, c, wx, fv);
     const __m256d gv = _mm256_sub_pd (_mm256_set1_pd (1.0), fv);
-    __m256d wx[4], w0[4], w1[4];
-    wideWeights (fu, wx);
+    __m256d w0[4], w1[4];
     for (int k = 0; k < 4; ++k)
     {
         w0[k] = _mm256_mul_pd (wx[k], gv);
@@ -253,16 +274,39 @@ __attribute__ ((target ("avx2"), always_inline)) inline __m256d wideStep (const 
     return wideSum (t, c, w0, w1);
 }
 
+template <bool fused>
+CELLARO_WIDE_INLINE __m256d wideStep (const WideLookup& t, __m256d xs) noexcept
+{
+    const WideCells c = wideCells (t, xs);
+    __m256d wx[4];
+    wideWeights (_mm256_unpacklo_pd (c.f, c.f), wx);
+    return sumOf<fused> (t, c, wx, _mm256_unpackhi_pd (c.f, c.f));
+}
+
 // wideStep of two vectors, their four lookups' weights worked out in one vector: lanes
 // (a low, b low, a high, b high) after the unpacks, spread back to each vector's pairs.
-__attribute__ ((target ("avx2"), always_inline)) inline void
-wideStepTwo (const WideLookup& ta, __m256d& xa, const WideLookup& tb, __m256d& xb) noexcept
+template <bool fused>
+CELLARO_WIDE_INLINE void wideStepTwo (const WideLookup& ta, __m256d& xa, const WideLookup& tb,
+                                      __m256d& xb) noexcept
 {
     const WideCells ca = wideCells (ta, xa), cb = wideCells (tb, xb);
-    const __m256d fu = _mm256_unpacklo_pd (ca.f, cb.f), fv = _mm256_unpackhi_pd (ca.f, cb.f);
+    __m256d wx[4];
+    wideWeights (_mm256_unpacklo_pd (ca.f, cb.f), wx);
+    if constexpr (fused)
+    {
+        __m256d wxa[4], wxb[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            wxa[k] = _mm256_unpacklo_pd (wx[k], wx[k]);
+            wxb[k] = _mm256_unpackhi_pd (wx[k], wx[k]);
+        }
+        xa = fusedSum (ta, ca, wxa, _mm256_unpackhi_pd (ca.f, ca.f));
+        xb = fusedSum (tb, cb, wxb, _mm256_unpackhi_pd (cb.f, cb.f));
+        return;
+    }
+    const __m256d fv = _mm256_unpackhi_pd (ca.f, cb.f);
     const __m256d gv = _mm256_sub_pd (_mm256_set1_pd (1.0), fv);
-    __m256d wx[4], w0a[4], w1a[4], w0b[4], w1b[4];
-    wideWeights (fu, wx);
+    __m256d w0a[4], w1a[4], w0b[4], w1b[4];
     for (int k = 0; k < 4; ++k)
     {
         const __m256d w0 = _mm256_mul_pd (wx[k], gv), w1 = _mm256_mul_pd (wx[k], fv);
@@ -276,28 +320,25 @@ wideStepTwo (const WideLookup& ta, __m256d& xa, const WideLookup& tb, __m256d& x
 }
 
 // The next input pair in the output lanes of xs, the state lanes kept.
-__attribute__ ((target ("avx2"), always_inline)) inline __m256d wideInput (__m256d xs, const double* left,
-                                                                           const double* right) noexcept
+CELLARO_WIDE_INLINE __m256d wideInput (__m256d xs, const double* left, const double* right) noexcept
 {
     const __m256d in =
         _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_load_sd (left)), _mm_load_sd (right), 1);
     return _mm256_blend_pd (xs, in, 0x5);
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline void wideOutput (__m256d xs, double* left,
-                                                                         double* right) noexcept
+CELLARO_WIDE_INLINE void wideOutput (__m256d xs, double* left, double* right) noexcept
 {
     _mm_store_sd (left, _mm256_castpd256_pd128 (xs));
     _mm_store_sd (right, _mm256_extractf128_pd (xs, 1));
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline __m256d wideState (const double* state) noexcept
+CELLARO_WIDE_INLINE __m256d wideState (const double* state) noexcept
 {
     return _mm256_setr_pd (0.0, state[0], 0.0, state[1]);
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline void wideKeepState (__m256d xs,
-                                                                            double* state) noexcept
+CELLARO_WIDE_INLINE void wideKeepState (__m256d xs, double* state) noexcept
 {
     state[0] = _mm_cvtsd_f64 (_mm_unpackhi_pd (_mm256_castpd256_pd128 (xs), _mm256_castpd256_pd128 (xs)));
     const __m128d high = _mm256_extractf128_pd (xs, 1);
@@ -319,8 +360,7 @@ struct SplitLookup
     __m128i columnScale;
 };
 
-__attribute__ ((target ("avx2"), always_inline)) inline SplitLookup
-makeSplitLookup (const WideLookup& w) noexcept
+CELLARO_WIDE_INLINE SplitLookup makeSplitLookup (const WideLookup& w) noexcept
 {
     return { _mm256_unpacklo_pd (w.offset, w.offset),
              _mm256_unpacklo_pd (w.scale, w.scale),
@@ -340,8 +380,8 @@ struct InputSide
     __m128i offsets;
 };
 
-__attribute__ ((target ("avx2"), always_inline)) inline void
-inputSide (const SplitLookup& t, const double* low, const double* high, InputSide& side) noexcept
+CELLARO_WIDE_INLINE void inputSide (const SplitLookup& t, const double* low, const double* high,
+                                    InputSide& side) noexcept
 {
     const __m256d x =
         _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loaddup_pd (low)), _mm_loaddup_pd (high), 1);
@@ -354,10 +394,8 @@ inputSide (const SplitLookup& t, const double* low, const double* high, InputSid
 
 // Two vectors' input sides worked out in one vector, lanes (a low, b low, a high, b high),
 // then spread to each vector's lanes.
-__attribute__ ((target ("avx2"), always_inline)) inline void inputSides (const SplitLookup& ta,
-                                                                         const SplitLookup& tb,
-                                                                         double* const* x, InputSide& a,
-                                                                         InputSide& b) noexcept
+CELLARO_WIDE_INLINE void inputSides (const SplitLookup& ta, const SplitLookup& tb, double* const* x,
+                                     InputSide& a, InputSide& b) noexcept
 {
     const __m128d low = _mm_loadh_pd (_mm_load_sd (x[0]), x[2]);
     const __m128d high = _mm_loadh_pd (_mm_load_sd (x[1]), x[3]);
@@ -380,31 +418,23 @@ __attribute__ ((target ("avx2"), always_inline)) inline void inputSides (const S
 
 // The state side: from the last step's (output, state, output, state) to this step's. The
 // output lanes go through the state's position too, to values never read.
-__attribute__ ((target ("avx2"), always_inline)) inline __m256d
-stateSide (const WideLookup& w, const SplitLookup& t, const InputSide& in, __m256d last) noexcept
+template <bool fused>
+CELLARO_WIDE_INLINE __m256d stateSide (const WideLookup& w, const SplitLookup& t, const InputSide& in,
+                                       __m256d last) noexcept
 {
     __m256d v = _mm256_mul_pd (_mm256_add_pd (t.yOffset, last), t.yScale);
     v = _mm256_min_pd (_mm256_max_pd (v, _mm256_setzero_pd()), t.yLast);
     const __m128i j = _mm256_cvttpd_epi32 (v);
     const __m256d f = _mm256_sub_pd (v, _mm256_cvtepi32_pd (j));
-    const __m256d fv = _mm256_unpackhi_pd (f, f);
-    const __m256d gv = _mm256_sub_pd (_mm256_set1_pd (1.0), fv);
     // Lanes 1 and 3: 2 i + j x column stride.
     const __m128i offsets = _mm_add_epi32 (in.offsets, _mm_mullo_epi32 (j, t.columnScale));
     const WideCells c = { f, w.cells + _mm_extract_epi32 (offsets, 1),
                           w.cellsHigh + _mm_extract_epi32 (offsets, 3) };
-    __m256d w0[4], w1[4];
-    for (int k = 0; k < 4; ++k)
-    {
-        w0[k] = _mm256_mul_pd (in.wx[k], gv);
-        w1[k] = _mm256_mul_pd (in.wx[k], fv);
-    }
-    return wideSum (w, c, w0, w1);
+    return sumOf<fused> (w, c, in.wx, _mm256_unpackhi_pd (f, f));
 }
 
-template <int vectors>
-__attribute__ ((target ("avx2"), always_inline)) inline void
-splitVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
+template <int vectors, bool fused>
+CELLARO_WIDE_INLINE void splitVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
 {
     static_assert (vectors == 1 || vectors == 2, "one or two vectors");
     SplitLookup t[vectors];
@@ -418,24 +448,25 @@ splitVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noe
             inputSides (t[0], t[1], x, a, b);
         else
             inputSide (t[0], x[0], x[1], a);
-        s[0] = stateSide (w[0], t[0], a, s[0]);
+        s[0] = stateSide<fused> (w[0], t[0], a, s[0]);
         wideOutput (s[0], x[0], x[1]);
         if constexpr (vectors == 2)
         {
-            s[1] = stateSide (w[1], t[1], b, s[1]);
+            s[1] = stateSide<fused> (w[1], t[1], b, s[1]);
             wideOutput (s[1], x[2], x[3]);
         }
     }
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline void
-wideSpan (const Tube2TableReaderPCA::WideTube& t, double* left, double* right, int n) noexcept
+template <bool fused>
+CELLARO_WIDE_INLINE void wideSpan (const Tube2TableReaderPCA::WideTube& t, double* left, double* right,
+                                   int n) noexcept
 {
     const WideLookup w = makeWideLookup (t);
     __m256d s = wideState (t.state);
     for (int i = 0; i < n; ++i)
     {
-        s = wideStep (w, wideInput (s, left + i, right + i));
+        s = wideStep<fused> (w, wideInput (s, left + i, right + i));
         wideOutput (s, left + i, right + i);
     }
     wideKeepState (s, t.state);
@@ -443,13 +474,12 @@ wideSpan (const Tube2TableReaderPCA::WideTube& t, double* left, double* right, i
 
 // Vectors of two tube channels each, (output, state, output, state), stepping side by side:
 // vector p reads its lookups w[p] and takes its inputs from in[2p] and in[2p + 1].
-template <int vectors>
-__attribute__ ((target ("avx2"), always_inline)) inline void
-wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
+template <int vectors, bool fused>
+CELLARO_WIDE_INLINE void wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
 {
     if constexpr (vectors <= 2)
     {
-        splitVectorSpans<vectors> (w, s, in, n);
+        splitVectorSpans<vectors, fused> (w, s, in, n);
         return;
     }
     for (int i = 0; i < n; ++i)
@@ -459,7 +489,7 @@ wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noex
         {
             __m256d xa = wideInput (s[p], in[2 * p] + i, in[2 * p + 1] + i);
             __m256d xb = wideInput (s[p + 1], in[2 * p + 2] + i, in[2 * p + 3] + i);
-            wideStepTwo (w[p], xa, w[p + 1], xb);
+            wideStepTwo<fused> (w[p], xa, w[p + 1], xb);
             s[p] = xa;
             s[p + 1] = xb;
             wideOutput (xa, in[2 * p] + i, in[2 * p + 1] + i);
@@ -467,7 +497,7 @@ wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noex
         }
         if (p < vectors)
         {
-            s[p] = wideStep (w[p], wideInput (s[p], in[2 * p] + i, in[2 * p + 1] + i));
+            s[p] = wideStep<fused> (w[p], wideInput (s[p], in[2 * p] + i, in[2 * p + 1] + i));
             wideOutput (s[p], in[2 * p] + i, in[2 * p + 1] + i);
         }
     }
@@ -476,9 +506,9 @@ wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noex
 // Tubes of one channel two to a vector, (a output, a state, b output, b state): pairs of
 // them step side by side. An odd tube's partner is itself on its own input: both halves take
 // the same steps to the same bits and store the same output.
-template <int pairs>
-__attribute__ ((target ("avx2"), always_inline)) inline void
-wideMonoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* x, int count, int n) noexcept
+template <int pairs, bool fused>
+CELLARO_WIDE_INLINE void wideMonoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* x, int count,
+                                        int n) noexcept
 {
     WideLookup w[pairs];
     __m256d s[pairs];
@@ -491,7 +521,7 @@ wideMonoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* x, int cou
         in[2 * p] = x[2 * p];
         in[2 * p + 1] = x[hi];
     }
-    wideVectorSpans<pairs> (w, s, in, n);
+    wideVectorSpans<pairs, fused> (w, s, in, n);
     for (int p = 0; p < pairs; ++p)
     {
         double kept[2];
@@ -503,9 +533,9 @@ wideMonoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* x, int cou
 }
 
 // Tubes of two channels, one tube's channels to a vector, as its stereo span run.
-template <int count>
-__attribute__ ((target ("avx2"), always_inline)) inline void
-wideStereoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* l, double* const* r, int n) noexcept
+template <int count, bool fused>
+CELLARO_WIDE_INLINE void wideStereoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* l,
+                                          double* const* r, int n) noexcept
 {
     WideLookup w[count];
     __m256d s[count];
@@ -517,51 +547,52 @@ wideStereoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* l, doubl
         in[2 * k] = l[k];
         in[2 * k + 1] = r[k];
     }
-    wideVectorSpans<count> (w, s, in, n);
+    wideVectorSpans<count, fused> (w, s, in, n);
     for (int k = 0; k < count; ++k)
         wideKeepState (s[k], t[k].state);
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline void
-monoSpansByPairs (const Tube2TableReaderPCA::WideTube* w, double* const* x, int count, int n) noexcept
+template <bool fused>
+CELLARO_WIDE_INLINE void monoSpansByPairs (const Tube2TableReaderPCA::WideTube* w, double* const* x,
+                                           int count, int n) noexcept
 {
     switch ((count + 1) / 2)
     {
         case 1:
-            wideMonoSpans<1> (w, x, count, n);
+            wideMonoSpans<1, fused> (w, x, count, n);
             break;
         case 2:
-            wideMonoSpans<2> (w, x, count, n);
+            wideMonoSpans<2, fused> (w, x, count, n);
             break;
         default:
-            wideMonoSpans<3> (w, x, count, n);
+            wideMonoSpans<3, fused> (w, x, count, n);
             break;
     }
 }
 
-__attribute__ ((target ("avx2"), always_inline)) inline void
-stereoSpansByCount (const Tube2TableReaderPCA::WideTube* w, double* const* l, double* const* r, int count,
-                    int n) noexcept
+template <bool fused>
+CELLARO_WIDE_INLINE void stereoSpansByCount (const Tube2TableReaderPCA::WideTube* w, double* const* l,
+                                             double* const* r, int count, int n) noexcept
 {
     switch (count)
     {
         case 1:
-            wideStereoSpans<1> (w, l, r, n);
+            wideStereoSpans<1, fused> (w, l, r, n);
             break;
         case 2:
-            wideStereoSpans<2> (w, l, r, n);
+            wideStereoSpans<2, fused> (w, l, r, n);
             break;
         case 3:
-            wideStereoSpans<3> (w, l, r, n);
+            wideStereoSpans<3, fused> (w, l, r, n);
             break;
         case 4:
-            wideStereoSpans<4> (w, l, r, n);
+            wideStereoSpans<4, fused> (w, l, r, n);
             break;
         case 5:
-            wideStereoSpans<5> (w, l, r, n);
+            wideStereoSpans<5, fused> (w, l, r, n);
             break;
         default:
-            wideStereoSpans<6> (w, l, r, n);
+            wideStereoSpans<6, fused> (w, l, r, n);
             break;
     }
 }
@@ -571,38 +602,46 @@ stereoSpansByCount (const Tube2TableReaderPCA::WideTube* w, double* const* l, do
 // registers instead of 16, so the loops of several vectors keep their lookups' constants and
 // states in registers instead of spilling them to the stack every step. The same bits.
 #define CELLARO_TUBE_SPAN_RUNS(suffix, isa)                                                                  \
-    __attribute__ ((target (isa))) void wideSpan##suffix (const Tube2TableReaderPCA::WideTube& t,            \
-                                                          double* left, double* right, int n) noexcept       \
+    __attribute__ ((target (isa))) void wideSpan##suffix (                                                   \
+        const Tube2TableReaderPCA::WideTube& t, double* left, double* right, int n, bool fused) noexcept     \
     {                                                                                                        \
-        wideSpan (t, left, right, n);                                                                        \
+        if (fused)                                                                                           \
+            wideSpan<true> (t, left, right, n);                                                              \
+        else                                                                                                 \
+            wideSpan<false> (t, left, right, n);                                                             \
     }                                                                                                        \
-    __attribute__ ((target (isa))) void monoSpans##suffix (const Tube2TableReaderPCA::WideTube* w,           \
-                                                           double* const* x, int count, int n) noexcept      \
+    __attribute__ ((target (isa))) void monoSpans##suffix (                                                  \
+        const Tube2TableReaderPCA::WideTube* w, double* const* x, int count, int n, bool fused) noexcept     \
     {                                                                                                        \
-        monoSpansByPairs (w, x, count, n);                                                                   \
+        if (fused)                                                                                           \
+            monoSpansByPairs<true> (w, x, count, n);                                                         \
+        else                                                                                                 \
+            monoSpansByPairs<false> (w, x, count, n);                                                        \
     }                                                                                                        \
     __attribute__ ((target (isa))) void stereoSpans##suffix (const Tube2TableReaderPCA::WideTube* w,         \
                                                              double* const* l, double* const* r, int count,  \
-                                                             int n) noexcept                                 \
+                                                             int n, bool fused) noexcept                     \
     {                                                                                                        \
-        stereoSpansByCount (w, l, r, count, n);                                                              \
+        if (fused)                                                                                           \
+            stereoSpansByCount<true> (w, l, r, count, n);                                                    \
+        else                                                                                                 \
+            stereoSpansByCount<false> (w, l, r, count, n);                                                   \
     }
 
-CELLARO_TUBE_SPAN_RUNS (Avx2, "avx2")
-CELLARO_TUBE_SPAN_RUNS (Avx512, "avx2,avx512f,avx512vl,prefer-vector-width=256")
+CELLARO_TUBE_SPAN_RUNS (Avx2, "avx2,fma")
+CELLARO_TUBE_SPAN_RUNS (Avx512, "avx2,fma,avx512f,avx512vl,prefer-vector-width=256")
 #undef CELLARO_TUBE_SPAN_RUNS
 
 bool detectWideForms() noexcept
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
 }
 
 bool detectWideRegisters() noexcept
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("avx512f")
-           && __builtin_cpu_supports ("avx512vl");
+    return detectWideForms() && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl");
 }
 
 std::atomic<bool>& wideRegistersAllowed() noexcept
@@ -633,9 +672,9 @@ bool Tube2TableReaderPCA::hasWideRegisters() noexcept
 void Tube2TableReaderPCA::spanStereoWide (Tube2TableReaderPCA& t, double* left, double* right, int n) noexcept
 {
     if (useWideRegisters())
-        wideSpanAvx512 (t.wideTube(), left, right, n);
+        wideSpanAvx512 (t.wideTube(), left, right, n, t.fusedSums);
     else
-        wideSpanAvx2 (t.wideTube(), left, right, n);
+        wideSpanAvx2 (t.wideTube(), left, right, n, t.fusedSums);
 }
 
 void Tube2TableReaderPCA::spansMonoWide (Tube2TableReaderPCA* const* t, double* const* x, int count,
@@ -644,10 +683,11 @@ void Tube2TableReaderPCA::spansMonoWide (Tube2TableReaderPCA* const* t, double* 
     WideTube w[maxSpansTogether];
     for (int k = 0; k < count; ++k)
         w[k] = t[k]->wideTube();
+    // The readers of one chain take their arithmetic at the same block start.
     if (useWideRegisters())
-        monoSpansAvx512 (w, x, count, n);
+        monoSpansAvx512 (w, x, count, n, t[0]->fusedSums);
     else
-        monoSpansAvx2 (w, x, count, n);
+        monoSpansAvx2 (w, x, count, n, t[0]->fusedSums);
 }
 
 void Tube2TableReaderPCA::spansStereoWide (Tube2TableReaderPCA* const* t, double* const* l, double* const* r,
@@ -657,9 +697,9 @@ void Tube2TableReaderPCA::spansStereoWide (Tube2TableReaderPCA* const* t, double
     for (int k = 0; k < count; ++k)
         w[k] = t[k]->wideTube();
     if (useWideRegisters())
-        stereoSpansAvx512 (w, l, r, count, n);
+        stereoSpansAvx512 (w, l, r, count, n, t[0]->fusedSums);
     else
-        stereoSpansAvx2 (w, l, r, count, n);
+        stereoSpansAvx2 (w, l, r, count, n, t[0]->fusedSums);
 }
 
 bool Tube2TableReaderPCA::hasWideForms() noexcept
@@ -678,4 +718,44 @@ bool Tube2TableReaderPCA::hasWideRegisters() noexcept
 }
 
 void Tube2TableReaderPCA::allowWideRegisters (bool) noexcept {}
+#endif
+
+#if CELLARO_FUSED_FORMS
+namespace
+{
+// evaluateCombinedFused's sum of one lookup's two lanes (output, state).
+CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline twolane::Lanes
+fusedPairSum (const double* p, int columnStride, const double wx[4], double fv) noexcept
+{
+    using twolane::Lanes;
+    const Lanes f = twolane::splat (fv);
+    Lanes l[4];
+    for (int k = 0; k < 4; ++k, p += 2)
+    {
+        const Lanes lo = twolane::load (p);
+        l[k] = twolane::fusedMultiplyAdd (f, twolane::load (p + columnStride) - lo, lo);
+    }
+    const Lanes a = twolane::fusedMultiplyAdd (twolane::splat (wx[1]), l[1], twolane::splat (wx[0]) * l[0]);
+    const Lanes b = twolane::fusedMultiplyAdd (twolane::splat (wx[3]), l[3], twolane::splat (wx[2]) * l[2]);
+    return a + b;
+}
+} // namespace
+
+void Tube2TableReaderPCA::evaluateCombinedFused (double* x, double* s) const noexcept
+{
+    const Placed at = place (*x, *s);
+    const twolane::Lanes r = fusedPairSum (at.p, columnStride, at.wx, at.fv);
+    *x = twolane::lane0 (r);
+    *s = twolane::lane1 (r);
+}
+
+void Tube2TableReaderPCA::evaluateCombinedFused (twolane::Lanes* x, twolane::Lanes* s) const noexcept
+{
+    double xl = twolane::lane0 (*x), xr = twolane::lane1 (*x);
+    double sl = twolane::lane0 (*s), sr = twolane::lane1 (*s);
+    evaluateCombinedFused (&xl, &sl);
+    evaluateCombinedFused (&xr, &sr);
+    *x = twolane::make (xl, xr);
+    *s = twolane::make (sl, sr);
+}
 #endif

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "amps/common/tubes/Tube2CombinedTable.h"
+#include "dsp/common/FusedArithmetic.h"
 #include "dsp/common/ReferenceArithmetic.h"
 #include "dsp/common/TwoLane.h"
 #include "dsp/framework/ModuleBase.h"
@@ -57,7 +58,11 @@ public:
 
     /** Per-block values: whether the combined table is read. Before each block (and before
         a warm-up), on the processing thread. */
-    void startBlock() noexcept { readCombined = combinedCells != nullptr && !referencearithmetic::isOn(); }
+    void startBlock() noexcept
+    {
+        readCombined = combinedCells != nullptr && !referencearithmetic::isOn();
+        fusedSums = fusedarithmetic::isOn();
+    }
 
     void processMono (double* sample) override
     {
@@ -285,19 +290,26 @@ public:
     }
 
 private:
-    /** The combined table's lookup: the same positions and weights as evaluate(), with the
-        edges folded into the padding (no branch but the clamps, which compile to min/max). */
+    /** Where a combined-table lookup reads and how it weighs what it reads: the first of the
+        four input points' pairs in column j0 (column j0 + 1 a column stride on), their cubic
+        weights along the input, and the fraction fv along the state. */
+    struct Placed
+    {
+        const double* p;
+        double wx[4];
+        double fv;
+    };
 #if defined(__GNUC__)
     __attribute__ ((always_inline))
 #endif
-    inline void
-    evaluateCombined (double* x, double* s) const noexcept
+    inline Placed
+    place (double x, double s) const noexcept
     {
         // NaN fails the first comparison and lands on the lower edge, as in evaluate().
-        double u = ((double) xOffset + *x) * (double) xScale;
+        double u = ((double) xOffset + x) * (double) xScale;
         u = u > 0.0 ? u : 0.0;
         u = u < (double) xLastIndex ? u : (double) xLastIndex;
-        double v = ((double) yOffset + *s) * (double) yScale;
+        double v = ((double) yOffset + s) * (double) yScale;
         v = v > 0.0 ? v : 0.0;
         v = v < (double) yLastIndex ? v : (double) yLastIndex;
 
@@ -306,20 +318,39 @@ private:
         i0 = i0 < xLastIndex - 1 ? i0 : xLastIndex - 1;
         const double fu = u - (double) i0;
         const double fu2 = fu * fu, fu3 = fu2 * fu;
-        const double wx[4] = { 0.5 * (-fu3 + 2.0 * fu2 - fu), 0.5 * (3.0 * fu3 - 5.0 * fu2 + 2.0),
-                               0.5 * (-3.0 * fu3 + 4.0 * fu2 + fu), 0.5 * (fu3 - fu2) };
 
-        // v == yLastIndex reads the repeated last column with weight 0.
+        // v == yLastIndex reads the repeated last column with weight 0. Point (i0 - 1 + k, j0)
+        // is the k-th pair of column j0.
         const int j0 = (int) v;
-        const double fv = v - (double) j0;
+        return { combinedCells + j0 * columnStride + 2 * i0,
+                 { 0.5 * (-fu3 + 2.0 * fu2 - fu), 0.5 * (3.0 * fu3 - 5.0 * fu2 + 2.0),
+                   0.5 * (-3.0 * fu3 + 4.0 * fu2 + fu), 0.5 * (fu3 - fu2) },
+                 v - (double) j0 };
+    }
 
-        // Output and next state take the same steps: one lane each. Point (i0 - 1 + k, j0) is
-        // the k-th pair of column j0; column j0 + 1 follows a column stride on.
-        const double* p = combinedCells + j0 * columnStride + 2 * i0;
+    /** The combined table's lookup: the same positions and weights as evaluate(), with the
+        edges folded into the padding (no branch but the clamps, which compile to min/max).
+        In the fused arithmetic, evaluateCombinedFused. */
+#if defined(__GNUC__)
+    __attribute__ ((always_inline))
+#endif
+    inline void
+    evaluateCombined (double* x, double* s) const noexcept
+    {
+#if CELLARO_FUSED_FORMS
+        if (fusedSums)
+        {
+            evaluateCombinedFused (x, s);
+            return;
+        }
+#endif
+        // Output and next state take the same steps: one lane each.
+        const Placed at = place (*x, *s);
+        const double* p = at.p;
         twolane::Lanes acc = twolane::splat (0.0);
         for (int k = 0; k < 4; ++k, p += 2)
         {
-            const double w0 = wx[k] * (1.0 - fv), w1 = wx[k] * fv;
+            const double w0 = at.wx[k] * (1.0 - at.fv), w1 = at.wx[k] * at.fv;
             acc = acc
                   + (twolane::splat (w0) * twolane::load (p)
                      + twolane::splat (w1) * twolane::load (p + columnStride));
@@ -336,6 +367,13 @@ private:
     inline void
     evaluateCombinedPair (twolane::Lanes& x, twolane::Lanes& s) const noexcept
     {
+#if CELLARO_FUSED_FORMS
+        if (fusedSums)
+        {
+            evaluateCombinedFused (&x, &s);
+            return;
+        }
+#endif
         using twolane::Lanes;
         using twolane::splat;
         const Lanes zero = splat (0.0), one = splat (1.0), half = splat (0.5);
@@ -374,6 +412,17 @@ private:
         x = twolane::lows (accl, accr);
         s = twolane::highs (accl, accr);
     }
+
+#if CELLARO_FUSED_FORMS
+    /** The fused arithmetic's lookup: the same places and weights, but each input point's
+        pair first goes along the state, lo + fv (hi - lo) in one multiply-add, and the four
+        are then weighed along the input in two multiply-adds and a sum, (w0 l0 + w1 l1) +
+        (w2 l2 + w3 l3): fewer operations and a shorter path than the plain form's, whose
+        output it matches but for the last bits. Every form takes these steps in this order. */
+    CELLARO_FUSED_TARGET void evaluateCombinedFused (double* x, double* s) const noexcept;
+    /** evaluateCombinedFused on two channels: x and s hold (left, right). */
+    CELLARO_FUSED_TARGET void evaluateCombinedFused (twolane::Lanes* x, twolane::Lanes* s) const noexcept;
+#endif
 
     static bool allReadCombined (Tube2TableReaderPCA* const* t, int count) noexcept
     {
@@ -527,6 +576,8 @@ private:
     const double* combinedCells = nullptr; // point (-1, 0) of combined
     int columnStride = 0;
     bool readCombined = false;
+    // The lookups' sums in the fused arithmetic's form (evaluateCombinedFused); per block.
+    bool fusedSums = false;
 
     double state[2] = { 0.0, 0.0 };
 };

@@ -3,6 +3,7 @@
 #include "amps/common/tubes/TableRates.h"
 #include "amps/common/tubes/TubeCircuitModels.h"
 #include "resources/TubeTables.h"
+#include "support/FusedArithmeticScope.h"
 #include "support/SignalMeasure.h"
 #include "support/StereoCheck.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -278,59 +281,76 @@ TEST (Tube2TableReaderPCA, SecondHarmonicOfASmallToneScalesWithLevel)
     }
 }
 
-// The combined table reads as the stored components do (up to double rounding) everywhere:
-// inside the grid, on and past every edge, and for inputs that are not finite; at a listed
-// and at an interpolated rate.
+// The combined table reads as the stored components do (up to double rounding) everywhere,
+// in either arithmetic: inside the grid, on and past every edge, and for inputs that are not
+// finite; at a listed and at an interpolated rate.
 TEST (Tube2TableReaderPCA, CombinedTableReadsAsTheComponents)
 {
     const auto& set = tubetables::TubeTables::get().preamp (0);
     ASSERT_NE (set.outputSurface, nullptr);
-    for (const float rate : { 48000.0f, 50000.0f })
-    {
-        Tube2TableReaderPCA fast, reference;
-        for (auto* r : { &fast, &reference })
+    for (const bool fused : { false, true })
+        for (const float rate : { 48000.0f, 50000.0f })
         {
-            connectTable (*r, set);
-            r->setSampleRate (rate);
-            referencearithmetic::set (r == &reference);
-            r->update();
-        }
-        referencearithmetic::set (false);
+            const FusedArithmeticScope arithmetic (fused);
+            Tube2TableReaderPCA fast, reference;
+            for (auto* r : { &fast, &reference })
+            {
+                connectTable (*r, set);
+                r->setSampleRate (rate);
+                referencearithmetic::set (r == &reference);
+                r->update();
+            }
+            referencearithmetic::set (false);
 
-        const double span = set.inputMax - set.inputMin;
-        std::vector<double> inputs = { set.inputMin,  set.inputMax, set.inputMin - 1.0, set.inputMax + 1.0,
-                                       std::nan (""), INFINITY,     -INFINITY,          0.0 };
-        for (int i = 0; i <= 4000; ++i)
-            inputs.push_back (set.inputMin - 0.25 * span + 1.5 * span * i / 4000.0);
-        for (const double in : inputs)
-        {
-            double a = in, b = in;
-            fast.processMono (&a);
-            reference.processMono (&b);
-            ASSERT_NEAR (a, b, 1.0e-9 * (1.0 + std::abs (b))) << "input " << in << " at " << rate;
-            ASSERT_NEAR (fast.getState (0), reference.getState (0),
-                         1.0e-9 * (1.0 + std::abs (reference.getState (0))));
+            const double span = set.inputMax - set.inputMin;
+            std::vector<double> inputs = { set.inputMin,       set.inputMax,
+                                           set.inputMin - 1.0, set.inputMax + 1.0,
+                                           std::nan (""),      INFINITY,
+                                           -INFINITY,          0.0 };
+            for (int i = 0; i <= 4000; ++i)
+                inputs.push_back (set.inputMin - 0.25 * span + 1.5 * span * i / 4000.0);
+            for (const double in : inputs)
+            {
+                double a = in, b = in;
+                fast.processMono (&a);
+                reference.processMono (&b);
+                ASSERT_NEAR (a, b, 1.0e-9 * (1.0 + std::abs (b))) << "input " << in << " at " << rate;
+                ASSERT_NEAR (fast.getState (0), reference.getState (0),
+                             1.0e-9 * (1.0 + std::abs (reference.getState (0))));
+            }
         }
-    }
 }
 
 // The four-wide forms are built for AVX2 and for AVX-512VL (the same operations with twice
-// the registers), taken where the CPU has it: the parameter lets a test run each build.
-class Tube2TableReaderPCABuild : public ::testing::TestWithParam<bool>
+// the registers), taken where the CPU has it, and every form sums in the plain or the fused
+// arithmetic: the parameters (AVX-512VL allowed, fused arithmetic) let a test run each.
+class Tube2TableReaderPCABuild : public ::testing::TestWithParam<std::tuple<bool, bool>>
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() && !Tube2TableReaderPCA::hasWideRegisters())
+        const auto [registers, fused] = GetParam();
+        if (registers && !Tube2TableReaderPCA::hasWideRegisters())
             GTEST_SKIP() << "no AVX-512VL build of the four-wide forms on this CPU or target";
-        Tube2TableReaderPCA::allowWideRegisters (GetParam());
+        if (fused && !fusedarithmetic::isAvailable())
+            GTEST_SKIP() << "no fused arithmetic on this CPU or target";
+        Tube2TableReaderPCA::allowWideRegisters (registers);
+        fusedarithmetic::setAllowed (fused);
     }
-    void TearDown() override { Tube2TableReaderPCA::allowWideRegisters (true); }
+    void TearDown() override
+    {
+        Tube2TableReaderPCA::allowWideRegisters (true);
+        fusedarithmetic::setAllowed (true);
+    }
 };
 
-INSTANTIATE_TEST_SUITE_P (Builds, Tube2TableReaderPCABuild, ::testing::Values (true, false),
-                          [] (const ::testing::TestParamInfo<bool>& build)
-                          { return build.param ? "Avx512" : "Avx2"; });
+INSTANTIATE_TEST_SUITE_P (Builds, Tube2TableReaderPCABuild,
+                          ::testing::Combine (::testing::Bool(), ::testing::Bool()),
+                          [] (const ::testing::TestParamInfo<std::tuple<bool, bool>>& build)
+                          {
+                              return std::string (std::get<0> (build.param) ? "Avx512" : "Avx2")
+                                     + (std::get<1> (build.param) ? "Fused" : "Plain");
+                          });
 
 // Where the CPU runs the four-wide stereo form, it must give the bits of the two-lane form;
 // and two tubes stepped together in two lanes must give the bits of their own runs: both
