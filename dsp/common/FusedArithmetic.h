@@ -10,7 +10,8 @@
 // sample's path through the recursion is one multiply-add long instead of a multiply and two
 // or three additions. Chosen at load where the CPU has FMA; their output differs from the
 // plain forms' only in the last bits.
-// The one-pole filters go with them (their recurrence four samples apart), and so do the
+// The one-pole filters go with them (their recurrence four samples apart), so do the preamp
+// tubes' table lookups (their sums in multiply-adds, Tube2TableReaderPCA), and so do the
 // graphic equaliser's spans: in groups of four samples (LinearBlockStep) where the CPU also
 // has AVX2.
 //

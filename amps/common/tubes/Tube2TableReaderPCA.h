@@ -12,9 +12,9 @@
 #include <memory>
 
 // The four-wide stereo lookup (both channels' output and state in one 256-bit vector): x86-64
-// with GCC or Clang where the CPU has AVX2 (built for AVX-512VL too, taken where the CPU has
-// it), chosen once at start-up. Not on Windows (GCC there does not align the stack for 32-byte
-// spills), nor with the plain two-lane form.
+// with GCC or Clang where the CPU has AVX2 and FMA (built for AVX-512VL too, taken where the
+// CPU has it), chosen once at start-up. Not on Windows (GCC there does not align the stack for
+// 32-byte spills), nor with the plain two-lane form.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(CELLARO_TWO_LANE_SCALAR)
 #define CELLARO_TUBE_WIDE_LOOKUP 1
 #else
