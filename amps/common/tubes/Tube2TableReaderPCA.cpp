@@ -600,7 +600,8 @@ CELLARO_WIDE_INLINE void stereoSpansByCount (const Tube2TableReaderPCA::WideTube
 // The span runs, built twice: for AVX2 and for AVX-512VL. The second takes the same four-wide
 // instructions (nothing contracted: this file is built without contraction) but has 32 vector
 // registers instead of 16, so the loops of several vectors keep their lookups' constants and
-// states in registers instead of spilling them to the stack every step. The same bits.
+// states in registers instead of spilling them to the stack every step. The same bits. Each
+// sums in the arithmetic its readers took at the block start (fused: fusedSum).
 #define CELLARO_TUBE_SPAN_RUNS(suffix, isa)                                                                  \
     __attribute__ ((target (isa))) void wideSpan##suffix (                                                   \
         const Tube2TableReaderPCA::WideTube& t, double* left, double* right, int n, bool fused) noexcept     \
