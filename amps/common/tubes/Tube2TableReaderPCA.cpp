@@ -264,14 +264,17 @@ CELLARO_WIDE_INLINE __m256d sumOf (const WideLookup& t, const WideCells& c, cons
 {
     if constexpr (fused)
         return fusedSum (t, c, wx, fv);
-    const __m256d gv = _mm256_sub_pd (_mm256_set1_pd (1.0), fv);
-    __m256d w0[4], w1[4];
-    for (int k = 0; k < 4; ++k)
+    else
     {
-        w0[k] = _mm256_mul_pd (wx[k], gv);
-        w1[k] = _mm256_mul_pd (wx[k], fv);
+        const __m256d gv = _mm256_sub_pd (_mm256_set1_pd (1.0), fv);
+        __m256d w0[4], w1[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            w0[k] = _mm256_mul_pd (wx[k], gv);
+            w1[k] = _mm256_mul_pd (wx[k], fv);
+        }
+        return wideSum (t, c, w0, w1);
     }
-    return wideSum (t, c, w0, w1);
 }
 
 template <bool fused>

@@ -56,8 +56,8 @@ public:
     /** Effective rate and the weights it selects. */
     void update() override;
 
-    /** Per-block values: whether the combined table is read. Before each block (and before
-        a warm-up), on the processing thread. */
+    /** Per-block values: whether the combined table is read, and in which arithmetic its
+        lookups sum. Before each block (and before a warm-up), on the processing thread. */
     void startBlock() noexcept
     {
         readCombined = combinedCells != nullptr && !referencearithmetic::isOn();
