@@ -149,6 +149,8 @@ struct WideLookup
 {
     __m256d offset, scale, last;
     __m128i indexLimit, indexScale;
+    // indexScale's (2, column stride) pairs as 16-bit halves, twice (wideCells).
+    __m128i packedScale;
     const double* cells;
     const double* cellsHigh;
     int columnStride, columnStrideHigh;
@@ -167,6 +169,8 @@ CELLARO_WIDE_INLINE WideLookup makeWideLookup (const Tube2TableReaderPCA::WideTu
     w.indexLimit = _mm_setr_epi32 (t.xLastIndex - 1, 0x7fffffff, h.xLastIndex - 1, 0x7fffffff);
     // Cell (i, j) lies 2 i + j x column stride values on.
     w.indexScale = _mm_setr_epi32 (2, t.columnStride, 2, h.columnStride);
+    w.packedScale = _mm_setr_epi16 (2, (short) t.columnStride, 2, (short) h.columnStride, 2,
+                                    (short) t.columnStride, 2, (short) h.columnStride);
     w.cells = t.cells;
     w.columnStride = t.columnStride;
     w.cellsHigh = h.cells;
@@ -193,13 +197,24 @@ struct WideCells
     const double* high;
 };
 
+// The whole parts of positions p clamped to [0, last] (NaN to 0): the conversion of
+// min (last, p), which keeps a NaN, with whatever lies below 0 (NaN converts to the lowest
+// integer) raised to 0 in the integers. The same integers as converting the clamped
+// positions, sooner: the indices lie on the state recurrence.
+CELLARO_WIDE_INLINE __m128i wholeParts (__m256d p, __m256d last) noexcept
+{
+    return _mm_max_epi32 (_mm256_cvttpd_epi32 (_mm256_min_pd (last, p)), _mm_setzero_si128());
+}
+
 CELLARO_WIDE_INLINE WideCells wideCells (const WideLookup& t, __m256d xs) noexcept
 {
     // Positions (u, v) per channel, clamped; NaN lands on the lower edge.
-    __m256d uv = _mm256_mul_pd (_mm256_add_pd (t.offset, xs), t.scale);
-    uv = _mm256_min_pd (_mm256_max_pd (uv, _mm256_setzero_pd()), t.last);
-    const __m128i ij = _mm_min_epi32 (_mm256_cvttpd_epi32 (uv), t.indexLimit);
-    const __m128i offsets = _mm_hadd_epi32 (_mm_mullo_epi32 (ij, t.indexScale), _mm_setzero_si128());
+    const __m256d p = _mm256_mul_pd (_mm256_add_pd (t.offset, xs), t.scale);
+    const __m256d uv = _mm256_min_pd (_mm256_max_pd (p, _mm256_setzero_pd()), t.last);
+    const __m128i ij = _mm_min_epi32 (wholeParts (p, t.last), t.indexLimit);
+    // (i, j) per channel as the halves of one 32-bit lane (every index fits 15 bits:
+    // readWide), so that one multiply-add gives 2 i + j x column stride.
+    const __m128i offsets = _mm_madd_epi16 (_mm_packus_epi32 (ij, ij), t.packedScale);
     return { _mm256_sub_pd (uv, _mm256_cvtepi32_pd (ij)), t.cells + _mm_cvtsi128_si32 (offsets),
              t.cellsHigh + _mm_extract_epi32 (offsets, 1) };
 }
@@ -425,12 +440,13 @@ template <bool fused>
 CELLARO_WIDE_INLINE __m256d stateSide (const WideLookup& w, const SplitLookup& t, const InputSide& in,
                                        __m256d last) noexcept
 {
-    __m256d v = _mm256_mul_pd (_mm256_add_pd (t.yOffset, last), t.yScale);
-    v = _mm256_min_pd (_mm256_max_pd (v, _mm256_setzero_pd()), t.yLast);
-    const __m128i j = _mm256_cvttpd_epi32 (v);
+    const __m256d p = _mm256_mul_pd (_mm256_add_pd (t.yOffset, last), t.yScale);
+    const __m256d v = _mm256_min_pd (_mm256_max_pd (p, _mm256_setzero_pd()), t.yLast);
+    const __m128i j = wholeParts (p, t.yLast);
     const __m256d f = _mm256_sub_pd (v, _mm256_cvtepi32_pd (j));
-    // Lanes 1 and 3: 2 i + j x column stride.
-    const __m128i offsets = _mm_add_epi32 (in.offsets, _mm_mullo_epi32 (j, t.columnScale));
+    // Lanes 1 and 3: 2 i + j x column stride, the stride in the low half of each lane
+    // (readWide: it and j fit 15 bits).
+    const __m128i offsets = _mm_add_epi32 (in.offsets, _mm_madd_epi16 (j, t.columnScale));
     const WideCells c = { f, w.cells + _mm_extract_epi32 (offsets, 1),
                           w.cellsHigh + _mm_extract_epi32 (offsets, 3) };
     return sumOf<fused> (w, c, in.wx, _mm256_unpackhi_pd (f, f));

@@ -62,6 +62,11 @@ public:
     {
         readCombined = combinedCells != nullptr && !referencearithmetic::isOn();
         fusedSums = fusedarithmetic::isOn();
+#if CELLARO_TUBE_WIDE_LOOKUP
+        // The four-wide forms multiply indices and strides in 16-bit halves.
+        readWide = wideForms && readCombined && columnStride <= maxWideIndex && xLastIndex <= maxWideIndex
+                   && yLastIndex <= maxWideIndex;
+#endif
     }
 
     void processMono (double* sample) override
@@ -110,7 +115,7 @@ public:
     void processSpanStereo (double* left, double* right, int n) noexcept
     {
 #if CELLARO_TUBE_WIDE_LOOKUP
-        if (wideForms && readCombined)
+        if (readWide)
         {
             spanStereoWide (*this, left, right, n);
             return;
@@ -146,7 +151,7 @@ public:
     static void processSpansMono (Tube2TableReaderPCA* const* t, double* const* x, int count, int n) noexcept
     {
 #if CELLARO_TUBE_WIDE_LOOKUP
-        if (wideForms && count <= maxSpansTogether && allReadCombined (t, count))
+        if (count <= maxSpansTogether && allReadWide (t, count))
         {
             spansMonoWide (t, x, count, n);
             return;
@@ -188,7 +193,7 @@ public:
                                     int count, int n) noexcept
     {
 #if CELLARO_TUBE_WIDE_LOOKUP
-        if (wideForms && count <= maxSpansTogether && allReadCombined (t, count))
+        if (count <= maxSpansTogether && allReadWide (t, count))
         {
             spansStereoWide (t, l, r, count, n);
             return;
@@ -424,13 +429,15 @@ private:
     CELLARO_FUSED_TARGET void evaluateCombinedFused (twolane::Lanes* x, twolane::Lanes* s) const noexcept;
 #endif
 
-    static bool allReadCombined (Tube2TableReaderPCA* const* t, int count) noexcept
+#if CELLARO_TUBE_WIDE_LOOKUP
+    static bool allReadWide (Tube2TableReaderPCA* const* t, int count) noexcept
     {
         for (int k = 0; k < count; ++k)
-            if (!t[k]->readCombined)
+            if (!t[k]->readWide)
                 return false;
         return true;
     }
+#endif
 
     template <int count>
     static inline void spansMono (Tube2TableReaderPCA* const* t, double* const* x, int n) noexcept
@@ -578,6 +585,11 @@ private:
     bool readCombined = false;
     // The lookups' sums in the fused arithmetic's form (evaluateCombinedFused); per block.
     bool fusedSums = false;
+#if CELLARO_TUBE_WIDE_LOOKUP
+    // The span runs take the four-wide forms; per block.
+    bool readWide = false;
+    static constexpr int maxWideIndex = 32767;
+#endif
 
     double state[2] = { 0.0, 0.0 };
 };

@@ -69,6 +69,50 @@ struct SyntheticTables
     }
 };
 
+// Tables of any input size whose next state jumps about: below, on and above the state
+// range 0..2, far beyond it and not a number, so that the lookups' clamps on the state
+// recurrence are taken at almost every step.
+struct JumpingTables
+{
+    static constexpr int ny = 3;
+    const int nx;
+    std::vector<float> outputSurface, stateSurface;
+    float weights[16] = {}, offsets[8] = {};
+
+    explicit JumpingTables (int inputs)
+        : nx (inputs)
+        , outputSurface ((size_t) (2 * inputs * ny))
+        , stateSurface ((size_t) (2 * inputs * ny))
+    {
+        // An infinite cell makes the states of lookups that weigh it not a number.
+        const float states[] = { -3.0f, 0.7f, 2.0f, 5.0f, 1.0e30f, -1.0e30f, 1.999f, INFINITY };
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j)
+            {
+                const int n = i * ny + j;
+                outputSurface[(size_t) n] = (float) std::sin (0.37 * n);
+                stateSurface[(size_t) n] = states[(3 * i + 5 * j) % 8];
+            }
+        for (int r = 0; r < 8; ++r)
+            weights[r] = 1.0f;
+    }
+
+    void attach (Tube2TableReaderPCA& reader, float rate) const
+    {
+        reader.setTableRange (-2.0f, 2.0f, nx, 0.0f, 2.0f, ny);
+        reader.setTables (outputSurface.data(), weights, offsets, stateSurface.data(), weights, offsets);
+        reader.setSampleRate (rate);
+        reader.update();
+        reader.startBlock();
+    }
+};
+
+// Equal bits, or both not a number.
+bool sameOutput (double a, double b)
+{
+    return std::memcmp (&a, &b, sizeof (double)) == 0 || (std::isnan (a) && std::isnan (b));
+}
+
 // The reader's output for input x from a cleared state (0).
 double firstOutput (Tube2TableReaderPCA& reader, double x)
 {
@@ -530,4 +574,60 @@ TEST_P (Tube2TableReaderPCABuild, TubesSteppedTogetherGiveTheBitsOfTheirOwnSpanR
                         EXPECT_EQ (together[k].getState (c), alone[k].getState (c));
                     }
             }
+}
+
+// States that leave the table every step or two, and a table too wide for the four-wide
+// forms' indices (which then take the two-lane ones): tubes stepped together and the stereo
+// span run must still give the bits of each tube's own per-sample steps.
+TEST_P (Tube2TableReaderPCABuild, StatesBeyondTheTableAndWideTablesGiveTheOwnRunsBits)
+{
+    constexpr int n = 300, most = 4;
+    for (const int inputs : { 5, 17000 })
+    {
+        const JumpingTables tables (inputs);
+        std::vector<double> input[most];
+        for (int k = 0; k < most; ++k)
+        {
+            input[k].resize ((size_t) n);
+            for (int i = 0; i < n; ++i)
+                input[k][(size_t) i] = 3.0 * std::sin (0.05 * (k + 1) * i + k);
+            input[k][(size_t) (40 + k)] = std::nan ("");
+            input[k][(size_t) (90 + k)] = INFINITY;
+            input[k][(size_t) (95 + k)] = -INFINITY;
+        }
+        for (int count = 1; count <= most; ++count)
+        {
+            Tube2TableReaderPCA together[most], alone[most];
+            Tube2TableReaderPCA* tubes[most];
+            std::vector<double> a[most], b[most];
+            double* x[most];
+            for (int k = 0; k < count; ++k)
+            {
+                tables.attach (together[k], 384000.0f);
+                tables.attach (alone[k], 384000.0f);
+                tubes[k] = &together[k];
+                a[k] = b[k] = input[k];
+                x[k] = a[k].data();
+                for (int i = 0; i < n; ++i)
+                    alone[k].processMono (&b[k][(size_t) i]);
+            }
+            Tube2TableReaderPCA::processSpansMono (tubes, x, count, n);
+            for (int k = 0; k < count; ++k)
+                for (int i = 0; i < n; ++i)
+                    ASSERT_TRUE (sameOutput (a[k][(size_t) i], b[k][(size_t) i]))
+                        << inputs << " inputs, tubes " << count << " tube " << k << " sample " << i;
+        }
+
+        Tube2TableReaderPCA stereo, narrow;
+        tables.attach (stereo, 48000.0f);
+        tables.attach (narrow, 48000.0f);
+        std::vector<double> l1 = input[0], r1 = input[1], l2 = input[0], r2 = input[1];
+        stereo.processSpanStereo (l1.data(), r1.data(), n);
+        for (int i = 0; i < n; ++i)
+            narrow.processStereo (&l2[(size_t) i], &r2[(size_t) i]);
+        for (int i = 0; i < n; ++i)
+            ASSERT_TRUE (sameOutput (l1[(size_t) i], l2[(size_t) i])
+                         && sameOutput (r1[(size_t) i], r2[(size_t) i]))
+                << inputs << " inputs, stereo sample " << i;
+    }
 }
