@@ -129,6 +129,17 @@ inline void truncate (Lanes a, int& i0, int& i1) noexcept
     i0 = _mm_cvtsi128_si32 (t);
     i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (t, 0x55));
 }
+/** Both lanes clamped to [0, last] (NaN to 0) and truncated, as truncate of
+    lessOr (greaterOr (a, 0), last) gives; last must lie in the int range. Converted from
+    min (last, a), which keeps a NaN, and then raised to 0 (NaN and whatever lies below 0
+    convert to 0 or the lowest integer): the same integers, one step sooner. */
+inline void clampedTruncate (Lanes a, Lanes last, int& i0, int& i1) noexcept
+{
+    __m128i t = _mm_cvttpd_epi32 (_mm_min_pd (last.v, a.v));
+    t = _mm_and_si128 (t, _mm_cmpgt_epi32 (t, _mm_setzero_si128()));
+    i0 = _mm_cvtsi128_si32 (t);
+    i1 = _mm_cvtsi128_si32 (_mm_shuffle_epi32 (t, 0x55));
+}
 #else
 struct Lanes
 {
@@ -224,6 +235,10 @@ inline void truncate (Lanes x, int& i0, int& i1) noexcept
 {
     i0 = (int) x.a;
     i1 = (int) x.b;
+}
+inline void clampedTruncate (Lanes x, Lanes last, int& i0, int& i1) noexcept
+{
+    truncate (lessOr (greaterOr (x, splat (0.0)), last), i0, i1);
 }
 #endif
 

@@ -37,10 +37,64 @@ void TransformerSS::processDriveStereo (double* aLeft, double* bLeft, double* aR
 
 double TransformerSS::stepLeft (double a, double b) noexcept
 {
-    return step (*curve.load (std::memory_order_acquire), stateLeft, a, b);
+    return stepAsSet (*curve.load (std::memory_order_acquire), stateLeft, a, b);
 }
 
 double TransformerSS::stepRight (double a, double b) noexcept
 {
-    return step (*curve.load (std::memory_order_acquire), stateRight, a, b);
+    return stepAsSet (*curve.load (std::memory_order_acquire), stateRight, a, b);
 }
+
+#if CELLARO_FUSED_FORMS
+double TransformerSS::stepFused (const TransformerCurveRecord& c, double& state, double a, double b) noexcept
+{
+    return fusedStep (c, state, a, b);
+}
+
+void TransformerSS::spanMonoFused (const TransformerCurveRecord& c, double gainIn, double gainOut, double& state,
+                                   double* x, int n) noexcept
+{
+    double s = state;
+    for (int i = 0; i < n; ++i)
+        x[i] = gainOut * fusedStep (c, s, gainIn * x[i], gainIn * x[i]);
+    state = s;
+}
+
+void TransformerSS::twoSpansMonoFused (const TransformerCurveRecord& ca, double gainInA, double gainOutA,
+                                       double& stateA, double* xa, int na, const TransformerCurveRecord& cb,
+                                       double gainInB, double gainOutB, double& stateB, double* xb,
+                                       int nb) noexcept
+{
+    double sa = stateA, sb = stateB;
+    int i = 0;
+    for (; i < na; ++i)
+    {
+        xa[i] = gainOutA * fusedStep (ca, sa, gainInA * xa[i], gainInA * xa[i]);
+        xb[i] = gainOutB * fusedStep (cb, sb, gainInB * xb[i], gainInB * xb[i]);
+    }
+    for (; i < nb; ++i)
+        xb[i] = gainOutB * fusedStep (cb, sb, gainInB * xb[i], gainInB * xb[i]);
+    stateA = sa;
+    stateB = sb;
+}
+
+void TransformerSS::spanStereoFused (const SpanSetup& k, twolane::Lanes& s, double* l, double* r, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        fusedSpanStep (k, s, l + i, r + i);
+}
+
+void TransformerSS::twoSpansStereoFused (const SpanSetup& ka, twolane::Lanes& sa, double* la, double* ra, int na,
+                                         const SpanSetup& kb, twolane::Lanes& sb, double* lb, double* rb,
+                                         int nb) noexcept
+{
+    int i = 0;
+    for (; i < na; ++i)
+    {
+        fusedSpanStep (ka, sa, la + i, ra + i);
+        fusedSpanStep (kb, sb, lb + i, rb + i);
+    }
+    for (; i < nb; ++i)
+        fusedSpanStep (kb, sb, lb + i, rb + i);
+}
+#endif

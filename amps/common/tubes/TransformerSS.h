@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/common/FusedArithmetic.h"
 #include "dsp/common/TwoLane.h"
 
 #include "amps/common/tubes/TransformerCurves.h"
@@ -13,6 +14,10 @@
 // the state from one sample to the next, so the transformer blocks DC and saturates on
 // loud low notes. The curve and every rate-dependent weight come as one record of the
 // effective rate, published atomically by update().
+// With the fused arithmetic (fusedarithmetic::isOn(), read at each call and span start) the
+// position and the interpolation are multiply-adds (g = lo + f (hi - lo)): a shorter path
+// from one sample's state to the next. Every form takes the same steps in either arithmetic,
+// so a span run gives the bits of single steps.
 class TransformerSS : public DspBase
 {
 public:
@@ -35,14 +40,14 @@ public:
     inline void processMono (double* sample) noexcept
     {
         const auto& c = *curve.load (std::memory_order_acquire);
-        *sample = outputGain2 * outputGain1 * step (c, stateLeft, inputGain * *sample, inputGain * *sample);
+        *sample = outputGain2 * outputGain1 * stepAsSet (c, stateLeft, inputGain * *sample, inputGain * *sample);
     }
 
     inline void processStereo (double* left, double* right) noexcept
     {
         const auto& c = *curve.load (std::memory_order_acquire);
-        *left = outputGain2 * outputGain1 * step (c, stateLeft, inputGain * *left, inputGain * *left);
-        *right = outputGain2 * outputGain1 * step (c, stateRight, inputGain * *right, inputGain * *right);
+        *left = outputGain2 * outputGain1 * stepAsSet (c, stateLeft, inputGain * *left, inputGain * *left);
+        *right = outputGain2 * outputGain1 * stepAsSet (c, stateRight, inputGain * *right, inputGain * *right);
     }
 
     /** n samples (sample pairs) in place, as processMono (processStereo) on each; the
@@ -50,6 +55,13 @@ public:
     void processSpanMono (double* x, int n) noexcept
     {
         const auto& c = *curve.load (std::memory_order_acquire);
+#if CELLARO_FUSED_FORMS
+        if (fusedarithmetic::isOn())
+        {
+            spanMonoFused (c, inputGain, outputGain2 * outputGain1, stateLeft, x, n);
+            return;
+        }
+#endif
         double s = stateLeft;
         for (int i = 0; i < n; ++i)
             x[i] = outputGain2 * outputGain1 * step (c, s, inputGain * x[i], inputGain * x[i]);
@@ -66,8 +78,13 @@ public:
         }
         const SpanSetup k = spanSetup (c);
         twolane::Lanes s = twolane::make (stateLeft, stateRight);
-        for (int i = 0; i < n; ++i)
-            spanStep (k, s, l + i, r + i);
+#if CELLARO_FUSED_FORMS
+        if (fusedarithmetic::isOn())
+            spanStereoFused (k, s, l, r, n);
+        else
+#endif
+            for (int i = 0; i < n; ++i)
+                spanStep (k, s, l + i, r + i);
         stateLeft = twolane::lane0 (s);
         stateRight = twolane::lane1 (s);
     }
@@ -82,6 +99,14 @@ public:
         const auto& ca = *a.curve.load (std::memory_order_acquire);
         const auto& cb = *b.curve.load (std::memory_order_acquire);
         const double gainA = a.outputGain2 * a.outputGain1, gainB = b.outputGain2 * b.outputGain1;
+#if CELLARO_FUSED_FORMS
+        if (fusedarithmetic::isOn())
+        {
+            twoSpansMonoFused (ca, a.inputGain, gainA, a.stateLeft, xa, na, cb, b.inputGain, gainB, b.stateLeft,
+                               xb, nb);
+            return;
+        }
+#endif
         double sa = a.stateLeft, sb = b.stateLeft;
         int i = 0;
         for (; i < na; ++i)
@@ -113,14 +138,21 @@ public:
         const SpanSetup ka = a.spanSetup (ca), kb = b.spanSetup (cb);
         twolane::Lanes sa = twolane::make (a.stateLeft, a.stateRight);
         twolane::Lanes sb = twolane::make (b.stateLeft, b.stateRight);
-        int i = 0;
-        for (; i < na; ++i)
+#if CELLARO_FUSED_FORMS
+        if (fusedarithmetic::isOn())
+            twoSpansStereoFused (ka, sa, la, ra, na, kb, sb, lb, rb, nb);
+        else
+#endif
         {
-            spanStep (ka, sa, la + i, ra + i);
-            spanStep (kb, sb, lb + i, rb + i);
+            int i = 0;
+            for (; i < na; ++i)
+            {
+                spanStep (ka, sa, la + i, ra + i);
+                spanStep (kb, sb, lb + i, rb + i);
+            }
+            for (; i < nb; ++i)
+                spanStep (kb, sb, lb + i, rb + i);
         }
-        for (; i < nb; ++i)
-            spanStep (kb, sb, lb + i, rb + i);
         a.stateLeft = twolane::lane0 (sa);
         a.stateRight = twolane::lane1 (sa);
         b.stateLeft = twolane::lane0 (sb);
@@ -181,9 +213,10 @@ private:
         const Lanes drive = k.gainIn * twolane::make (*l, *r);
         const Lanes towards = (drive * k.positionPerInput1 + drive * k.positionPerInput2) + k.positionAtZero;
         // interpolate(), lane by lane.
-        const Lanes p = twolane::lessOr (twolane::greaterOr (s * k.positionPerState + towards, zero), k.last);
+        const Lanes position = s * k.positionPerState + towards;
         int i0 = 0, i1 = 0;
-        twolane::truncate (p, i0, i1);
+        twolane::clampedTruncate (position, k.last, i0, i1);
+        const Lanes p = twolane::lessOr (twolane::greaterOr (position, zero), k.last);
         const Lanes f = p - twolane::make ((double) i0, (double) i1);
         const Lanes lo = twolane::make (k.table[i0], k.table[i1]);
         const Lanes hi =
@@ -207,12 +240,27 @@ private:
     static inline double interpolate (const TransformerCurveRecord& c, double p) noexcept
     {
         const double last = (double) (c.size - 1);
+        const int i0 = clampedWholePart (p, last);
         p = p > 0.0 ? p : 0.0;
         p = p < last ? p : last;
-        const int i0 = (int) p;
         const int i1 = i0 < c.size - 1 ? i0 + 1 : i0;
         const double f = p - (double) i0;
         return f * c.table[i1] + (1.0 - f) * c.table[i0];
+    }
+
+    /** The whole part of p clamped to [0, last] (NaN to 0), as (int) of the clamped p: the
+        conversion of min (last, p), which keeps a NaN, raised to 0 (NaN and whatever lies
+        below 0 convert to 0 or the lowest integer). One step sooner than clamping first: the
+        index lies on the path from one sample's state to the next. */
+    static inline int clampedWholePart (double p, double last) noexcept
+    {
+#if defined(__SSE2__)
+        const int t = _mm_cvttsd_si32 (_mm_set_sd (last < p ? last : p));
+        return t > 0 ? t : 0;
+#else
+        p = p > 0.0 ? p : 0.0;
+        return (int) (p < last ? p : last);
+#endif
     }
 
     // The table position comes straight from the state: one multiply and one add on the path
@@ -225,6 +273,78 @@ private:
         state = g;
         return y;
     }
+
+    /** step() in the arithmetic the switches choose. */
+    static inline double stepAsSet (const TransformerCurveRecord& c, double& state, double a, double b) noexcept
+    {
+#if CELLARO_FUSED_FORMS
+        if (fusedarithmetic::isOn())
+            return stepFused (c, state, a, b);
+#endif
+        return step (c, state, a, b);
+    }
+
+#if CELLARO_FUSED_FORMS
+    /** step() in the fused arithmetic: the position and the interpolation in multiply-adds. */
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) static inline double
+    fusedStep (const TransformerCurveRecord& c, double& state, double a, double b) noexcept
+    {
+        const double towards = (a * c.positionPerInput1 + b * c.positionPerInput2) + c.positionAtZero;
+        const double p = __builtin_fma (state, c.positionPerState, towards);
+        const double last = (double) (c.size - 1);
+        const int i0 = clampedWholePart (p, last);
+        const int i1 = i0 < c.size - 1 ? i0 + 1 : i0;
+        const double q = p > 0.0 ? p : 0.0;
+        const double f = (q < last ? q : last) - (double) i0;
+        const double lo = c.table[i0];
+        const double g = __builtin_fma (f, c.table[i1] - lo, lo);
+        // The output as step()'s, off the path to the next sample: exactly 0 when the state
+        // stops (the two weights are opposite).
+        const double y = state * c.oldStateWeight + g * c.newStateWeight;
+        state = g;
+        return y;
+    }
+
+    /** spanStep() in the fused arithmetic, fusedStep() lane by lane. */
+    CELLARO_FUSED_TARGET __attribute__ ((always_inline)) static inline void
+    fusedSpanStep (const SpanSetup& k, twolane::Lanes& s, double* l, double* r) noexcept
+    {
+        using twolane::Lanes;
+        const Lanes drive = k.gainIn * twolane::make (*l, *r);
+        const Lanes towards = (drive * k.positionPerInput1 + drive * k.positionPerInput2) + k.positionAtZero;
+        const Lanes position = twolane::fusedMultiplyAdd (s, k.positionPerState, towards);
+        int i0 = 0, i1 = 0;
+        twolane::clampedTruncate (position, k.last, i0, i1);
+        const Lanes p = twolane::lessOr (twolane::greaterOr (position, twolane::splat (0.0)), k.last);
+        const Lanes f = p - twolane::make ((double) i0, (double) i1);
+        const Lanes lo = twolane::make (k.table[i0], k.table[i1]);
+        const Lanes hi =
+            twolane::make (k.table[i0 < k.lastIndex ? i0 + 1 : i0], k.table[i1 < k.lastIndex ? i1 + 1 : i1]);
+        const Lanes g = twolane::fusedMultiplyAdd (f, hi - lo, lo);
+        const Lanes y = s * k.oldStateWeight + g * k.newStateWeight;
+        s = g;
+        const Lanes out = k.gainOut * y;
+        *l = twolane::lane0 (out);
+        *r = twolane::lane1 (out);
+    }
+
+    // The fused arithmetic's single step and span runs, built for FMA.
+    CELLARO_FUSED_TARGET static double stepFused (const TransformerCurveRecord& c, double& state, double a,
+                                                  double b) noexcept;
+    CELLARO_FUSED_TARGET static void spanMonoFused (const TransformerCurveRecord& c, double gainIn,
+                                                    double gainOut, double& state, double* x, int n) noexcept;
+    CELLARO_FUSED_TARGET static void twoSpansMonoFused (const TransformerCurveRecord& ca, double gainInA,
+                                                        double gainOutA, double& stateA, double* xa, int na,
+                                                        const TransformerCurveRecord& cb, double gainInB,
+                                                        double gainOutB, double& stateB, double* xb,
+                                                        int nb) noexcept;
+    CELLARO_FUSED_TARGET static void spanStereoFused (const SpanSetup& k, twolane::Lanes& s, double* l, double* r,
+                                                      int n) noexcept;
+    CELLARO_FUSED_TARGET static void twoSpansStereoFused (const SpanSetup& ka, twolane::Lanes& sa, double* la,
+                                                          double* ra, int na, const SpanSetup& kb,
+                                                          twolane::Lanes& sb, double* lb, double* rb,
+                                                          int nb) noexcept;
+#endif
 
     double inputGain = 1.0;
     double outputGain1 = defaultOutputGain1;

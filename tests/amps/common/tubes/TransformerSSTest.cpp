@@ -1,11 +1,13 @@
 #include "amps/common/tubes/TransformerSS.h"
 #include "resources/TubeTables.h"
+#include "support/FusedArithmeticScope.h"
 #include "support/SignalMeasure.h"
 #include "support/StereoCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -140,4 +142,86 @@ TEST (TransformerSS, StereoChannelsAreIndependent)
     expectStereoMatchesMono (
         stereo, left, right, 5000, [] (int n) { return 300.0 * std::sin (0.003 * n); },
         [] (int n) { return n % 100 < 50 ? 50.0 : -50.0; });
+}
+
+// Span runs, one transformer's or two stepped together, mono and stereo, give the bits of
+// single steps in either arithmetic: swings into both curve ends, drives far beyond them and
+// not finite, spans of several lengths; and the fused arithmetic stays within rounding of
+// the plain one.
+TEST (TransformerSS, SpanRunsGiveTheBitsOfSingleSteps)
+{
+    constexpr int n = 600;
+    std::vector<double> input[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        input[c].resize ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            input[c][(size_t) i] = (c == 0 ? 400.0 : 2500.0) * std::sin (0.02 * (c + 1) * i);
+        const double drives[] = { 1.0e9, -1.0e9, std::nan (""), INFINITY, -INFINITY };
+        for (int k = 0; k < 5; ++k)
+            input[c][(size_t) (100 + 40 * k + c)] = drives[k];
+    }
+    auto same = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; };
+    const int lengths[] = { 32, 7, 0, 1, 64, 200, 296 };
+    std::vector<double> plainOutput;
+    for (const bool fused : { false, true })
+    {
+        const FusedArithmeticScope arithmetic (fused);
+        TransformerSS single[2], span[2], pair[2], stereo, stereoPair[2];
+        for (auto* t : { &single[0], &single[1], &span[0], &span[1], &pair[0], &pair[1], &stereo, &stereoPair[0],
+                         &stereoPair[1] })
+            prepare (*t, { 48000.0f, 3 });
+        std::vector<double> one[2] = { input[0], input[1] }, spans[2] = { input[0], input[1] },
+                            pairs[2] = { input[0], input[1] }, st[2] = { input[0], input[1] },
+                            stPair[2][2] = { { input[0], input[1] }, { input[1], input[0] } };
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+                single[c].processMono (&one[c][(size_t) i]);
+        // The second of a pair runs a span longer than the first.
+        int at = 0;
+        for (const int length : lengths)
+        {
+            for (int c = 0; c < 2; ++c)
+                span[c].processSpanMono (spans[c].data() + at, length);
+            stereo.processSpanStereo (st[0].data() + at, st[1].data() + at, length);
+            at += length;
+        }
+        at = 0;
+        for (int k = 0; k + 1 < (int) std::size (lengths); ++k)
+        {
+            const int na = std::min (lengths[k], lengths[k + 1]), nb = std::max (lengths[k], lengths[k + 1]);
+            TransformerSS::processTwoSpansMono (pair[0], pairs[0].data() + at, na, pair[1], pairs[1].data() + at,
+                                                nb);
+            pair[0].processSpanMono (pairs[0].data() + at + na, nb - na);
+            TransformerSS::processTwoSpansStereo (stereoPair[0], stPair[0][0].data() + at,
+                                                  stPair[0][1].data() + at, na, stereoPair[1],
+                                                  stPair[1][0].data() + at, stPair[1][1].data() + at, nb);
+            stereoPair[0].processSpanStereo (stPair[0][0].data() + at + na, stPair[0][1].data() + at + na,
+                                             nb - na);
+            at += nb;
+        }
+        const int paired = at;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < n; ++i)
+            {
+                const double expected = one[c][(size_t) i];
+                ASSERT_TRUE (std::isfinite (expected)) << fused << " channel " << c << " sample " << i;
+                ASSERT_TRUE (same (spans[c][(size_t) i], expected)) << fused << " span, channel " << c << " " << i;
+                ASSERT_TRUE (same (st[c][(size_t) i], expected)) << fused << " stereo, channel " << c << " " << i;
+                if (i < paired)
+                {
+                    ASSERT_TRUE (same (pairs[c][(size_t) i], expected)) << fused << " pair " << c << " " << i;
+                    ASSERT_TRUE (same (stPair[0][c][(size_t) i], expected))
+                        << fused << " stereo pair, first, channel " << c << " " << i;
+                    ASSERT_TRUE (same (stPair[1][c][(size_t) i], one[1 - c][(size_t) i]))
+                        << fused << " stereo pair, second, channel " << c << " " << i;
+                }
+            }
+        if (!fused)
+            plainOutput = one[1];
+        else
+            for (int i = 0; i < n; ++i)
+                ASSERT_NEAR (one[1][(size_t) i], plainOutput[(size_t) i], 1.0e-9 * (1.0 + std::abs (plainOutput[(size_t) i])))
+                    << i;
+    }
 }
