@@ -51,8 +51,8 @@ double TransformerSS::stepFused (const TransformerCurveRecord& c, double& state,
     return fusedStep (c, state, a, b);
 }
 
-void TransformerSS::spanMonoFused (const TransformerCurveRecord& c, double gainIn, double gainOut, double& state,
-                                   double* x, int n) noexcept
+void TransformerSS::spanMonoFused (const TransformerCurveRecord& c, double gainIn, double gainOut,
+                                   double& state, double* x, int n) noexcept
 {
     double s = state;
     for (int i = 0; i < n; ++i)
@@ -78,15 +78,16 @@ void TransformerSS::twoSpansMonoFused (const TransformerCurveRecord& ca, double 
     stateB = sb;
 }
 
-void TransformerSS::spanStereoFused (const SpanSetup& k, twolane::Lanes& s, double* l, double* r, int n) noexcept
+void TransformerSS::spanStereoFused (const SpanSetup& k, twolane::Lanes& s, double* l, double* r,
+                                     int n) noexcept
 {
     for (int i = 0; i < n; ++i)
         fusedSpanStep (k, s, l + i, r + i);
 }
 
-void TransformerSS::twoSpansStereoFused (const SpanSetup& ka, twolane::Lanes& sa, double* la, double* ra, int na,
-                                         const SpanSetup& kb, twolane::Lanes& sb, double* lb, double* rb,
-                                         int nb) noexcept
+void TransformerSS::twoSpansStereoFused (const SpanSetup& ka, twolane::Lanes& sa, double* la, double* ra,
+                                         int na, const SpanSetup& kb, twolane::Lanes& sb, double* lb,
+                                         double* rb, int nb) noexcept
 {
     int i = 0;
     for (; i < na; ++i)

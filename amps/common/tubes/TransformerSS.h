@@ -40,14 +40,16 @@ public:
     inline void processMono (double* sample) noexcept
     {
         const auto& c = *curve.load (std::memory_order_acquire);
-        *sample = outputGain2 * outputGain1 * stepAsSet (c, stateLeft, inputGain * *sample, inputGain * *sample);
+        *sample =
+            outputGain2 * outputGain1 * stepAsSet (c, stateLeft, inputGain * *sample, inputGain * *sample);
     }
 
     inline void processStereo (double* left, double* right) noexcept
     {
         const auto& c = *curve.load (std::memory_order_acquire);
         *left = outputGain2 * outputGain1 * stepAsSet (c, stateLeft, inputGain * *left, inputGain * *left);
-        *right = outputGain2 * outputGain1 * stepAsSet (c, stateRight, inputGain * *right, inputGain * *right);
+        *right =
+            outputGain2 * outputGain1 * stepAsSet (c, stateRight, inputGain * *right, inputGain * *right);
     }
 
     /** n samples (sample pairs) in place, as processMono (processStereo) on each; the
@@ -102,8 +104,8 @@ public:
 #if CELLARO_FUSED_FORMS
         if (fusedarithmetic::isOn())
         {
-            twoSpansMonoFused (ca, a.inputGain, gainA, a.stateLeft, xa, na, cb, b.inputGain, gainB, b.stateLeft,
-                               xb, nb);
+            twoSpansMonoFused (ca, a.inputGain, gainA, a.stateLeft, xa, na, cb, b.inputGain, gainB,
+                               b.stateLeft, xb, nb);
             return;
         }
 #endif
@@ -160,7 +162,10 @@ public:
     }
 
     /** The curve at drive u, held at its end values beyond +-scale. */
-    double lookup (double u) const noexcept { return lookup (*curve.load (std::memory_order_acquire), u); }
+    double lookup (double u) const noexcept
+    {
+        return lookup (*curve.load (std::memory_order_acquire), u);
+    }
 
     // Two-drive forms: the table driven by input weight 1 x a + input weight 2 x b, without
     // input or output gains.
@@ -169,10 +174,22 @@ public:
     double stepLeft (double a, double b) noexcept;
     double stepRight (double a, double b) noexcept;
 
-    float getEffectiveRate() const noexcept { return effectiveRate; }
-    double getScale() const noexcept { return curve.load (std::memory_order_acquire)->scale; }
-    const double* getCurrentTable() const noexcept { return curve.load (std::memory_order_acquire)->table; }
-    double getState (int channel) const noexcept { return channel == 0 ? stateLeft : stateRight; }
+    float getEffectiveRate() const noexcept
+    {
+        return effectiveRate;
+    }
+    double getScale() const noexcept
+    {
+        return curve.load (std::memory_order_acquire)->scale;
+    }
+    const double* getCurrentTable() const noexcept
+    {
+        return curve.load (std::memory_order_acquire)->table;
+    }
+    double getState (int channel) const noexcept
+    {
+        return channel == 0 ? stateLeft : stateRight;
+    }
 
 private:
     // A stereo span run's per-span values (curve record, gains) as lane pairs.
@@ -275,7 +292,8 @@ private:
     }
 
     /** step() in the arithmetic the switches choose. */
-    static inline double stepAsSet (const TransformerCurveRecord& c, double& state, double a, double b) noexcept
+    static inline double stepAsSet (const TransformerCurveRecord& c, double& state, double a,
+                                    double b) noexcept
     {
 #if CELLARO_FUSED_FORMS
         if (fusedarithmetic::isOn())
@@ -338,8 +356,8 @@ private:
                                                         const TransformerCurveRecord& cb, double gainInB,
                                                         double gainOutB, double& stateB, double* xb,
                                                         int nb) noexcept;
-    CELLARO_FUSED_TARGET static void spanStereoFused (const SpanSetup& k, twolane::Lanes& s, double* l, double* r,
-                                                      int n) noexcept;
+    CELLARO_FUSED_TARGET static void spanStereoFused (const SpanSetup& k, twolane::Lanes& s, double* l,
+                                                      double* r, int n) noexcept;
     CELLARO_FUSED_TARGET static void twoSpansStereoFused (const SpanSetup& ka, twolane::Lanes& sa, double* la,
                                                           double* ra, int na, const SpanSetup& kb,
                                                           twolane::Lanes& sb, double* lb, double* rb,

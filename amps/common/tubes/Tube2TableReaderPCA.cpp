@@ -148,6 +148,8 @@ namespace
 struct WideLookup
 {
     __m256d offset, scale, last;
+    // offset x scale per lane: the fused arithmetic's positions are x scale + offset x scale.
+    __m256d offsetScaled;
     __m128i indexLimit, indexScale;
     // indexScale's (2, column stride) pairs as 16-bit halves, twice (wideCells).
     __m128i packedScale;
@@ -165,6 +167,7 @@ CELLARO_WIDE_INLINE WideLookup makeWideLookup (const Tube2TableReaderPCA::WideTu
     w.scale = _mm256_setr_pd ((double) t.xScale, (double) t.yScale, (double) h.xScale, (double) h.yScale);
     w.last = _mm256_setr_pd ((double) t.xLastIndex, (double) t.yLastIndex, (double) h.xLastIndex,
                              (double) h.yLastIndex);
+    w.offsetScaled = _mm256_mul_pd (w.offset, w.scale);
     // The input index stops at the last cell; the state index is not limited (v <= yLastIndex).
     w.indexLimit = _mm_setr_epi32 (t.xLastIndex - 1, 0x7fffffff, h.xLastIndex - 1, 0x7fffffff);
     // Cell (i, j) lies 2 i + j x column stride values on.
@@ -206,10 +209,22 @@ CELLARO_WIDE_INLINE __m128i wholeParts (__m256d p, __m256d last) noexcept
     return _mm_max_epi32 (_mm256_cvttpd_epi32 (_mm256_min_pd (last, p)), _mm_setzero_si128());
 }
 
+// Table positions lane by lane, as Tube2TableReaderPCA::position.
+template <bool fused>
+CELLARO_WIDE_INLINE __m256d positions (__m256d xs, __m256d offset, __m256d scale,
+                                       __m256d offsetScaled) noexcept
+{
+    if constexpr (fused)
+        return _mm256_fmadd_pd (xs, scale, offsetScaled);
+    else
+        return _mm256_mul_pd (_mm256_add_pd (offset, xs), scale);
+}
+
+template <bool fused>
 CELLARO_WIDE_INLINE WideCells wideCells (const WideLookup& t, __m256d xs) noexcept
 {
     // Positions (u, v) per channel, clamped; NaN lands on the lower edge.
-    const __m256d p = _mm256_mul_pd (_mm256_add_pd (t.offset, xs), t.scale);
+    const __m256d p = positions<fused> (xs, t.offset, t.scale, t.offsetScaled);
     const __m256d uv = _mm256_min_pd (_mm256_max_pd (p, _mm256_setzero_pd()), t.last);
     const __m128i ij = _mm_min_epi32 (wholeParts (p, t.last), t.indexLimit);
     // (i, j) per channel as the halves of one 32-bit lane (every index fits 15 bits:
@@ -295,7 +310,7 @@ CELLARO_WIDE_INLINE __m256d sumOf (const WideLookup& t, const WideCells& c, cons
 template <bool fused>
 CELLARO_WIDE_INLINE __m256d wideStep (const WideLookup& t, __m256d xs) noexcept
 {
-    const WideCells c = wideCells (t, xs);
+    const WideCells c = wideCells<fused> (t, xs);
     __m256d wx[4];
     wideWeights (_mm256_unpacklo_pd (c.f, c.f), wx);
     return sumOf<fused> (t, c, wx, _mm256_unpackhi_pd (c.f, c.f));
@@ -307,7 +322,7 @@ template <bool fused>
 CELLARO_WIDE_INLINE void wideStepTwo (const WideLookup& ta, __m256d& xa, const WideLookup& tb,
                                       __m256d& xb) noexcept
 {
-    const WideCells ca = wideCells (ta, xa), cb = wideCells (tb, xb);
+    const WideCells ca = wideCells<fused> (ta, xa), cb = wideCells<fused> (tb, xb);
     __m256d wx[4];
     wideWeights (_mm256_unpacklo_pd (ca.f, cb.f), wx);
     if constexpr (fused)
@@ -372,7 +387,7 @@ CELLARO_WIDE_INLINE void wideKeepState (__m256d xs, double* state) noexcept
 struct SplitLookup
 {
     // Each lookup's value in both of its lanes: (low, low, high, high).
-    __m256d xOffset, xScale, xLast, yOffset, yScale, yLast;
+    __m256d xOffset, xScale, xLast, yOffset, yScale, yLast, xOffsetScaled, yOffsetScaled;
     __m128i xLimit;
     // (0, low column stride, 0, high column stride).
     __m128i columnScale;
@@ -386,6 +401,8 @@ CELLARO_WIDE_INLINE SplitLookup makeSplitLookup (const WideLookup& w) noexcept
              _mm256_unpackhi_pd (w.offset, w.offset),
              _mm256_unpackhi_pd (w.scale, w.scale),
              _mm256_unpackhi_pd (w.last, w.last),
+             _mm256_unpacklo_pd (w.offsetScaled, w.offsetScaled),
+             _mm256_unpackhi_pd (w.offsetScaled, w.offsetScaled),
              _mm_shuffle_epi32 (w.indexLimit, _MM_SHUFFLE (2, 2, 0, 0)),
              _mm_blend_epi32 (w.indexScale, _mm_setzero_si128(), 0x5) };
 }
@@ -398,12 +415,13 @@ struct InputSide
     __m128i offsets;
 };
 
+template <bool fused>
 CELLARO_WIDE_INLINE void inputSide (const SplitLookup& t, const double* low, const double* high,
                                     InputSide& side) noexcept
 {
     const __m256d x =
         _mm256_insertf128_pd (_mm256_castpd128_pd256 (_mm_loaddup_pd (low)), _mm_loaddup_pd (high), 1);
-    __m256d u = _mm256_mul_pd (_mm256_add_pd (t.xOffset, x), t.xScale);
+    __m256d u = positions<fused> (x, t.xOffset, t.xScale, t.xOffsetScaled);
     u = _mm256_min_pd (_mm256_max_pd (u, _mm256_setzero_pd()), t.xLast);
     const __m128i i = _mm_min_epi32 (_mm256_cvttpd_epi32 (u), t.xLimit);
     wideWeights (_mm256_sub_pd (u, _mm256_cvtepi32_pd (i)), side.wx);
@@ -412,14 +430,16 @@ CELLARO_WIDE_INLINE void inputSide (const SplitLookup& t, const double* low, con
 
 // Two vectors' input sides worked out in one vector, lanes (a low, b low, a high, b high),
 // then spread to each vector's lanes.
+template <bool fused>
 CELLARO_WIDE_INLINE void inputSides (const SplitLookup& ta, const SplitLookup& tb, double* const* x,
                                      InputSide& a, InputSide& b) noexcept
 {
     const __m128d low = _mm_loadh_pd (_mm_load_sd (x[0]), x[2]);
     const __m128d high = _mm_loadh_pd (_mm_load_sd (x[1]), x[3]);
     const __m256d xs = _mm256_insertf128_pd (_mm256_castpd128_pd256 (low), high, 1);
-    __m256d u = _mm256_mul_pd (_mm256_add_pd (_mm256_unpacklo_pd (ta.xOffset, tb.xOffset), xs),
-                               _mm256_unpacklo_pd (ta.xScale, tb.xScale));
+    __m256d u = positions<fused> (xs, _mm256_unpacklo_pd (ta.xOffset, tb.xOffset),
+                                  _mm256_unpacklo_pd (ta.xScale, tb.xScale),
+                                  _mm256_unpacklo_pd (ta.xOffsetScaled, tb.xOffsetScaled));
     u = _mm256_min_pd (_mm256_max_pd (u, _mm256_setzero_pd()), _mm256_unpacklo_pd (ta.xLast, tb.xLast));
     const __m128i i = _mm_min_epi32 (_mm256_cvttpd_epi32 (u), _mm_blend_epi32 (ta.xLimit, tb.xLimit, 0xa));
     __m256d wx[4];
@@ -440,7 +460,7 @@ template <bool fused>
 CELLARO_WIDE_INLINE __m256d stateSide (const WideLookup& w, const SplitLookup& t, const InputSide& in,
                                        __m256d last) noexcept
 {
-    const __m256d p = _mm256_mul_pd (_mm256_add_pd (t.yOffset, last), t.yScale);
+    const __m256d p = positions<fused> (last, t.yOffset, t.yScale, t.yOffsetScaled);
     const __m256d v = _mm256_min_pd (_mm256_max_pd (p, _mm256_setzero_pd()), t.yLast);
     const __m128i j = wholeParts (p, t.yLast);
     const __m256d f = _mm256_sub_pd (v, _mm256_cvtepi32_pd (j));
@@ -464,9 +484,9 @@ CELLARO_WIDE_INLINE void splitVectorSpans (const WideLookup* w, __m256d* s, doub
         double* const x[4] = { in[0] + i, in[1] + i, in[vectors * 2 - 2] + i, in[vectors * 2 - 1] + i };
         InputSide a, b;
         if constexpr (vectors == 2)
-            inputSides (t[0], t[1], x, a, b);
+            inputSides<fused> (t[0], t[1], x, a, b);
         else
-            inputSide (t[0], x[0], x[1], a);
+            inputSide<fused> (t[0], x[0], x[1], a);
         s[0] = stateSide<fused> (w[0], t[0], a, s[0]);
         wideOutput (s[0], x[0], x[1]);
         if constexpr (vectors == 2)
@@ -763,7 +783,7 @@ fusedPairSum (const double* p, int columnStride, const double wx[4], double fv) 
 
 void Tube2TableReaderPCA::evaluateCombinedFused (double* x, double* s) const noexcept
 {
-    const Placed at = place (*x, *s);
+    const Placed at = place<true> (*x, *s);
     const twolane::Lanes r = fusedPairSum (at.p, columnStride, at.wx, at.fv);
     *x = twolane::lane0 (r);
     *s = twolane::lane1 (r);

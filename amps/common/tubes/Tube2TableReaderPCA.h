@@ -304,6 +304,23 @@ private:
         double wx[4];
         double fv;
     };
+    /** A table position, (offset + value) x scale; in the fused arithmetic value x scale +
+        offset x scale in one multiply-add (one step less on the state's path). Only fused in
+        code built for FMA (evaluateCombinedFused). */
+    template <bool fused>
+#if defined(__GNUC__)
+    __attribute__ ((always_inline))
+#endif
+    static inline double
+    position (double value, float offset, float scale) noexcept
+    {
+        if constexpr (fused)
+            return __builtin_fma (value, (double) scale, (double) offset * (double) scale);
+        else
+            return ((double) offset + value) * (double) scale;
+    }
+
+    template <bool fused>
 #if defined(__GNUC__)
     __attribute__ ((always_inline))
 #endif
@@ -311,10 +328,10 @@ private:
     place (double x, double s) const noexcept
     {
         // NaN fails the first comparison and lands on the lower edge, as in evaluate().
-        double u = ((double) xOffset + x) * (double) xScale;
+        double u = position<fused> (x, xOffset, xScale);
         u = u > 0.0 ? u : 0.0;
         u = u < (double) xLastIndex ? u : (double) xLastIndex;
-        double v = ((double) yOffset + s) * (double) yScale;
+        double v = position<fused> (s, yOffset, yScale);
         v = v > 0.0 ? v : 0.0;
         v = v < (double) yLastIndex ? v : (double) yLastIndex;
 
@@ -350,7 +367,7 @@ private:
         }
 #endif
         // Output and next state take the same steps: one lane each.
-        const Placed at = place (*x, *s);
+        const Placed at = place<false> (*x, *s);
         const double* p = at.p;
         twolane::Lanes acc = twolane::splat (0.0);
         for (int k = 0; k < 4; ++k, p += 2)

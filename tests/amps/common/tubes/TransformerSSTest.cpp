@@ -168,8 +168,8 @@ TEST (TransformerSS, SpanRunsGiveTheBitsOfSingleSteps)
     {
         const FusedArithmeticScope arithmetic (fused);
         TransformerSS single[2], span[2], pair[2], stereo, stereoPair[2];
-        for (auto* t : { &single[0], &single[1], &span[0], &span[1], &pair[0], &pair[1], &stereo, &stereoPair[0],
-                         &stereoPair[1] })
+        for (auto* t : { &single[0], &single[1], &span[0], &span[1], &pair[0], &pair[1], &stereo,
+                         &stereoPair[0], &stereoPair[1] })
             prepare (*t, { 48000.0f, 3 });
         std::vector<double> one[2] = { input[0], input[1] }, spans[2] = { input[0], input[1] },
                             pairs[2] = { input[0], input[1] }, st[2] = { input[0], input[1] },
@@ -190,8 +190,8 @@ TEST (TransformerSS, SpanRunsGiveTheBitsOfSingleSteps)
         for (int k = 0; k + 1 < (int) std::size (lengths); ++k)
         {
             const int na = std::min (lengths[k], lengths[k + 1]), nb = std::max (lengths[k], lengths[k + 1]);
-            TransformerSS::processTwoSpansMono (pair[0], pairs[0].data() + at, na, pair[1], pairs[1].data() + at,
-                                                nb);
+            TransformerSS::processTwoSpansMono (pair[0], pairs[0].data() + at, na, pair[1],
+                                                pairs[1].data() + at, nb);
             pair[0].processSpanMono (pairs[0].data() + at + na, nb - na);
             TransformerSS::processTwoSpansStereo (stereoPair[0], stPair[0][0].data() + at,
                                                   stPair[0][1].data() + at, na, stereoPair[1],
@@ -206,8 +206,10 @@ TEST (TransformerSS, SpanRunsGiveTheBitsOfSingleSteps)
             {
                 const double expected = one[c][(size_t) i];
                 ASSERT_TRUE (std::isfinite (expected)) << fused << " channel " << c << " sample " << i;
-                ASSERT_TRUE (same (spans[c][(size_t) i], expected)) << fused << " span, channel " << c << " " << i;
-                ASSERT_TRUE (same (st[c][(size_t) i], expected)) << fused << " stereo, channel " << c << " " << i;
+                ASSERT_TRUE (same (spans[c][(size_t) i], expected))
+                    << fused << " span, channel " << c << " " << i;
+                ASSERT_TRUE (same (st[c][(size_t) i], expected))
+                    << fused << " stereo, channel " << c << " " << i;
                 if (i < paired)
                 {
                     ASSERT_TRUE (same (pairs[c][(size_t) i], expected)) << fused << " pair " << c << " " << i;
@@ -221,7 +223,8 @@ TEST (TransformerSS, SpanRunsGiveTheBitsOfSingleSteps)
             plainOutput = one[1];
         else
             for (int i = 0; i < n; ++i)
-                ASSERT_NEAR (one[1][(size_t) i], plainOutput[(size_t) i], 1.0e-9 * (1.0 + std::abs (plainOutput[(size_t) i])))
+                ASSERT_NEAR (one[1][(size_t) i], plainOutput[(size_t) i],
+                             1.0e-9 * (1.0 + std::abs (plainOutput[(size_t) i])))
                     << i;
     }
 }
