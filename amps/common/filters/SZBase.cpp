@@ -124,6 +124,8 @@ CELLARO_FUSED_TARGET void directFormISpanMonoFused (const double* set, History<N
                                                     int n) noexcept
 {
     History<N> h = history;
+// Four samples a pass: fewer register moves hand the histories on.
+#pragma GCC unroll 4
     for (int i = 0; i < n; ++i)
     {
         const double y = fused::step<N> (set, h, x[i]);

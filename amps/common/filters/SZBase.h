@@ -358,6 +358,8 @@ template <class... Stage>
 CELLARO_FUSED_TARGET __attribute__ ((always_inline)) inline void seriesLoopFused (double* x, int n,
                                                                                   Stage... stages) noexcept
 {
+// Four samples a pass: fewer register moves hand the histories on.
+#pragma GCC unroll 4
     for (int i = 0; i < n; ++i)
     {
         double v = x[i];
