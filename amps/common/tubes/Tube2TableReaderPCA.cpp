@@ -454,19 +454,49 @@ CELLARO_WIDE_INLINE void inputSides (const SplitLookup& ta, const SplitLookup& t
     b.offsets = _mm_shuffle_epi32 (twice, _MM_SHUFFLE (3, 3, 1, 1));
 }
 
+// The state columns a vector's two lookups read (lanes 1 and 3 of j), as they stood at the
+// last step that moved them: j, j as doubles, and j x column stride.
+struct StateColumns
+{
+    __m128i j;
+    __m256d jd;
+    __m128i offsets;
+};
+
+// Columns no state reads: the first step moves them.
+CELLARO_WIDE_INLINE StateColumns noStateColumns() noexcept
+{
+    return { _mm_set1_epi32 (-1), _mm256_setzero_pd(), _mm_setzero_si128() };
+}
+
 // The state side: from the last step's (output, state, output, state) to this step's. The
 // output lanes go through the state's position too, to values never read.
+// A state moves slowly at these rates: its column changes in well under one step in a
+// hundred. So the reads go ahead in the last step's columns, and the processor need not wait
+// for the new position's whole part before reading: only a step whose column moved takes the
+// branch, which the processor predicts as not taken. Either way the reads are those of this
+// step's columns, so the bits are the same.
 template <bool fused>
 CELLARO_WIDE_INLINE __m256d stateSide (const WideLookup& w, const SplitLookup& t, const InputSide& in,
-                                       __m256d last) noexcept
+                                       __m256d last, StateColumns& columns) noexcept
 {
     const __m256d p = positions<fused> (last, t.yOffset, t.yScale, t.yOffsetScaled);
     const __m256d v = _mm256_min_pd (_mm256_max_pd (p, _mm256_setzero_pd()), t.yLast);
     const __m128i j = wholeParts (p, t.yLast);
-    const __m256d f = _mm256_sub_pd (v, _mm256_cvtepi32_pd (j));
-    // Lanes 1 and 3: 2 i + j x column stride, the stride in the low half of each lane
-    // (readWide: it and j fit 15 bits).
-    const __m128i offsets = _mm_add_epi32 (in.offsets, _mm_madd_epi16 (j, t.columnScale));
+    constexpr int stateLanes = 0xf0f0; // the bytes of 32-bit lanes 1 and 3
+    if (__builtin_expect ((_mm_movemask_epi8 (_mm_cmpeq_epi32 (j, columns.j)) & stateLanes) != stateLanes, 0))
+    {
+        columns.j = j;
+        columns.jd = _mm256_cvtepi32_pd (j);
+        // Lanes 1 and 3: j x column stride, the stride in the low half of each lane (readWide:
+        // it and j fit 15 bits). Kept a branch, not a select, so that the common step does
+        // not wait on it.
+        columns.offsets = _mm_madd_epi16 (j, t.columnScale);
+        __asm__ volatile("" : "+x"(columns.offsets));
+    }
+    const __m256d f = _mm256_sub_pd (v, columns.jd);
+    // Lanes 1 and 3: 2 i + j x column stride.
+    const __m128i offsets = _mm_add_epi32 (in.offsets, columns.offsets);
     const WideCells c = { f, w.cells + _mm_extract_epi32 (offsets, 1),
                           w.cellsHigh + _mm_extract_epi32 (offsets, 3) };
     return sumOf<fused> (w, c, in.wx, _mm256_unpackhi_pd (f, f));
@@ -477,8 +507,12 @@ CELLARO_WIDE_INLINE void splitVectorSpans (const WideLookup* w, __m256d* s, doub
 {
     static_assert (vectors == 1 || vectors == 2, "one or two vectors");
     SplitLookup t[vectors];
+    StateColumns columns[vectors];
     for (int p = 0; p < vectors; ++p)
+    {
         t[p] = makeSplitLookup (w[p]);
+        columns[p] = noStateColumns();
+    }
     for (int i = 0; i < n; ++i)
     {
         double* const x[4] = { in[0] + i, in[1] + i, in[vectors * 2 - 2] + i, in[vectors * 2 - 1] + i };
@@ -487,11 +521,11 @@ CELLARO_WIDE_INLINE void splitVectorSpans (const WideLookup* w, __m256d* s, doub
             inputSides<fused> (t[0], t[1], x, a, b);
         else
             inputSide<fused> (t[0], x[0], x[1], a);
-        s[0] = stateSide<fused> (w[0], t[0], a, s[0]);
+        s[0] = stateSide<fused> (w[0], t[0], a, s[0], columns[0]);
         wideOutput (s[0], x[0], x[1]);
         if constexpr (vectors == 2)
         {
-            s[1] = stateSide<fused> (w[1], t[1], b, s[1]);
+            s[1] = stateSide<fused> (w[1], t[1], b, s[1], columns[1]);
             wideOutput (s[1], x[2], x[3]);
         }
     }
