@@ -48,15 +48,17 @@ double TransformerSS::stepRight (double a, double b) noexcept
 #if CELLARO_FUSED_FORMS
 double TransformerSS::stepFused (const TransformerCurveRecord& c, double& state, double a, double b) noexcept
 {
-    return fusedStep (c, state, a, b);
+    FusedCell cell;
+    return fusedStep (c, state, a, b, cell);
 }
 
 void TransformerSS::spanMonoFused (const TransformerCurveRecord& c, double gainIn, double gainOut,
                                    double& state, double* x, int n) noexcept
 {
     double s = state;
+    FusedCell cell;
     for (int i = 0; i < n; ++i)
-        x[i] = gainOut * fusedStep (c, s, gainIn * x[i], gainIn * x[i]);
+        x[i] = gainOut * fusedStep (c, s, gainIn * x[i], gainIn * x[i], cell);
     state = s;
 }
 
@@ -66,14 +68,15 @@ void TransformerSS::twoSpansMonoFused (const TransformerCurveRecord& ca, double 
                                        int nb) noexcept
 {
     double sa = stateA, sb = stateB;
+    FusedCell cellA, cellB;
     int i = 0;
     for (; i < na; ++i)
     {
-        xa[i] = gainOutA * fusedStep (ca, sa, gainInA * xa[i], gainInA * xa[i]);
-        xb[i] = gainOutB * fusedStep (cb, sb, gainInB * xb[i], gainInB * xb[i]);
+        xa[i] = gainOutA * fusedStep (ca, sa, gainInA * xa[i], gainInA * xa[i], cellA);
+        xb[i] = gainOutB * fusedStep (cb, sb, gainInB * xb[i], gainInB * xb[i], cellB);
     }
     for (; i < nb; ++i)
-        xb[i] = gainOutB * fusedStep (cb, sb, gainInB * xb[i], gainInB * xb[i]);
+        xb[i] = gainOutB * fusedStep (cb, sb, gainInB * xb[i], gainInB * xb[i], cellB);
     stateA = sa;
     stateB = sb;
 }
@@ -81,21 +84,23 @@ void TransformerSS::twoSpansMonoFused (const TransformerCurveRecord& ca, double 
 void TransformerSS::spanStereoFused (const SpanSetup& k, twolane::Lanes& s, double* l, double* r,
                                      int n) noexcept
 {
+    FusedCells cells;
     for (int i = 0; i < n; ++i)
-        fusedSpanStep (k, s, l + i, r + i);
+        fusedSpanStep (k, s, l + i, r + i, cells);
 }
 
 void TransformerSS::twoSpansStereoFused (const SpanSetup& ka, twolane::Lanes& sa, double* la, double* ra,
                                          int na, const SpanSetup& kb, twolane::Lanes& sb, double* lb,
                                          double* rb, int nb) noexcept
 {
+    FusedCells cellsA, cellsB;
     int i = 0;
     for (; i < na; ++i)
     {
-        fusedSpanStep (ka, sa, la + i, ra + i);
-        fusedSpanStep (kb, sb, lb + i, rb + i);
+        fusedSpanStep (ka, sa, la + i, ra + i, cellsA);
+        fusedSpanStep (kb, sb, lb + i, rb + i, cellsB);
     }
     for (; i < nb; ++i)
-        fusedSpanStep (kb, sb, lb + i, rb + i);
+        fusedSpanStep (kb, sb, lb + i, rb + i, cellsB);
 }
 #endif

@@ -303,19 +303,44 @@ private:
     }
 
 #if CELLARO_FUSED_FORMS
+    /** The cell a fused span run read last: its index, the index as a double, its value and
+        the rise to the next one. A transformer's position moves on to another cell in well
+        under one sample in a hundred, so a step reads the last cell's values and takes a
+        branch only when the cell moved: the interpolation need not wait on the position's
+        whole part and the table. The values are those of the step's own cell either way, so
+        the bits are the same. */
+    struct FusedCell
+    {
+        int index = -1;
+        double at = 0.0, value = 0.0, rise = 0.0;
+    };
+    struct FusedCells
+    {
+        int index0 = -1, index1 = -1;
+        twolane::Lanes at = twolane::splat (0.0), value = twolane::splat (0.0), rise = twolane::splat (0.0);
+    };
+
     /** step() in the fused arithmetic: the position and the interpolation in multiply-adds. */
     CELLARO_FUSED_TARGET __attribute__ ((always_inline)) static inline double
-    fusedStep (const TransformerCurveRecord& c, double& state, double a, double b) noexcept
+    fusedStep (const TransformerCurveRecord& c, double& state, double a, double b, FusedCell& cell) noexcept
     {
         const double towards = (a * c.positionPerInput1 + b * c.positionPerInput2) + c.positionAtZero;
         const double p = __builtin_fma (state, c.positionPerState, towards);
         const double last = (double) (c.size - 1);
         const int i0 = clampedWholePart (p, last);
-        const int i1 = i0 < c.size - 1 ? i0 + 1 : i0;
+        if (__builtin_expect (i0 != cell.index, 0))
+        {
+            const int i1 = i0 < c.size - 1 ? i0 + 1 : i0;
+            cell.index = i0;
+            cell.at = (double) i0;
+            cell.value = c.table[i0];
+            cell.rise = c.table[i1] - cell.value;
+            // A branch, not a select: the common step must not wait on it.
+            __asm__ volatile("" : "+x"(cell.rise));
+        }
         const double q = p > 0.0 ? p : 0.0;
-        const double f = (q < last ? q : last) - (double) i0;
-        const double lo = c.table[i0];
-        const double g = __builtin_fma (f, c.table[i1] - lo, lo);
+        const double f = (q < last ? q : last) - cell.at;
+        const double g = __builtin_fma (f, cell.rise, cell.value);
         // The output as step()'s, off the path to the next sample: exactly 0 when the state
         // stops (the two weights are opposite).
         const double y = state * c.oldStateWeight + g * c.newStateWeight;
@@ -325,7 +350,7 @@ private:
 
     /** spanStep() in the fused arithmetic, fusedStep() lane by lane. */
     CELLARO_FUSED_TARGET __attribute__ ((always_inline)) static inline void
-    fusedSpanStep (const SpanSetup& k, twolane::Lanes& s, double* l, double* r) noexcept
+    fusedSpanStep (const SpanSetup& k, twolane::Lanes& s, double* l, double* r, FusedCells& cells) noexcept
     {
         using twolane::Lanes;
         const Lanes drive = k.gainIn * twolane::make (*l, *r);
@@ -333,12 +358,19 @@ private:
         const Lanes position = twolane::fusedMultiplyAdd (s, k.positionPerState, towards);
         int i0 = 0, i1 = 0;
         twolane::clampedTruncate (position, k.last, i0, i1);
+        if (__builtin_expect (i0 != cells.index0 || i1 != cells.index1, 0))
+        {
+            cells.index0 = i0;
+            cells.index1 = i1;
+            cells.at = twolane::make ((double) i0, (double) i1);
+            cells.value = twolane::make (k.table[i0], k.table[i1]);
+            cells.rise = twolane::make (k.table[i0 < k.lastIndex ? i0 + 1 : i0],
+                                        k.table[i1 < k.lastIndex ? i1 + 1 : i1])
+                         - cells.value;
+            __asm__ volatile("" : "+x"(cells.rise.v));
+        }
         const Lanes p = twolane::lessOr (twolane::greaterOr (position, twolane::splat (0.0)), k.last);
-        const Lanes f = p - twolane::make ((double) i0, (double) i1);
-        const Lanes lo = twolane::make (k.table[i0], k.table[i1]);
-        const Lanes hi =
-            twolane::make (k.table[i0 < k.lastIndex ? i0 + 1 : i0], k.table[i1 < k.lastIndex ? i1 + 1 : i1]);
-        const Lanes g = twolane::fusedMultiplyAdd (f, hi - lo, lo);
+        const Lanes g = twolane::fusedMultiplyAdd (p - cells.at, cells.rise, cells.value);
         const Lanes y = s * k.oldStateWeight + g * k.newStateWeight;
         s = g;
         const Lanes out = k.gainOut * y;
