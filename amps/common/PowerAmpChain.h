@@ -8,6 +8,8 @@
 #include "dsp/common/SharedValue.h"
 #include "dsp/filters/OnePole.h"
 
+#include <algorithm>
+
 // The power amp of every model: output coupling and phase-inverter input, then a side path
 // (phase-inverter triode, push-pull pair, transformer, presence network) whose result is
 // taken from the signal before the main path (triode, push-pull pair, transformer): the
@@ -153,29 +155,52 @@ private:
             y[i] = x[i];
         Frame::spanMono (sideTube, y, n);
         Frame::highpassSpanMono (sideDcBlocker, y, n);
-        Frame::spanMono (sidePushPull, y, n);
-        // The two transformers in staggered chunks, as in stereo.
+        // The two transformers in staggered chunks, as in stereo. The side pair runs a chunk
+        // ahead of the side transformer, each chunk of it beside the main pair's previous one
+        // (betweenTransformersMono), so that the two pairs' envelopes overlap; each pair still
+        // takes its samples in order.
+        int sideDone = 0;
+        auto sideUpTo = [&] (int end)
+        {
+            if (sideDone < end)
+            {
+                sidePushPull.processSpanMono (y + sideDone, end - sideDone);
+                sideDone = end;
+            }
+        };
         Frame::staggeredChunks (
-            n, [&] (int start, int length) { sideTransformer.processSpanMono (y + start, length); },
+            n,
+            [&] (int start, int length)
+            {
+                sideUpTo (start + length);
+                sideTransformer.processSpanMono (y + start, length);
+            },
             [&] (int aStart, int aLength, int bStart, int bLength)
             {
+                sideUpTo (aStart + aLength);
                 TransformerSS::processTwoSpansMono (sideTransformer, y + aStart, aLength, mainTransformer,
                                                     x + bStart, bLength);
             },
-            [&] (int start, int length) { betweenTransformersMono (x + start, y + start, length); },
+            [&] (int start, int length)
+            {
+                const int sideEnd = std::max (sideDone, std::min (n, start + 2 * length));
+                betweenTransformersMono (x + start, y + start, length, y + sideDone, sideEnd - sideDone);
+                sideDone = sideEnd;
+            },
             [&] (int start, int length) { mainTransformer.processSpanMono (x + start, length); });
         Frame::highpassSpanMono (outputDcBlocker, x, n);
     }
 
-    /** betweenTransformersStereo on one channel. */
-    inline void betweenTransformersMono (double* x, double* y, int n) noexcept
+    /** betweenTransformersStereo on one channel, and the side pair over its next sideLength
+        samples (from side) beside the main pair. */
+    inline void betweenTransformersMono (double* x, double* y, int n, double* side, int sideLength) noexcept
     {
         Frame::seriesSpanMono (y, n, presenceStage, postPresence);
         for (int i = 0; i < n; ++i)
             x[i] -= y[i];
         Frame::spanMono (mainTube, x, n);
         Frame::highpassSpanMono (mainDcBlocker, x, n);
-        Frame::spanMono (mainPushPull, x, n);
+        TubePP1SagBias::processTwoSpansMono (mainPushPull, x, n, sidePushPull, side, sideLength);
     }
 
     inline void membersStereo (double* l, double* r, int n) noexcept

@@ -9,7 +9,7 @@
 #if CELLARO_TUBE_WIDE_LOOKUP
 #include "amps/common/tubes/Tube1WideLookup.h"
 
-namespace
+namespace pp1wide
 {
 // What the wide span needs of a pair, its envelope and its table, as plain values.
 struct WideSag
@@ -21,6 +21,11 @@ struct WideSag
     double shift0, shift1;
     double peak, smoothed, state;
 };
+} // namespace pp1wide
+
+namespace
+{
+using pp1wide::WideSag;
 
 // The pair lookups of two samples, (x0 + shift0, shift0 - x0, x1 + shift1, shift1 - x1), and
 // each pair's difference.
@@ -53,46 +58,112 @@ __attribute__ ((target ("avx2"), always_inline)) inline void wideQuads (const Wi
     _mm256_storeu_pd (x, _mm256_permute4x64_pd (_mm256_hsub_pd (y01, y23), _MM_SHUFFLE (3, 1, 2, 0)));
 }
 
+// The pair lookups of n samples with their shifts, four samples a step.
+__attribute__ ((target ("avx2"), always_inline)) inline void
+wideLookups (const WideSag& w, double* c, const double* shifts, int n) noexcept
+{
+    int i = 0;
+    for (; i + 3 < n; i += 4)
+        wideQuads (w, c + i, shifts + i);
+    for (; i + 1 < n; i += 2)
+        widePairs (w, c + i, shifts[i], shifts[i + 1]);
+    if (i < n)
+    {
+        // The last odd sample: its pair and a second lane that is not kept.
+        double last[2] = { c[i], 0.0 };
+        widePairs (w, last, shifts[i], 0.0);
+        c[i] = last[0];
+    }
+}
+
+// A pair's envelope while a span runs, its states and constants in registers.
+struct WideEnvelope
+{
+    double peak, smoothed, state;
+    const OnePoleZdf::Recurrence e;
+    const double keepPeak, keepSmoothed, attack, shift0, shift1;
+    const float sag, sagLimit;
+
+    explicit WideEnvelope (const WideSag& w) noexcept
+        : peak (w.peak)
+        , smoothed (w.smoothed)
+        , state (w.state)
+        , e (w.steps)
+        , keepPeak (w.keepPeak)
+        , keepSmoothed (w.keepSmoothed)
+        , attack (w.attack)
+        , shift0 (w.shift0)
+        , shift1 (w.shift1)
+        , sag (w.sag)
+        , sagLimit (w.sagLimit)
+    {
+    }
+
+    /** The shift of the pair's operating points after sample x. */
+    __attribute__ ((always_inline)) inline double step (double x) noexcept
+    {
+        pp1envelope::follow (pp1envelope::input (x, sag, sagLimit), peak, smoothed, keepPeak, keepSmoothed,
+                             attack);
+        return OnePoleZdf::lowpassRecurrenceOf (smoothed, state, e.a, e.b, e.c, e.d) + shift0 + shift1;
+    }
+
+    void keep (WideSag& w) const noexcept
+    {
+        w.peak = peak;
+        w.smoothed = smoothed;
+        w.state = state;
+    }
+};
+
+constexpr int wideChunk = 64;
+
 // In chunks: first the envelope over the chunk, its three recurrences alone in a short loop,
 // then the lookups, which wait on nothing from one sample to the next, four samples a step.
 // Interleaved in one loop, the lookups' long latencies filled the processor's window and held
 // the envelope's recurrences back.
 __attribute__ ((target ("avx2"))) void wideSagSpan (WideSag& w, double* x, int n) noexcept
 {
-    constexpr int chunk = 64;
-    double shifts[chunk];
-    double peak = w.peak, smoothed = w.smoothed, state = w.state;
-    const OnePoleZdf::Recurrence e = w.steps;
-    const double keepPeak = w.keepPeak, keepSmoothed = w.keepSmoothed, attack = w.attack;
-    const double shift0 = w.shift0, shift1 = w.shift1;
-    const float sag = w.sag, sagLimit = w.sagLimit;
-    for (int start = 0; start < n; start += chunk)
+    double shifts[wideChunk];
+    WideEnvelope env (w);
+    for (int start = 0; start < n; start += wideChunk)
     {
-        const int length = n - start < chunk ? n - start : chunk;
+        const int length = n - start < wideChunk ? n - start : wideChunk;
         double* const c = x + start;
         for (int i = 0; i < length; ++i)
-        {
-            pp1envelope::follow (pp1envelope::input (c[i], sag, sagLimit), peak, smoothed, keepPeak,
-                                 keepSmoothed, attack);
-            shifts[i] =
-                OnePoleZdf::lowpassRecurrenceOf (smoothed, state, e.a, e.b, e.c, e.d) + shift0 + shift1;
-        }
-        int i = 0;
-        for (; i + 3 < length; i += 4)
-            wideQuads (w, c + i, shifts + i);
-        for (; i + 1 < length; i += 2)
-            widePairs (w, c + i, shifts[i], shifts[i + 1]);
-        if (i < length)
-        {
-            // The last odd sample: its pair and a second lane that is not kept.
-            double last[2] = { c[i], 0.0 };
-            widePairs (w, last, shifts[i], 0.0);
-            c[i] = last[0];
-        }
+            shifts[i] = env.step (c[i]);
+        wideLookups (w, c, shifts, length);
     }
-    w.peak = peak;
-    w.smoothed = smoothed;
-    w.state = state;
+    env.keep (w);
+}
+
+// Two pairs' spans: in each chunk both envelopes step side by side in one loop, so that the
+// two sets of recurrences overlap, then each pair's lookups. Each pair takes the steps of
+// its own wideSagSpan.
+__attribute__ ((target ("avx2"))) void twoWideSagSpans (WideSag& a, double* xa, int na, WideSag& b,
+                                                        double* xb, int nb) noexcept
+{
+    double shiftsA[wideChunk], shiftsB[wideChunk];
+    WideEnvelope envA (a), envB (b);
+    for (int start = 0; start < na || start < nb; start += wideChunk)
+    {
+        const int la = std::clamp (na - start, 0, wideChunk), lb = std::clamp (nb - start, 0, wideChunk);
+        double* const ca = xa + start;
+        double* const cb = xb + start;
+        int i = 0;
+        for (; i < la && i < lb; ++i)
+        {
+            shiftsA[i] = envA.step (ca[i]);
+            shiftsB[i] = envB.step (cb[i]);
+        }
+        for (int k = i; k < la; ++k)
+            shiftsA[k] = envA.step (ca[k]);
+        for (int k = i; k < lb; ++k)
+            shiftsB[k] = envB.step (cb[k]);
+        wideLookups (a, ca, shiftsA, la);
+        wideLookups (b, cb, shiftsB, lb);
+    }
+    envA.keep (a);
+    envB.keep (b);
 }
 } // namespace
 #endif
@@ -177,32 +248,56 @@ void TubePP1SagBias::processPairStereo (double* aLeft, double* aRight, double* b
     readTable (bRight);
 }
 
+#if CELLARO_TUBE_WIDE_LOOKUP
+struct TubePP1SagBias::Wide
+{
+    WideSag w;
+};
+
+TubePP1SagBias::Wide TubePP1SagBias::wideSag() const noexcept
+{
+    return { { lookupRange(), sag, sagLimit, keepPeak, keepSmoothed, (double) attack, envelopeSteps,
+               (double) gridOffset, (double) getBiasVoltage(), peakLeft, smoothedLeft,
+               envelopeFilter.getValues().left } };
+}
+
+void TubePP1SagBias::keepWide (const Wide& wide) noexcept
+{
+    peakLeft = wide.w.peak;
+    smoothedLeft = wide.w.smoothed;
+    envelopeFilter.setStates (wide.w.state, envelopeFilter.getValues().right);
+}
+#endif
+
 bool TubePP1SagBias::processSpanMonoWide (double* x, int n) noexcept
 {
 #if CELLARO_TUBE_WIDE_LOOKUP
     if (!Tube2TableReaderPCA::hasWideForms())
         return false;
-    const OnePoleZdf::Values f = envelopeFilter.getValues();
-    WideSag w{ lookupRange(),
-               sag,
-               sagLimit,
-               keepPeak,
-               keepSmoothed,
-               (double) attack,
-               envelopeSteps,
-               (double) gridOffset,
-               (double) getBiasVoltage(),
-               peakLeft,
-               smoothedLeft,
-               f.left };
-    wideSagSpan (w, x, n);
-    peakLeft = w.peak;
-    smoothedLeft = w.smoothed;
-    envelopeFilter.setStates (w.state, f.right);
+    Wide wide = wideSag();
+    wideSagSpan (wide.w, x, n);
+    keepWide (wide);
     return true;
 #else
     (void) x;
     (void) n;
     return false;
 #endif
+}
+
+void TubePP1SagBias::processTwoSpansMono (TubePP1SagBias& a, double* xa, int na, TubePP1SagBias& b,
+                                          double* xb, int nb) noexcept
+{
+#if CELLARO_TUBE_WIDE_LOOKUP
+    if (Tube2TableReaderPCA::hasWideForms() && a.readsTable() && b.readsTable())
+    {
+        Wide wa = a.wideSag(), wb = b.wideSag();
+        twoWideSagSpans (wa.w, xa, na, wb.w, xb, nb);
+        a.keepWide (wa);
+        b.keepWide (wb);
+        return;
+    }
+#endif
+    a.processSpanMono (xa, na);
+    b.processSpanMono (xb, nb);
 }

@@ -87,7 +87,7 @@ public:
         filter's coefficients stay in registers. */
     void processSpanMono (double* x, int n) noexcept
     {
-        if (table == nullptr || lastIndex < 1)
+        if (!readsTable())
         {
             samplebysample::spanMono (*this, x, n);
             return;
@@ -155,6 +155,12 @@ public:
         envelopeFilter.setStates (twolane::lane0 (s), twolane::lane1 (s));
     }
 
+    /** a's span run over xa (na samples) and b's over xb (nb samples), the buffers apart: the
+        two envelopes step side by side, so that their recurrences overlap. Each pair takes
+        the steps of its own span run. */
+    static void processTwoSpansMono (TubePP1SagBias& a, double* xa, int na, TubePP1SagBias& b, double* xb,
+                                     int nb) noexcept;
+
     /** The two tubes driven separately (a and b); each returns its own table value. */
     void processPairMono (double* a, double* b) noexcept;
     void processPairStereo (double* aLeft, double* aRight, double* bLeft, double* bRight) noexcept;
@@ -193,6 +199,12 @@ private:
     /** processSpanMono with the lookups of two samples in one four-wide vector, where the
         CPU has AVX2 (the same bits): false, having done nothing, elsewhere. */
     bool processSpanMonoWide (double* x, int n) noexcept;
+    bool readsTable() const noexcept { return table != nullptr && lastIndex >= 1; }
+    // What the wide span runs take of a pair (its left channel) and give back; defined where
+    // the wide forms are built.
+    struct Wide;
+    Wide wideSag() const noexcept;
+    void keepWide (const Wide& wide) noexcept;
 
     /** pp1envelope::input with the pair's sag and limit. */
     inline double envelopeInput (double x) const noexcept { return pp1envelope::input (x, sag, sagLimit); }

@@ -233,5 +233,38 @@ TEST (TubePP1SagBias, SpansGiveThePerSampleBitsAtEveryLength)
         }
         EXPECT_EQ (span.getPeak (0), perSample.getPeak (0));
         EXPECT_EQ (stereoSpan.getPeak (1), stereoPerSample.getPeak (1));
+
+        // Two pairs stepped together, each over its own buffer in spans of its own lengths
+        // (one of them empty at times), against the per-sample runs above.
+        TubePP1SagBias first, second;
+        setUp (first);
+        setUp (second);
+        second.setSag (0.3f);
+        TubePP1SagBias secondPerSample;
+        setUp (secondPerSample);
+        secondPerSample.setSag (0.3f);
+        std::vector<double> a (300), b (300), expectedB (300);
+        for (int i = 0; i < 300; ++i)
+        {
+            a[i] = input (i, 120.0);
+            b[i] = expectedB[i] = input (i + 11, 60.0);
+        }
+        for (int i = 0; i < 300; ++i)
+            secondPerSample.processMono (&expectedB[i]);
+        const int otherLength = (2 * length) % 70 + 1;
+        for (int atA = 0, atB = 0; atA < 300 || atB < 300;)
+        {
+            const int na = std::min (length, 300 - atA), nb = std::min (otherLength, 300 - atB);
+            TubePP1SagBias::processTwoSpansMono (first, a.data() + atA, na, second, b.data() + atB, nb);
+            atA += na;
+            atB += nb;
+        }
+        for (int i = 0; i < 300; ++i)
+        {
+            ASSERT_EQ (std::memcmp (&a[i], &expectedMono[i], sizeof (double)), 0) << "pair " << length << " " << i;
+            ASSERT_EQ (std::memcmp (&b[i], &expectedB[i], sizeof (double)), 0) << "pair " << length << " " << i;
+        }
+        EXPECT_EQ (first.getPeak (0), perSample.getPeak (0));
+        EXPECT_EQ (second.getPeak (0), secondPerSample.getPeak (0));
     }
 }
