@@ -307,8 +307,10 @@ private:
         the rise to the next one. A transformer's position moves on to another cell in well
         under one sample in a hundred, so a step reads the last cell's values and takes a
         branch only when the cell moved: the interpolation need not wait on the position's
-        whole part and the table. The values are those of the step's own cell either way, so
-        the bits are the same. */
+        whole part and the table. Inside an inner cell the position lies in the table and
+        needs no clamp either, so only an inner cell is kept (index; -1 for none) and a step
+        in an end cell takes the branch. The values are those of the step's own cell and
+        position either way, so the bits are the same. */
     struct FusedCell
     {
         int index = -1;
@@ -328,18 +330,21 @@ private:
         const double p = __builtin_fma (state, c.positionPerState, towards);
         const double last = (double) (c.size - 1);
         const int i0 = clampedWholePart (p, last);
+        double f = 0.0;
         if (__builtin_expect (i0 != cell.index, 0))
         {
             const int i1 = i0 < c.size - 1 ? i0 + 1 : i0;
-            cell.index = i0;
+            cell.index = i0 > 0 && i0 < c.size - 1 ? i0 : -1;
             cell.at = (double) i0;
             cell.value = c.table[i0];
             cell.rise = c.table[i1] - cell.value;
+            const double q = p > 0.0 ? p : 0.0;
+            f = (q < last ? q : last) - cell.at;
             // A branch, not a select: the common step must not wait on it.
-            __asm__ volatile("" : "+x"(cell.rise));
+            __asm__ volatile("" : "+x"(f));
         }
-        const double q = p > 0.0 ? p : 0.0;
-        const double f = (q < last ? q : last) - cell.at;
+        else
+            f = p - cell.at;
         const double g = __builtin_fma (f, cell.rise, cell.value);
         // The output as step()'s, off the path to the next sample: exactly 0 when the state
         // stops (the two weights are opposite).
@@ -358,19 +363,22 @@ private:
         const Lanes position = twolane::fusedMultiplyAdd (s, k.positionPerState, towards);
         int i0 = 0, i1 = 0;
         twolane::clampedTruncate (position, k.last, i0, i1);
+        Lanes f;
         if (__builtin_expect (i0 != cells.index0 || i1 != cells.index1, 0))
         {
-            cells.index0 = i0;
-            cells.index1 = i1;
+            cells.index0 = i0 > 0 && i0 < k.lastIndex ? i0 : -1;
+            cells.index1 = i1 > 0 && i1 < k.lastIndex ? i1 : -1;
             cells.at = twolane::make ((double) i0, (double) i1);
             cells.value = twolane::make (k.table[i0], k.table[i1]);
             cells.rise = twolane::make (k.table[i0 < k.lastIndex ? i0 + 1 : i0],
                                         k.table[i1 < k.lastIndex ? i1 + 1 : i1])
                          - cells.value;
-            __asm__ volatile("" : "+x"(cells.rise.v));
+            f = twolane::lessOr (twolane::greaterOr (position, twolane::splat (0.0)), k.last) - cells.at;
+            __asm__ volatile("" : "+x"(f.v));
         }
-        const Lanes p = twolane::lessOr (twolane::greaterOr (position, twolane::splat (0.0)), k.last);
-        const Lanes g = twolane::fusedMultiplyAdd (p - cells.at, cells.rise, cells.value);
+        else
+            f = position - cells.at;
+        const Lanes g = twolane::fusedMultiplyAdd (f, cells.rise, cells.value);
         const Lanes y = s * k.oldStateWeight + g * k.newStateWeight;
         s = g;
         const Lanes out = k.gainOut * y;

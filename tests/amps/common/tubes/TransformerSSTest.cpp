@@ -160,7 +160,18 @@ TEST (TransformerSS, SpanRunsGiveTheBitsOfSingleSteps)
         const double drives[] = { 1.0e9, -1.0e9, std::nan (""), INFINITY, -INFINITY };
         for (int k = 0; k < 5; ++k)
             input[c][(size_t) (100 + 40 * k + c)] = drives[k];
+        // Held beyond either end of the curve for a while, the last samples infinite; the
+        // channels at different times.
+        const int held = 300 + 70 * c;
+        for (int i = 0; i < 30; ++i)
+        {
+            input[c][(size_t) (held + i)] = i < 27 ? 1.0e7 : INFINITY;
+            input[c][(size_t) (held + 35 + i)] = i < 27 ? -1.0e7 : -INFINITY;
+        }
     }
+    // The first channel silent (its position in one cell) while the second is held.
+    for (int i = 365; i < 440; ++i)
+        input[0][(size_t) i] = 0.0;
     auto same = [] (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; };
     const int lengths[] = { 32, 7, 0, 1, 64, 200, 296 };
     std::vector<double> plainOutput;

@@ -261,8 +261,10 @@ TEST (TubePP1SagBias, SpansGiveThePerSampleBitsAtEveryLength)
         }
         for (int i = 0; i < 300; ++i)
         {
-            ASSERT_EQ (std::memcmp (&a[i], &expectedMono[i], sizeof (double)), 0) << "pair " << length << " " << i;
-            ASSERT_EQ (std::memcmp (&b[i], &expectedB[i], sizeof (double)), 0) << "pair " << length << " " << i;
+            ASSERT_EQ (std::memcmp (&a[i], &expectedMono[i], sizeof (double)), 0)
+                << "pair " << length << " " << i;
+            ASSERT_EQ (std::memcmp (&b[i], &expectedB[i], sizeof (double)), 0)
+                << "pair " << length << " " << i;
         }
         EXPECT_EQ (first.getPeak (0), perSample.getPeak (0));
         EXPECT_EQ (second.getPeak (0), secondPerSample.getPeak (0));
