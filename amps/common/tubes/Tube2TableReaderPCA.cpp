@@ -391,6 +391,8 @@ struct SplitLookup
     __m128i xLimit;
     // (0, low column stride, 0, high column stride).
     __m128i columnScale;
+    // The last state column in lanes 1 and 3.
+    __m128i lastColumn;
 };
 
 CELLARO_WIDE_INLINE SplitLookup makeSplitLookup (const WideLookup& w) noexcept
@@ -404,7 +406,8 @@ CELLARO_WIDE_INLINE SplitLookup makeSplitLookup (const WideLookup& w) noexcept
              _mm256_unpacklo_pd (w.offsetScaled, w.offsetScaled),
              _mm256_unpackhi_pd (w.offsetScaled, w.offsetScaled),
              _mm_shuffle_epi32 (w.indexLimit, _MM_SHUFFLE (2, 2, 0, 0)),
-             _mm_blend_epi32 (w.indexScale, _mm_setzero_si128(), 0x5) };
+             _mm_blend_epi32 (w.indexScale, _mm_setzero_si128(), 0x5),
+             _mm256_cvttpd_epi32 (w.last) };
 }
 
 // A vector's input side: the weights along the input axis (each lookup's in both of its
@@ -455,7 +458,8 @@ CELLARO_WIDE_INLINE void inputSides (const SplitLookup& ta, const SplitLookup& t
 }
 
 // The state columns a vector's two lookups read (lanes 1 and 3 of j), as they stood at the
-// last step that moved them: j, j as doubles, and j x column stride.
+// last step that moved them: j (-1 for an end column, so that a step in it takes the branch),
+// j as doubles, and j x column stride.
 struct StateColumns
 {
     __m128i j;
@@ -474,27 +478,33 @@ CELLARO_WIDE_INLINE StateColumns noStateColumns() noexcept
 // A state moves slowly at these rates: its column changes in well under one step in a
 // hundred. So the reads go ahead in the last step's columns, and the processor need not wait
 // for the new position's whole part before reading: only a step whose column moved takes the
-// branch, which the processor predicts as not taken. Either way the reads are those of this
-// step's columns, so the bits are the same.
+// branch, which the processor predicts as not taken. Inside an inner column the position
+// lies in the table and needs no clamp either; a step in an end column takes the branch.
+// Either way the reads and fractions are those of this step's columns, so the bits are the
+// same.
 template <bool fused>
 CELLARO_WIDE_INLINE __m256d stateSide (const WideLookup& w, const SplitLookup& t, const InputSide& in,
                                        __m256d last, StateColumns& columns) noexcept
 {
     const __m256d p = positions<fused> (last, t.yOffset, t.yScale, t.yOffsetScaled);
-    const __m256d v = _mm256_min_pd (_mm256_max_pd (p, _mm256_setzero_pd()), t.yLast);
     const __m128i j = wholeParts (p, t.yLast);
     constexpr int stateLanes = 0xf0f0; // the bytes of 32-bit lanes 1 and 3
+    __m256d f;
     if (__builtin_expect ((_mm_movemask_epi8 (_mm_cmpeq_epi32 (j, columns.j)) & stateLanes) != stateLanes, 0))
     {
-        columns.j = j;
+        const __m128i inner =
+            _mm_and_si128 (_mm_cmpgt_epi32 (j, _mm_setzero_si128()), _mm_cmpgt_epi32 (t.lastColumn, j));
+        columns.j = _mm_blendv_epi8 (_mm_set1_epi32 (-1), j, inner);
         columns.jd = _mm256_cvtepi32_pd (j);
         // Lanes 1 and 3: j x column stride, the stride in the low half of each lane (readWide:
-        // it and j fit 15 bits). Kept a branch, not a select, so that the common step does
-        // not wait on it.
+        // it and j fit 15 bits).
         columns.offsets = _mm_madd_epi16 (j, t.columnScale);
-        __asm__ volatile("" : "+x"(columns.offsets));
+        f = _mm256_sub_pd (_mm256_min_pd (_mm256_max_pd (p, _mm256_setzero_pd()), t.yLast), columns.jd);
+        // A branch, not a select, so that the common step does not wait on it.
+        __asm__ volatile("" : "+x"(f));
     }
-    const __m256d f = _mm256_sub_pd (v, columns.jd);
+    else
+        f = _mm256_sub_pd (p, columns.jd);
     // Lanes 1 and 3: 2 i + j x column stride.
     const __m128i offsets = _mm_add_epi32 (in.offsets, columns.offsets);
     const WideCells c = { f, w.cells + _mm_extract_epi32 (offsets, 1),
