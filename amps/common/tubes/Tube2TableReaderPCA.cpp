@@ -269,7 +269,8 @@ CELLARO_WIDE_INLINE __m256d wideSum (const WideLookup& t, const WideCells& c, co
 }
 
 // The fused arithmetic's sum (evaluateCombinedFused) of placed cells with input weights wx
-// and state fractions fv: each point's pair along the state first, then along the input.
+// and state fractions fv: each point's pair along the state first, then along the input,
+// the even points' and the odd points' sums added: (w0 l0 + w2 l2) + (w1 l1 + w3 l3).
 CELLARO_WIDE_INLINE __m256d fusedSum (const WideLookup& t, const WideCells& c, const __m256d wx[4],
                                       __m256d fv) noexcept
 {
@@ -282,9 +283,38 @@ CELLARO_WIDE_INLINE __m256d fusedSum (const WideLookup& t, const WideCells& c, c
         const __m256d at1 = loadPairs (pl + t.columnStride, pr + t.columnStrideHigh);
         l[k] = _mm256_fmadd_pd (fv, _mm256_sub_pd (at1, at0), at0);
     }
-    const __m256d a = _mm256_fmadd_pd (wx[1], l[1], _mm256_mul_pd (wx[0], l[0]));
-    const __m256d b = _mm256_fmadd_pd (wx[3], l[3], _mm256_mul_pd (wx[2], l[2]));
-    return _mm256_add_pd (a, b);
+    const __m256d even = _mm256_fmadd_pd (wx[2], l[2], _mm256_mul_pd (wx[0], l[0]));
+    const __m256d odd = _mm256_fmadd_pd (wx[3], l[3], _mm256_mul_pd (wx[1], l[1]));
+    return _mm256_add_pd (even, odd);
+}
+
+// One lookup's fusedSum with its four points read two to a vector as they lie in the cells,
+// ((out, state) of points 0 and 1, then of 2 and 3), weights w01 = (w0, w0, w1, w1) and w23
+// alike and its state fraction in every lane: the even and the odd points' sums side by side.
+CELLARO_WIDE_INLINE __m256d fusedLookupSum (const double* p, int columnStride, __m256d w01, __m256d w23,
+                                            __m256d fv) noexcept
+{
+    const __m256d lo01 = _mm256_loadu_pd (p), lo23 = _mm256_loadu_pd (p + 4);
+    const __m256d hi01 = _mm256_loadu_pd (p + columnStride), hi23 = _mm256_loadu_pd (p + columnStride + 4);
+    const __m256d l01 = _mm256_fmadd_pd (fv, _mm256_sub_pd (hi01, lo01), lo01);
+    const __m256d l23 = _mm256_fmadd_pd (fv, _mm256_sub_pd (hi23, lo23), lo23);
+    return _mm256_fmadd_pd (w23, l23, _mm256_mul_pd (w01, l01));
+}
+
+// fusedSum in half the reads: each lookup's points two to a vector (fusedLookupSum), then
+// the even and the odd points' sums added. The same operations, so the same bits; fewer
+// loads but more shuffles, the faster where the loop is bound by its loads and not by the
+// state's path (the combined steps).
+CELLARO_WIDE_INLINE __m256d fusedSumByRows (const WideLookup& t, const WideCells& c, const __m256d wx[4],
+                                            __m256d fv) noexcept
+{
+    const __m256d low = fusedLookupSum (c.low, t.columnStride, _mm256_permute2f128_pd (wx[0], wx[1], 0x20),
+                                        _mm256_permute2f128_pd (wx[2], wx[3], 0x20),
+                                        _mm256_permute4x64_pd (fv, _MM_SHUFFLE (0, 0, 0, 0)));
+    const __m256d high = fusedLookupSum (
+        c.high, t.columnStrideHigh, _mm256_permute2f128_pd (wx[0], wx[1], 0x31),
+        _mm256_permute2f128_pd (wx[2], wx[3], 0x31), _mm256_permute4x64_pd (fv, _MM_SHUFFLE (2, 2, 2, 2)));
+    return _mm256_add_pd (_mm256_permute2f128_pd (low, high, 0x20), _mm256_permute2f128_pd (low, high, 0x31));
 }
 
 // The sum in either arithmetic's form: w0 = wx (1 - fv) and w1 = wx fv (plain), or fusedSum.
@@ -313,7 +343,10 @@ CELLARO_WIDE_INLINE __m256d wideStep (const WideLookup& t, __m256d xs) noexcept
     const WideCells c = wideCells<fused> (t, xs);
     __m256d wx[4];
     wideWeights (_mm256_unpacklo_pd (c.f, c.f), wx);
-    return sumOf<fused> (t, c, wx, _mm256_unpackhi_pd (c.f, c.f));
+    if constexpr (fused)
+        return fusedSumByRows (t, c, wx, _mm256_unpackhi_pd (c.f, c.f));
+    else
+        return sumOf<fused> (t, c, wx, _mm256_unpackhi_pd (c.f, c.f));
 }
 
 // wideStep of two vectors, their four lookups' weights worked out in one vector: lanes
@@ -333,8 +366,8 @@ CELLARO_WIDE_INLINE void wideStepTwo (const WideLookup& ta, __m256d& xa, const W
             wxa[k] = _mm256_unpacklo_pd (wx[k], wx[k]);
             wxb[k] = _mm256_unpackhi_pd (wx[k], wx[k]);
         }
-        xa = fusedSum (ta, ca, wxa, _mm256_unpackhi_pd (ca.f, ca.f));
-        xb = fusedSum (tb, cb, wxb, _mm256_unpackhi_pd (cb.f, cb.f));
+        xa = fusedSumByRows (ta, ca, wxa, _mm256_unpackhi_pd (ca.f, ca.f));
+        xb = fusedSumByRows (tb, cb, wxb, _mm256_unpackhi_pd (cb.f, cb.f));
         return;
     }
     const __m256d fv = _mm256_unpackhi_pd (ca.f, cb.f);
@@ -819,9 +852,10 @@ fusedPairSum (const double* p, int columnStride, const double wx[4], double fv) 
         const Lanes lo = twolane::load (p);
         l[k] = twolane::fusedMultiplyAdd (f, twolane::load (p + columnStride) - lo, lo);
     }
-    const Lanes a = twolane::fusedMultiplyAdd (twolane::splat (wx[1]), l[1], twolane::splat (wx[0]) * l[0]);
-    const Lanes b = twolane::fusedMultiplyAdd (twolane::splat (wx[3]), l[3], twolane::splat (wx[2]) * l[2]);
-    return a + b;
+    const Lanes even =
+        twolane::fusedMultiplyAdd (twolane::splat (wx[2]), l[2], twolane::splat (wx[0]) * l[0]);
+    const Lanes odd = twolane::fusedMultiplyAdd (twolane::splat (wx[3]), l[3], twolane::splat (wx[1]) * l[1]);
+    return even + odd;
 }
 } // namespace
 

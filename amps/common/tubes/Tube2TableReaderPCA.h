@@ -438,8 +438,8 @@ private:
 #if CELLARO_FUSED_FORMS
     /** The fused arithmetic's lookup: the same places and weights, but each input point's
         pair first goes along the state, lo + fv (hi - lo) in one multiply-add, and the four
-        are then weighed along the input in two multiply-adds and a sum, (w0 l0 + w1 l1) +
-        (w2 l2 + w3 l3): fewer operations and a shorter path than the plain form's, whose
+        are then weighed along the input in two multiply-adds and a sum, (w0 l0 + w2 l2) +
+        (w1 l1 + w3 l3): fewer operations and a shorter path than the plain form's, whose
         output it matches but for the last bits. Every form takes these steps in this order. */
     CELLARO_FUSED_TARGET void evaluateCombinedFused (double* x, double* s) const noexcept;
     /** evaluateCombinedFused on two channels: x and s hold (left, right). */
