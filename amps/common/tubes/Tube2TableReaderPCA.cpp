@@ -268,29 +268,10 @@ CELLARO_WIDE_INLINE __m256d wideSum (const WideLookup& t, const WideCells& c, co
     return acc;
 }
 
-// The fused arithmetic's sum (evaluateCombinedFused) of placed cells with input weights wx
-// and state fractions fv: each point's pair along the state first, then along the input,
-// the even points' and the odd points' sums added: (w0 l0 + w2 l2) + (w1 l1 + w3 l3).
-CELLARO_WIDE_INLINE __m256d fusedSum (const WideLookup& t, const WideCells& c, const __m256d wx[4],
-                                      __m256d fv) noexcept
-{
-    const double* pl = c.low;
-    const double* pr = c.high;
-    __m256d l[4];
-    for (int k = 0; k < 4; ++k, pl += 2, pr += 2)
-    {
-        const __m256d at0 = loadPairs (pl, pr);
-        const __m256d at1 = loadPairs (pl + t.columnStride, pr + t.columnStrideHigh);
-        l[k] = _mm256_fmadd_pd (fv, _mm256_sub_pd (at1, at0), at0);
-    }
-    const __m256d even = _mm256_fmadd_pd (wx[2], l[2], _mm256_mul_pd (wx[0], l[0]));
-    const __m256d odd = _mm256_fmadd_pd (wx[3], l[3], _mm256_mul_pd (wx[1], l[1]));
-    return _mm256_add_pd (even, odd);
-}
-
-// One lookup's fusedSum with its four points read two to a vector as they lie in the cells,
-// ((out, state) of points 0 and 1, then of 2 and 3), weights w01 = (w0, w0, w1, w1) and w23
-// alike and its state fraction in every lane: the even and the odd points' sums side by side.
+// One lookup's fused sum (evaluateCombinedFused) over its four points, read two to a vector
+// as they lie in the cells ((out, state) of points 0 and 1, then of 2 and 3), with weights
+// w01 = (w0, w0, w1, w1) and w23 alike and its state fraction in every lane: each point's
+// pair along the state, then the even and the odd points' sums side by side.
 CELLARO_WIDE_INLINE __m256d fusedLookupSum (const double* p, int columnStride, __m256d w01, __m256d w23,
                                             __m256d fv) noexcept
 {
@@ -301,12 +282,11 @@ CELLARO_WIDE_INLINE __m256d fusedLookupSum (const double* p, int columnStride, _
     return _mm256_fmadd_pd (w23, l23, _mm256_mul_pd (w01, l01));
 }
 
-// fusedSum in half the reads: each lookup's points two to a vector (fusedLookupSum), then
-// the even and the odd points' sums added. The same operations, so the same bits; fewer
-// loads but more shuffles, the faster where the loop is bound by its loads and not by the
-// state's path (the combined steps).
-CELLARO_WIDE_INLINE __m256d fusedSumByRows (const WideLookup& t, const WideCells& c, const __m256d wx[4],
-                                            __m256d fv) noexcept
+// The fused arithmetic's sum of a vector's two placed lookups with input weights wx and
+// state fractions fv, (low, low, high, high): each lookup's fusedLookupSum, then its even and
+// odd points' sums added, (w0 l0 + w2 l2) + (w1 l1 + w3 l3).
+CELLARO_WIDE_INLINE __m256d fusedSum (const WideLookup& t, const WideCells& c, const __m256d wx[4],
+                                      __m256d fv) noexcept
 {
     const __m256d low = fusedLookupSum (c.low, t.columnStride, _mm256_permute2f128_pd (wx[0], wx[1], 0x20),
                                         _mm256_permute2f128_pd (wx[2], wx[3], 0x20),
@@ -343,10 +323,7 @@ CELLARO_WIDE_INLINE __m256d wideStep (const WideLookup& t, __m256d xs) noexcept
     const WideCells c = wideCells<fused> (t, xs);
     __m256d wx[4];
     wideWeights (_mm256_unpacklo_pd (c.f, c.f), wx);
-    if constexpr (fused)
-        return fusedSumByRows (t, c, wx, _mm256_unpackhi_pd (c.f, c.f));
-    else
-        return sumOf<fused> (t, c, wx, _mm256_unpackhi_pd (c.f, c.f));
+    return sumOf<fused> (t, c, wx, _mm256_unpackhi_pd (c.f, c.f));
 }
 
 // wideStep of two vectors, their four lookups' weights worked out in one vector: lanes
@@ -366,8 +343,8 @@ CELLARO_WIDE_INLINE void wideStepTwo (const WideLookup& ta, __m256d& xa, const W
             wxa[k] = _mm256_unpacklo_pd (wx[k], wx[k]);
             wxb[k] = _mm256_unpackhi_pd (wx[k], wx[k]);
         }
-        xa = fusedSumByRows (ta, ca, wxa, _mm256_unpackhi_pd (ca.f, ca.f));
-        xb = fusedSumByRows (tb, cb, wxb, _mm256_unpackhi_pd (cb.f, cb.f));
+        xa = fusedSum (ta, ca, wxa, _mm256_unpackhi_pd (ca.f, ca.f));
+        xb = fusedSum (tb, cb, wxb, _mm256_unpackhi_pd (cb.f, cb.f));
         return;
     }
     const __m256d fv = _mm256_unpackhi_pd (ca.f, cb.f);
@@ -411,12 +388,12 @@ CELLARO_WIDE_INLINE void wideKeepState (__m256d xs, double* state) noexcept
     state[1] = _mm_cvtsd_f64 (_mm_unpackhi_pd (high, high));
 }
 
-// The same step split in two, for one or two vectors. The input side (the input's position,
-// its cubic weights and its place in the cells) waits on nothing but the input, so the
-// processor runs it ahead; only the state side (the state's position, the reads and the sums)
-// stays on the recurrence from one sample to the next. Each lane takes the combined step's
-// operations, so the bits are the same. With three vectors the registers run out first and
-// the combined step is the faster.
+// The same step split in two, for one to three vectors. The input side (the input's
+// position, its cubic weights and its place in the cells) waits on nothing but the input, so
+// the processor runs it ahead; only the state side (the state's position, the reads and the
+// sums) stays on the recurrence from one sample to the next, and with the reads in the last
+// step's columns (stateSide) not even all of that. Each lane takes the combined step's
+// operations, so the bits are the same.
 struct SplitLookup
 {
     // Each lookup's value in both of its lanes: (low, low, high, high).
@@ -548,7 +525,7 @@ CELLARO_WIDE_INLINE __m256d stateSide (const WideLookup& w, const SplitLookup& t
 template <int vectors, bool fused>
 CELLARO_WIDE_INLINE void splitVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
 {
-    static_assert (vectors == 1 || vectors == 2, "one or two vectors");
+    static_assert (vectors >= 1 && vectors <= 3, "one to three vectors");
     SplitLookup t[vectors];
     StateColumns columns[vectors];
     for (int p = 0; p < vectors; ++p)
@@ -558,18 +535,30 @@ CELLARO_WIDE_INLINE void splitVectorSpans (const WideLookup* w, __m256d* s, doub
     }
     for (int i = 0; i < n; ++i)
     {
-        double* const x[4] = { in[0] + i, in[1] + i, in[vectors * 2 - 2] + i, in[vectors * 2 - 1] + i };
-        InputSide a, b;
-        if constexpr (vectors == 2)
+        double* const x[6] = { in[0] + i,
+                               in[1] + i,
+                               in[vectors >= 2 ? 2 : 0] + i,
+                               in[vectors >= 2 ? 3 : 1] + i,
+                               in[2 * vectors - 2] + i,
+                               in[2 * vectors - 1] + i };
+        InputSide a, b, c;
+        if constexpr (vectors >= 2)
             inputSides<fused> (t[0], t[1], x, a, b);
         else
             inputSide<fused> (t[0], x[0], x[1], a);
+        if constexpr (vectors == 3)
+            inputSide<fused> (t[2], x[4], x[5], c);
         s[0] = stateSide<fused> (w[0], t[0], a, s[0], columns[0]);
         wideOutput (s[0], x[0], x[1]);
-        if constexpr (vectors == 2)
+        if constexpr (vectors >= 2)
         {
             s[1] = stateSide<fused> (w[1], t[1], b, s[1], columns[1]);
             wideOutput (s[1], x[2], x[3]);
+        }
+        if constexpr (vectors == 3)
+        {
+            s[2] = stateSide<fused> (w[2], t[2], c, s[2], columns[2]);
+            wideOutput (s[2], x[4], x[5]);
         }
     }
 }
@@ -590,10 +579,12 @@ CELLARO_WIDE_INLINE void wideSpan (const Tube2TableReaderPCA::WideTube& t, doubl
 
 // Vectors of two tube channels each, (output, state, output, state), stepping side by side:
 // vector p reads its lookups w[p] and takes its inputs from in[2p] and in[2p + 1].
-template <int vectors, bool fused>
+// Up to splitVectors vectors take the split step: three where the build has 32 registers,
+// else two (with 16 the third vector's split step spills more than it saves).
+template <int vectors, bool fused, int splitVectors>
 CELLARO_WIDE_INLINE void wideVectorSpans (const WideLookup* w, __m256d* s, double* const* in, int n) noexcept
 {
-    if constexpr (vectors <= 2)
+    if constexpr (vectors <= splitVectors)
     {
         splitVectorSpans<vectors, fused> (w, s, in, n);
         return;
@@ -622,7 +613,7 @@ CELLARO_WIDE_INLINE void wideVectorSpans (const WideLookup* w, __m256d* s, doubl
 // Tubes of one channel two to a vector, (a output, a state, b output, b state): pairs of
 // them step side by side. An odd tube's partner is itself on its own input: both halves take
 // the same steps to the same bits and store the same output.
-template <int pairs, bool fused>
+template <int pairs, bool fused, int splitVectors>
 CELLARO_WIDE_INLINE void wideMonoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* x, int count,
                                         int n) noexcept
 {
@@ -637,7 +628,7 @@ CELLARO_WIDE_INLINE void wideMonoSpans (const Tube2TableReaderPCA::WideTube* t, 
         in[2 * p] = x[2 * p];
         in[2 * p + 1] = x[hi];
     }
-    wideVectorSpans<pairs, fused> (w, s, in, n);
+    wideVectorSpans<pairs, fused, splitVectors> (w, s, in, n);
     for (int p = 0; p < pairs; ++p)
     {
         double kept[2];
@@ -649,7 +640,7 @@ CELLARO_WIDE_INLINE void wideMonoSpans (const Tube2TableReaderPCA::WideTube* t, 
 }
 
 // Tubes of two channels, one tube's channels to a vector, as its stereo span run.
-template <int count, bool fused>
+template <int count, bool fused, int splitVectors>
 CELLARO_WIDE_INLINE void wideStereoSpans (const Tube2TableReaderPCA::WideTube* t, double* const* l,
                                           double* const* r, int n) noexcept
 {
@@ -663,52 +654,52 @@ CELLARO_WIDE_INLINE void wideStereoSpans (const Tube2TableReaderPCA::WideTube* t
         in[2 * k] = l[k];
         in[2 * k + 1] = r[k];
     }
-    wideVectorSpans<count, fused> (w, s, in, n);
+    wideVectorSpans<count, fused, splitVectors> (w, s, in, n);
     for (int k = 0; k < count; ++k)
         wideKeepState (s[k], t[k].state);
 }
 
-template <bool fused>
+template <bool fused, int splitVectors>
 CELLARO_WIDE_INLINE void monoSpansByPairs (const Tube2TableReaderPCA::WideTube* w, double* const* x,
                                            int count, int n) noexcept
 {
     switch ((count + 1) / 2)
     {
         case 1:
-            wideMonoSpans<1, fused> (w, x, count, n);
+            wideMonoSpans<1, fused, splitVectors> (w, x, count, n);
             break;
         case 2:
-            wideMonoSpans<2, fused> (w, x, count, n);
+            wideMonoSpans<2, fused, splitVectors> (w, x, count, n);
             break;
         default:
-            wideMonoSpans<3, fused> (w, x, count, n);
+            wideMonoSpans<3, fused, splitVectors> (w, x, count, n);
             break;
     }
 }
 
-template <bool fused>
+template <bool fused, int splitVectors>
 CELLARO_WIDE_INLINE void stereoSpansByCount (const Tube2TableReaderPCA::WideTube* w, double* const* l,
                                              double* const* r, int count, int n) noexcept
 {
     switch (count)
     {
         case 1:
-            wideStereoSpans<1, fused> (w, l, r, n);
+            wideStereoSpans<1, fused, splitVectors> (w, l, r, n);
             break;
         case 2:
-            wideStereoSpans<2, fused> (w, l, r, n);
+            wideStereoSpans<2, fused, splitVectors> (w, l, r, n);
             break;
         case 3:
-            wideStereoSpans<3, fused> (w, l, r, n);
+            wideStereoSpans<3, fused, splitVectors> (w, l, r, n);
             break;
         case 4:
-            wideStereoSpans<4, fused> (w, l, r, n);
+            wideStereoSpans<4, fused, splitVectors> (w, l, r, n);
             break;
         case 5:
-            wideStereoSpans<5, fused> (w, l, r, n);
+            wideStereoSpans<5, fused, splitVectors> (w, l, r, n);
             break;
         default:
-            wideStereoSpans<6, fused> (w, l, r, n);
+            wideStereoSpans<6, fused, splitVectors> (w, l, r, n);
             break;
     }
 }
@@ -716,9 +707,10 @@ CELLARO_WIDE_INLINE void stereoSpansByCount (const Tube2TableReaderPCA::WideTube
 // The span runs, built twice: for AVX2 and for AVX-512VL. The second takes the same four-wide
 // instructions (nothing contracted: this file is built without contraction) but has 32 vector
 // registers instead of 16, so the loops of several vectors keep their lookups' constants and
-// states in registers instead of spilling them to the stack every step. The same bits. Each
-// sums in the arithmetic its readers took at the block start (fused: fusedSum).
-#define CELLARO_TUBE_SPAN_RUNS(suffix, isa)                                                                  \
+// states in registers instead of spilling them to the stack every step, and it takes the
+// split step for three vectors as well. The same bits. Each sums in the arithmetic its
+// readers took at the block start (fused: fusedSum).
+#define CELLARO_TUBE_SPAN_RUNS(suffix, isa, splitVectors)                                                    \
     __attribute__ ((target (isa))) void wideSpan##suffix (                                                   \
         const Tube2TableReaderPCA::WideTube& t, double* left, double* right, int n, bool fused) noexcept     \
     {                                                                                                        \
@@ -731,22 +723,22 @@ CELLARO_WIDE_INLINE void stereoSpansByCount (const Tube2TableReaderPCA::WideTube
         const Tube2TableReaderPCA::WideTube* w, double* const* x, int count, int n, bool fused) noexcept     \
     {                                                                                                        \
         if (fused)                                                                                           \
-            monoSpansByPairs<true> (w, x, count, n);                                                         \
+            monoSpansByPairs<true, splitVectors> (w, x, count, n);                                           \
         else                                                                                                 \
-            monoSpansByPairs<false> (w, x, count, n);                                                        \
+            monoSpansByPairs<false, splitVectors> (w, x, count, n);                                          \
     }                                                                                                        \
     __attribute__ ((target (isa))) void stereoSpans##suffix (const Tube2TableReaderPCA::WideTube* w,         \
                                                              double* const* l, double* const* r, int count,  \
                                                              int n, bool fused) noexcept                     \
     {                                                                                                        \
         if (fused)                                                                                           \
-            stereoSpansByCount<true> (w, l, r, count, n);                                                    \
+            stereoSpansByCount<true, splitVectors> (w, l, r, count, n);                                      \
         else                                                                                                 \
-            stereoSpansByCount<false> (w, l, r, count, n);                                                   \
+            stereoSpansByCount<false, splitVectors> (w, l, r, count, n);                                     \
     }
 
-CELLARO_TUBE_SPAN_RUNS (Avx2, "avx2,fma")
-CELLARO_TUBE_SPAN_RUNS (Avx512, "avx2,fma,avx512f,avx512vl,prefer-vector-width=256")
+CELLARO_TUBE_SPAN_RUNS (Avx2, "avx2,fma", 2)
+CELLARO_TUBE_SPAN_RUNS (Avx512, "avx2,fma,avx512f,avx512vl,prefer-vector-width=256", 3)
 #undef CELLARO_TUBE_SPAN_RUNS
 
 bool detectWideForms() noexcept

@@ -581,7 +581,7 @@ TEST_P (Tube2TableReaderPCABuild, TubesSteppedTogetherGiveTheBitsOfTheirOwnSpanR
 // span run must still give the bits of each tube's own per-sample steps.
 TEST_P (Tube2TableReaderPCABuild, StatesBeyondTheTableAndWideTablesGiveTheOwnRunsBits)
 {
-    constexpr int n = 300, most = 4;
+    constexpr int n = 300, most = Tube2TableReaderPCA::maxSpansTogether;
     for (const int inputs : { 5, 17000 })
     {
         const JumpingTables tables (inputs);
