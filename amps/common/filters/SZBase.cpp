@@ -123,15 +123,22 @@ template <int N, bool roundToFloat>
 CELLARO_FUSED_TARGET void directFormISpanMonoFused (const double* set, History<N>& history, double* x,
                                                     int n) noexcept
 {
-    History<N> h = history;
-// Four samples a pass: fewer register moves hand the histories on.
-#pragma GCC unroll 4
+    // Both lanes of a vector take the same steps on the same values: the compiler then
+    // passes the histories on in whole-register moves, which the processor does without an
+    // operation, where the moves of single doubles each take one on the recurrence.
+    twolane::Lanes c[2 * N + 1];
+    for (int k = 0; k < 2 * N + 1; ++k)
+        c[k] = twolane::splat (set[k]);
+    PairHistory<N> h = PairHistory<N>::from (history, history);
     for (int i = 0; i < n; ++i)
     {
-        const double y = fused::step<N> (set, h, x[i]);
-        x[i] = roundToFloat ? (double) (float) y : y;
+        twolane::Lanes y = fused::step<N> (c, h, twolane::splat (x[i]));
+        if constexpr (roundToFloat)
+            y = twolane::roundToFloat (y);
+        x[i] = twolane::lane0 (y);
     }
-    history = h;
+    History<N> unused;
+    h.to (history, unused);
 }
 
 template <int N, bool roundToFloat>
