@@ -11,9 +11,9 @@
 // or three additions. Chosen at load where the CPU has FMA; their output differs from the
 // plain forms' only in the last bits.
 // The one-pole filters go with them (their recurrence four samples apart), so do the preamp
-// tubes' table lookups (their sums in multiply-adds, Tube2TableReaderPCA), and so do the
-// graphic equaliser's spans: in groups of four samples (LinearBlockStep) where the CPU also
-// has AVX2.
+// tubes' table lookups (their positions and sums in multiply-adds, Tube2TableReaderPCA), the
+// output transformer's steps (position and interpolation, TransformerSS), and the graphic
+// equaliser's spans: in groups of four samples (LinearBlockStep) where the CPU also has AVX2.
 //
 // x86-64 with GCC or Clang, not Windows (there the compiler does not align the stack for the
 // 32-byte spills that code built for FMA may make).
