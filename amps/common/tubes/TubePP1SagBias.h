@@ -113,7 +113,7 @@ public:
     }
     void processSpanStereo (double* l, double* r, int n) noexcept
     {
-        if (table == nullptr || lastIndex < 1)
+        if (!readsTable())
         {
             samplebysample::spanStereo (*this, l, r, n);
             return;
@@ -262,7 +262,7 @@ private:
     CELLARO_TUBE1_INLINE double pair (double x, double env) const noexcept
     {
         const double shift = env + (double) gridOffset + (double) getBiasVoltage();
-        if (table == nullptr || lastIndex < 1)
+        if (!readsTable())
         {
             double a = x + shift, b = shift - x;
             readTable (&a);
