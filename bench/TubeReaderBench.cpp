@@ -128,6 +128,9 @@ static void pcaSpansMono (benchmark::State& state)
 {
     constexpr int tubes = Tube2TableReaderPCA::maxSpansTogether, n = 256;
     const double swing = state.range (0) != 0 ? 200.0 : 2.0;
+    // 0 runs the AVX2 build where the processor would take the AVX-512VL one: which is faster
+    // depends on the processor.
+    Tube2TableReaderPCA::allowWideRegisters (state.range (1) != 0);
     Tube2TableReaderPCA readers[tubes];
     Tube2TableReaderPCA* t[tubes];
     std::vector<double> input[tubes], work[tubes];
@@ -153,8 +156,9 @@ static void pcaSpansMono (benchmark::State& state)
         Tube2TableReaderPCA::processSpansMono (t, x, tubes, n);
         benchmark::ClobberMemory();
     }
+    Tube2TableReaderPCA::allowWideRegisters (true);
     state.SetItemsProcessed (state.iterations() * tubes * n);
 }
-BENCHMARK (pcaSpansMono)->Arg (0)->Arg (1)->ArgName ("loud");
+BENCHMARK (pcaSpansMono)->ArgsProduct ({ { 0, 1 }, { 1, 0 } })->ArgNames ({ "loud", "avx512" });
 
 BENCHMARK_MAIN();
