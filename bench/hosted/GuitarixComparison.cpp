@@ -4,76 +4,37 @@
 // five rounds give real-time factors and their ratios (ours / theirs). The cold-cache case
 // writes 8 MB of other memory between blocks, outside the timed part, as a busy session does.
 // A second build of ours (--baseline) runs in the same rounds, for before/after figures.
+// GuitarixBench runs the same cases as Google Benchmark cases.
 //
 //   build/bin/GuitarixComparison [--plugin VST3] [--baseline VST3] [--rounds N] [--seconds S]
 //                                [--only TEXT]
 //
 // Needs the guitarix-lv2 package (scripts/setup --bench); without it, says so and stops.
+#include "bench/hosted/PeerSetup.h"
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
-#include "tools/hosting/PluginLoader.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <map>
 #include <vector>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr size_t otherMemoryBytes = 8u << 20;
-
-const char* const gxAmp = "http://guitarix.sourceforge.net/plugins/gx_amp#GUITARIX";
-const char* const gxAmpStereo = "http://guitarix.sourceforge.net/plugins/gx_amp_stereo#GUITARIX_ST";
-const char* const gxCabinet = "http://guitarix.sourceforge.net/plugins/gx_cabinet#CABINET";
-
-struct Setup
-{
-    const char* name;
-    std::vector<std::pair<const char*, float>> ours; // normalised values by parameter name
-    const char* theirs;                              // Guitarix URI, or null: ours alone
-    double seconds;                                  // of audio per round
-    int blockSize = 512;
-    bool coldCaches = false; // 8 MB of other memory touched between blocks
-};
-
 double median (std::vector<double> v)
 {
     std::sort (v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-bool setParameters (juce::AudioProcessor& plugin, const Setup& s)
-{
-    for (const auto& [name, value] : s.ours)
-    {
-        auto* p = findHostedParameter (plugin, name);
-        if (p == nullptr)
-        {
-            std::fprintf (stderr, "GuitarixComparison: no parameter %s\n", name);
-            return false;
-        }
-        p->setValueNotifyingHost (value);
-    }
-    return true;
-}
-
 double realTimeFactor (juce::AudioPluginInstance& plugin, const juce::AudioBuffer<float>& input,
-                       const Setup& s)
+                       const PeerSetup& s)
 {
-    static std::vector<std::uint64_t> otherMemory (otherMemoryBytes / sizeof (std::uint64_t));
     RenderSettings settings;
     settings.blockSize = s.blockSize;
     if (s.coldCaches)
-        settings.beforeBlock = [] (int position)
-        {
-            // One write per cache line: the block after it finds its own data evicted.
-            for (size_t i = 0; i < otherMemory.size(); i += 8)
-                otherMemory[i] += (std::uint64_t) position;
-        };
-    return renderOffline (plugin, input, sampleRate, settings).realTimeFactor;
+        settings.beforeBlock = PeerSetup::touchOtherMemory;
+    return renderOffline (plugin, input, PeerSetup::sampleRate, settings).realTimeFactor;
 }
 } // namespace
 
@@ -97,36 +58,20 @@ int main (int argc, char** argv)
         else if (arg == "--seconds")
             scale = juce::jlimit (0.1, 60.0, value.getDoubleValue() / 4.0);
     }
-    if (!juce::File ("/usr/lib/lv2/gx_amp.lv2").isDirectory())
+    if (!PeerSetup::guitarixInstalled())
     {
         std::printf ("GuitarixComparison: guitarix-lv2 is not installed (scripts/setup --bench)\n");
         return 0;
     }
 
-    // Amplifier only: both cabinets off, the amplifier's first model (the default program's)
-    // at 1x, 8x alone; the cabinet section alone with the amplifier off.
-    using Values = std::vector<std::pair<const char*, float>>;
-    const Values mono = { { "cabOnA", 0.0f }, { "cabOnB", 0.0f }, { "inputChannel", 0.0f } };
-    const Values stereo = { { "cabOnA", 0.0f }, { "cabOnB", 0.0f }, { "inputChannel", 1.0f } };
-    const Values mono8x = { { "cabOnA", 0.0f },
-                            { "cabOnB", 0.0f },
-                            { "inputChannel", 0.0f },
-                            { "oversampling", 1.0f } };
-    std::vector<Setup> setups = {
-        { "amplifier mono 512", mono, gxAmp, 4.0 },
-        { "amplifier mono 64", mono, gxAmp, 4.0, 64 },
-        { "amplifier stereo 512", stereo, gxAmpStereo, 4.0 },
-        { "amplifier mono 64 cold", mono, gxAmp, 2.0, 64, true },
-        { "cabinet only 512", { { "ampOn", 0.0f }, { "inputChannel", 0.0f } }, gxCabinet, 4.0 },
-        { "amplifier mono 8x 512", mono8x, nullptr, 2.0 },
-    };
+    auto setups = PeerSetup::all();
     if (only.isNotEmpty())
         setups.erase (std::remove_if (setups.begin(), setups.end(),
-                                      [&] (const Setup& s)
+                                      [&] (const PeerSetup& s)
                                       { return !juce::String (s.name).contains (only); }),
                       setups.end());
 
-    const auto riff = makeDemoGuitar (sampleRate, 4.0 * scale);
+    const auto riff = makeDemoGuitar (PeerSetup::sampleRate, 4.0 * scale);
     PluginLoader loader;
     std::map<juce::String, std::vector<double>> ourFactors, baselineFactors, theirFactors;
     juce::String error;
@@ -134,7 +79,7 @@ int main (int argc, char** argv)
         for (const auto& s : setups)
         {
             // Fresh instances each round, ours first in even rounds and theirs first in odd.
-            juce::AudioBuffer<float> input (2, (int) (sampleRate * s.seconds * scale));
+            juce::AudioBuffer<float> input (2, (int) (PeerSetup::sampleRate * s.seconds * scale));
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < input.getNumSamples(); ++i)
                     input.setSample (ch, i, riff.getSample (0, i % riff.getNumSamples()));
@@ -143,9 +88,8 @@ int main (int argc, char** argv)
             {
                 if (path.isEmpty())
                     return true;
-                auto ours = loader.load ("VST3", path, {}, sampleRate, s.blockSize, error);
-                if (ours == nullptr || !setParameters (*ours, s)
-                    || !preparePlugin (*ours, 2, sampleRate, s.blockSize, error))
+                auto ours = s.loadOurs (loader, path, error);
+                if (ours == nullptr)
                     return false;
                 factors.push_back (realTimeFactor (*ours, input, s));
                 return true;
@@ -161,18 +105,9 @@ int main (int argc, char** argv)
             {
                 if (s.theirs == nullptr)
                     return true;
-                auto theirs = loader.load ("LV2",
-                                           juce::String ("/usr/lib/lv2/")
-                                               + juce::URL (s.theirs)
-                                                     .getSubPath()
-                                                     .fromLastOccurrenceOf ("/", false, false)
-                                                     .upToFirstOccurrenceOf ("#", false, false)
-                                               + ".lv2",
-                                           s.theirs, sampleRate, s.blockSize, error);
+                auto theirs = s.loadTheirs (loader, error);
                 if (theirs == nullptr)
                     return false;
-                theirs->setRateAndBufferSizeDetails (sampleRate, s.blockSize);
-                theirs->prepareToPlay (sampleRate, s.blockSize);
                 theirFactors[s.name].push_back (realTimeFactor (*theirs, input, s));
                 return true;
             };
