@@ -6,7 +6,9 @@
 // time. By default every case runs five times in random interleaving and only the mean,
 // median and deviation are printed; Google Benchmark's own flags override that.
 //
-//   build/bench/GuitarixBench [--plugin=VST3] [--benchmark_filter=...]
+//   build/bench/GuitarixBench [--plugin=VST3] [--baseline=VST3] [--benchmark_filter=...]
+//
+// --baseline adds a second build of ours to the same interleaving, for before/after figures.
 //
 // Needs the guitarix-lv2 package (scripts/setup --bench); without it, runs our side alone.
 #include "bench/hosted/PeerSetup.h"
@@ -24,6 +26,7 @@ constexpr double riffSeconds = 4.0;
 constexpr int blocksBetweenMessagePumps = 32;
 
 juce::String ourPlugin = CELLARO_DEFAULT_VST3;
+juce::String baselinePlugin;
 
 void pumpMessages()
 {
@@ -32,11 +35,12 @@ void pumpMessages()
             mm->runDispatchLoopUntil (1);
 }
 
-void hosted (benchmark::State& state, const PeerSetup& setup, bool ours)
+/** ours: the path of one of our builds; empty: the case's Guitarix plug-in. */
+void hosted (benchmark::State& state, const PeerSetup& setup, const juce::String& ours)
 {
     PluginLoader loader;
     juce::String error;
-    auto plugin = ours ? setup.loadOurs (loader, ourPlugin, error) : setup.loadTheirs (loader, error);
+    auto plugin = ours.isNotEmpty() ? setup.loadOurs (loader, ours, error) : setup.loadTheirs (loader, error);
     if (plugin == nullptr)
     {
         state.SkipWithError (error.toRawUTF8());
@@ -83,18 +87,24 @@ int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
-    // Our defaults first, so that the caller's flags, read later, win; --plugin is ours.
+    // Our defaults first, so that the caller's flags, read later, win; --plugin and --baseline
+    // are ours.
     std::vector<char*> args = { argv[0] };
     std::string repetitions = "--benchmark_repetitions=5",
                 interleave = "--benchmark_enable_random_interleaving=true",
                 aggregates = "--benchmark_report_aggregates_only=true";
     args.insert (args.end(), { repetitions.data(), interleave.data(), aggregates.data() });
-    const juce::String pluginFlag = "--plugin=";
+    const juce::String pluginFlag = "--plugin=", baselineFlag = "--baseline=";
     for (int i = 1; i < argc; ++i)
-        if (juce::String (argv[i]).startsWith (pluginFlag))
-            ourPlugin = juce::String (argv[i]).substring (pluginFlag.length());
+    {
+        const juce::String arg (argv[i]);
+        if (arg.startsWith (pluginFlag))
+            ourPlugin = arg.substring (pluginFlag.length());
+        else if (arg.startsWith (baselineFlag))
+            baselinePlugin = arg.substring (baselineFlag.length());
         else
             args.push_back (argv[i]);
+    }
     int count = (int) args.size();
     benchmark::Initialize (&count, args.data());
     if (benchmark::ReportUnrecognizedArguments (count, args.data()))
@@ -107,15 +117,18 @@ int main (int argc, char** argv)
     for (const auto& setup : setups)
     {
         const auto name = juce::String (setup.name).replaceCharacter (' ', '_');
-        benchmark::RegisterBenchmark ((name + "/Cellaro").toRawUTF8(),
-                                      [&setup] (benchmark::State& s) { hosted (s, setup, true); })
-            ->UseManualTime()
-            ->Unit (benchmark::kMicrosecond);
-        if (withPeer && setup.theirs != nullptr)
-            benchmark::RegisterBenchmark ((name + "/Guitarix").toRawUTF8(),
-                                          [&setup] (benchmark::State& s) { hosted (s, setup, false); })
+        auto add = [&] (const juce::String& side, const juce::String& ours)
+        {
+            benchmark::RegisterBenchmark ((name + "/" + side).toRawUTF8(),
+                                          [&setup, ours] (benchmark::State& s) { hosted (s, setup, ours); })
                 ->UseManualTime()
                 ->Unit (benchmark::kMicrosecond);
+        };
+        add ("Cellaro", ourPlugin);
+        if (baselinePlugin.isNotEmpty())
+            add ("baseline", baselinePlugin);
+        if (withPeer && setup.theirs != nullptr)
+            add ("Guitarix", {});
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
