@@ -3,7 +3,6 @@
 #include "tools/hosting/OfflineRenderer.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace
 {
