@@ -13,6 +13,7 @@
 // Needs the guitarix-lv2 package (scripts/setup --bench); without it, runs our side alone.
 #include "bench/hosted/PeerSetup.h"
 #include "tools/hosting/DemoGuitar.h"
+#include "tools/hosting/OfflineRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,13 +31,6 @@ constexpr int blocksBetweenMessagePumps = 32;
 
 juce::String ourPlugin = CELLARO_DEFAULT_VST3;
 juce::String baselinePlugin;
-
-void pumpMessages()
-{
-    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating())
-        if (mm->isThisTheMessageThread())
-            mm->runDispatchLoopUntil (1);
-}
 
 /** ours: the path of one of our builds; empty: the case's Guitarix plug-in. */
 void hosted (benchmark::State& state, const PeerSetup& setup, const juce::String& ours)

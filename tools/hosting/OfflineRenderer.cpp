@@ -5,6 +5,7 @@
 namespace
 {
 constexpr int blocksBetweenMessagePumps = 32;
+} // namespace
 
 void pumpMessages()
 {
@@ -12,7 +13,6 @@ void pumpMessages()
         if (mm->isThisTheMessageThread())
             mm->runDispatchLoopUntil (1);
 }
-} // namespace
 
 bool preparePlugin (juce::AudioProcessor& plugin, int inputChannels, double sampleRate, int blockSize,
                     juce::String& error)

@@ -25,6 +25,10 @@ struct RenderResult
 RenderResult renderOffline (juce::AudioProcessor& plugin, const juce::AudioBuffer<float>& input,
                             double sampleRate, const RenderSettings& settings);
 
+/** Runs the message loop briefly where this is the message thread: the plug-in's
+    asynchronous messages run there, between blocks. */
+void pumpMessages();
+
 /** Chooses the bus layout for an input of inputChannels (1 or 2), falling back to stereo in
     and out where the format has one fixed layout, and prepares the plug-in. */
 bool preparePlugin (juce::AudioProcessor& plugin, int inputChannels, double sampleRate, int blockSize,
