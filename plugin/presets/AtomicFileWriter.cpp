@@ -1,11 +1,6 @@
 #include "plugin/presets/AtomicFileWriter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#if !JUCE_WINDOWS
-#include <unistd.h>
-#endif
+#include "dsp/common/OutputFile.h"
 
 namespace
 {
@@ -14,95 +9,43 @@ juce::Result failure (const juce::File& target, const juce::String& reason)
     return juce::Result::fail ("\"" + target.getFullPathName() + "\": " + reason);
 }
 
-juce::String systemReason (int error)
+// A missing folder is made; one that is missing behind a link is not (OutputFile refuses it).
+juce::Result prepareFolder (const juce::File& target)
 {
-    return juce::String (std::strerror (error));
+    if (target.getFileName().isEmpty())
+        return failure (target, "no file name");
+    const auto folder = target.getParentDirectory();
+    if (!folder.isDirectory())
+    {
+        const auto created = folder.createDirectory();
+        if (created.failed())
+            return failure (target, created.getErrorMessage());
+    }
+    return juce::Result::ok();
 }
 
-// Gives the temporary file the target's name in one step. Without replace, the name is taken
-// only while it is free: a hard link on POSIX (the temporary file is removed afterwards), a
-// plain rename on Windows, which refuses an existing target.
-bool moveIntoPlace (const juce::File& temporary, const juce::File& target, bool replace)
+juce::Result toResult (const juce::File& target, const std::string& problem)
 {
-    const auto from = temporary.getFullPathName().toRawUTF8();
-    const auto to = target.getFullPathName().toRawUTF8();
-#if JUCE_WINDOWS
-    if (replace)
-    {
-        errno = EIO;
-        return temporary.moveFileTo (target);
-    }
-    return std::rename (from, to) == 0;
-#else
-    return replace ? std::rename (from, to) == 0 : ::link (from, to) == 0;
-#endif
+    return problem.empty() ? juce::Result::ok() : failure (target, juce::String::fromUTF8 (problem.c_str()));
 }
 } // namespace
 
 namespace AtomicFileWriter
 {
-namespace
-{
-    juce::Result writeFile (const juce::File& target, const void* data, size_t size, bool replace,
-                            bool& alreadyExists)
-    {
-        alreadyExists = false;
-        if (target.getFileName().isEmpty())
-            return failure (target, "no file name");
-        if (target.isDirectory())
-            return failure (target, "a folder of that name exists");
-
-        const auto folder = target.getParentDirectory();
-        if (!folder.isDirectory())
-        {
-            const auto created = folder.createDirectory();
-            if (created.failed())
-                return failure (target, created.getErrorMessage());
-        }
-
-        const auto temporary =
-            folder.getNonexistentChildFile ("." + target.getFileName() + ".part", "", false);
-        {
-            juce::FileOutputStream out (temporary);
-            if (out.failedToOpen())
-                return failure (target, out.getStatus().getErrorMessage());
-            const bool written = out.write (data, size);
-            out.flush();
-            if (!written || out.getStatus().failed())
-            {
-                const auto reason =
-                    out.getStatus().failed() ? out.getStatus().getErrorMessage() : "write failed";
-                temporary.deleteFile();
-                return failure (target, reason);
-            }
-        }
-
-        if (!moveIntoPlace (temporary, target, replace))
-        {
-            const int error = errno;
-            temporary.deleteFile();
-            if (!replace && (error == EEXIST || target.exists()))
-            {
-                alreadyExists = true;
-                return juce::Result::ok();
-            }
-            return failure (target, systemReason (error));
-        }
-        if (!replace)
-            temporary.deleteFile();
-        return juce::Result::ok();
-    }
-} // namespace
-
 juce::Result write (const juce::File& target, const void* data, size_t size)
 {
-    bool existed = false;
-    return writeFile (target, data, size, true, existed);
+    if (const auto prepared = prepareFolder (target); prepared.failed())
+        return prepared;
+    return toResult (target, OutputFile::write (target.getFullPathName().toRawUTF8(), data, size));
 }
 
 juce::Result writeNew (const juce::File& target, const void* data, size_t size, bool& alreadyExists)
 {
-    return writeFile (target, data, size, false, alreadyExists);
+    alreadyExists = false;
+    if (const auto prepared = prepareFolder (target); prepared.failed())
+        return prepared;
+    return toResult (target,
+                     OutputFile::create (target.getFullPathName().toRawUTF8(), data, size, alreadyExists));
 }
 
 juce::Result write (const juce::File& target, const juce::String& text)

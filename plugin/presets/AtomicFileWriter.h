@@ -2,16 +2,19 @@
 
 #include <juce_core/juce_core.h>
 
-// Writes a file so that it is either replaced whole or left as it was: the bytes go to a
-// hidden temporary file in the same folder, which is then renamed over the target. A failure
-// names the file and the reason, and removes the temporary file.
+// Writes preset and settings files through OutputFile: a file is either replaced whole or left
+// as it was (the bytes go to a hidden temporary file beside it, renamed over it); a link is
+// written through to its target, which is replaced the same way; a FIFO or character device
+// is written as a stream; a folder or anything else is refused. A failure names the file and
+// the reason.
 namespace AtomicFileWriter
 {
 /** Creates the parent folder when missing. */
 juce::Result write (const juce::File& target, const void* data, size_t size);
 
-/** Like write, but never replaces an existing file, not even one that appears while writing:
-    then nothing is written, alreadyExists is set and the result is ok. */
+/** Like write, but never replaces anything that stands at the path (a link or FIFO included),
+    not even a file that appears while writing: then nothing is written, alreadyExists is set
+    and the result is ok. */
 juce::Result writeNew (const juce::File& target, const void* data, size_t size, bool& alreadyExists);
 juce::Result write (const juce::File& target, const juce::String& text);
 

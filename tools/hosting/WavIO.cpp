@@ -1,5 +1,7 @@
 #include "tools/hosting/WavIO.h"
 
+#include "dsp/common/OutputFile.h"
+
 bool readWav (const juce::File& file, WavData& out, juce::String& error)
 {
     if (!file.existsAsFile())
@@ -44,26 +46,34 @@ bool readWav (const juce::File& file, WavData& out, juce::String& error)
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
                juce::String& error)
 {
-    file.deleteFile();
-    auto stream = file.createOutputStream();
-    if (stream == nullptr)
+    // Built whole in memory: the header's sizes are written last, which needs a seekable
+    // stream, and the file may be a pipe or /dev/null.
+    juce::MemoryBlock bytes;
     {
-        error = "cannot write " + file.getFullPathName();
-        return false;
+        auto* stream = new juce::MemoryOutputStream (bytes, false);
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (stream, sampleRate, (unsigned) audio.getNumChannels(), 32, {}, 0));
+        if (writer == nullptr)
+        {
+            delete stream;
+            error = "cannot create a WAV writer for " + file.getFullPathName();
+            return false;
+        }
+        if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
+        {
+            error = "cannot encode the WAV data for " + file.getFullPathName();
+            return false;
+        }
     }
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), sampleRate, (unsigned) audio.getNumChannels(), 32, {}, 0));
-    if (writer == nullptr)
-    {
-        error = "cannot create a WAV writer for " + file.getFullPathName();
-        return false;
-    }
-    stream.release(); // the writer owns it now
-    if (!writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()))
-    {
-        error = "write failed: " + file.getFullPathName();
-        return false;
-    }
-    return true;
+    return writeFile (file, bytes.getData(), bytes.getSize(), error);
+}
+
+bool writeFile (const juce::File& file, const void* data, size_t size, juce::String& error)
+{
+    const auto problem = OutputFile::write (file.getFullPathName().toRawUTF8(), data, size);
+    if (problem.empty())
+        return true;
+    error = "cannot write " + file.getFullPathName() + ": " + juce::String::fromUTF8 (problem.c_str());
+    return false;
 }

@@ -1,5 +1,6 @@
 // Offline host: renders a WAV file, or the built-in demo guitar, through the built plug-in
 // (VST3 or LV2) loaded with JUCE's plug-in hosting, and reports the real-time factor.
+#include "dsp/common/OutputFile.h"
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
@@ -158,6 +159,17 @@ int run (int argc, char** argv)
     if (!parse (argc, argv, o))
         return 2;
 
+    // An output that can never be written (a folder, a disk) is refused before the work.
+    for (const auto& path : { o.outputPath, o.saveStatePath })
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        const auto where = OutputFile::locate (file.getFullPathName().toRawUTF8());
+        if (path.isNotEmpty() && where.kind == OutputFile::Kind::refused)
+            return fail ("cannot write " + file.getFullPathName() + ": "
+                         + juce::String::fromUTF8 (where.problem.c_str())),
+                   1;
+    }
+
     juce::String error;
     WavData input;
     if (o.inputPath.isNotEmpty())
@@ -213,10 +225,9 @@ int run (int argc, char** argv)
         // What a DAW keeps in its project once the session ends.
         juce::MemoryBlock state;
         plugin->getStateInformation (state);
-        if (!juce::File::getCurrentWorkingDirectory()
-                 .getChildFile (o.saveStatePath)
-                 .replaceWithData (state.getData(), state.getSize()))
-            return fail ("cannot write state file " + o.saveStatePath), 1;
+        if (!writeFile (juce::File::getCurrentWorkingDirectory().getChildFile (o.saveStatePath),
+                        state.getData(), state.getSize(), error))
+            return fail ("state file: " + error), 1;
     }
 
     const auto outFile = juce::File::getCurrentWorkingDirectory().getChildFile (o.outputPath);
