@@ -5,6 +5,7 @@
 // pictures frame by frame, and the logo strip's frames. With --from it reads the generator's
 // files from a folder instead of the embedded copies.
 
+#include "dsp/common/OutputFile.h"
 #include "gui/controls/PieceFilmstrip.h"
 #include "resources/Artwork.h"
 
@@ -54,10 +55,11 @@ juce::Image frameOf (const juce::Image& strip, int frames, int k)
 
 bool save (const juce::Image& sheet, const juce::File& file)
 {
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    const auto ok = out.openedOk() && png.writeImageToStream (sheet, out);
+    juce::MemoryOutputStream encoded;
+    const auto ok =
+        juce::PNGImageFormat().writeImageToStream (sheet, encoded)
+        && OutputFile::write (file.getFullPathName().toRawUTF8(), encoded.getData(), encoded.getDataSize())
+               .empty();
     std::printf ("%s %s\n", ok ? "wrote" : "FAILED", file.getFullPathName().toRawUTF8());
     return ok;
 }

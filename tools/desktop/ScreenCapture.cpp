@@ -1,5 +1,7 @@
 #include "tools/desktop/ScreenCapture.h"
 
+#include "dsp/common/OutputFile.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -71,8 +73,11 @@ bool writePng (const juce::Image& image, const juce::File& file)
     if (!image.isValid())
         return false;
     file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out);
+    // Encoded first, then written as every writer of ours writes: a link or a pipe named as
+    // the picture's file stays what it is.
+    juce::MemoryOutputStream png;
+    if (!juce::PNGImageFormat().writeImageToStream (image, png))
+        return false;
+    return OutputFile::write (file.getFullPathName().toRawUTF8(), png.getData(), png.getDataSize()).empty();
 }
 } // namespace desktop
