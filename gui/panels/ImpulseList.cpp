@@ -5,6 +5,7 @@
 #include "gui/icons/IconButtons.h"
 #include "gui/presets/FileMenu.h"
 #include "plugin/AppInfo.h"
+#include "plugin/presets/FileDisplayName.h"
 #include "plugin/presets/FolderScanner.h"
 
 namespace Torvel::List
@@ -174,7 +175,7 @@ void Impulse::showImpulsePath (const juce::String& path)
         // Present but left out of the listing (hidden, or past the listing's limit): list it too.
         const juce::File file (path);
         impulseFiles.add (file);
-        comboBox.addItem (file.getFileNameWithoutExtension(), impulseFiles.size());
+        comboBox.addItem (fileDisplayName (file.getFullPathName()), impulseFiles.size());
         index = impulseFiles.size() - 1;
     }
     comboBox.setSelectedItemIndex (index, juce::dontSendNotification);
@@ -213,10 +214,7 @@ void Impulse::showPlayingEntry()
 {
     if (shownProblem.isNotEmpty())
     {
-        const auto name = shownPath.fromLastOccurrenceOf ("/", false, false)
-                              .fromLastOccurrenceOf ("\\", false, false)
-                              .upToLastOccurrenceOf (".", false, false);
-        comboBox.setText (name + notLoadedMark, juce::dontSendNotification);
+        comboBox.setText (fileDisplayName (shownPath) + notLoadedMark, juce::dontSendNotification);
     }
     else
     {

@@ -350,6 +350,29 @@ TEST (StateDocuments, NonFiniteValuesTakeTheDefault)
     EXPECT_FLOAT_EQ (p.getStoredParameterValue (12), 0.654f);
 }
 
+// Numbers too large for a float are still numbers: clamped like any other out of range.
+TEST (StateDocuments, NumbersOutOfRangeAreClampedHoweverLarge)
+{
+    struct Case
+    {
+        const char* text;
+        float expected; // ampGain, default 0.654
+    };
+    const Case cases[] = {
+        { "7.5", 1.0f },   { "1e23", 1.0f },   { "1e39", 1.0f },  { "1e308", 1.0f },
+        { "-1e23", 0.0f }, { "-1e308", 0.0f }, { "nan", 0.654f }, { "inf", 0.654f },
+    };
+    for (const auto& c : cases)
+    {
+        Processor good;
+        auto doc = fullState (good);
+        contentOf (12, c.text) (*doc); // ampGain
+        Processor p;
+        p.loadPatchXml (doc.get(), false);
+        EXPECT_FLOAT_EQ (p.getStoredParameterValue (12), c.expected) << c.text;
+    }
+}
+
 // The editor's scale changes only with a usable value; a SCALE element without one leaves it.
 TEST (StateDocuments, ScaleWithoutAUsableValueStaysAsItWas)
 {

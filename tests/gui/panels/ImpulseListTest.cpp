@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <string>
 
 // The impulse-response list, its folder listing and the loader's rules, on files in a
 // temporary folder.
@@ -371,3 +372,46 @@ TEST_F (ImpulseListPanel, AHiddenFileChosenDirectlyIsListedToo)
     EXPECT_TRUE (list->getLoadProblem().isEmpty());
 }
 } // namespace
+
+// The label names the file as the system spells it: a byte that is not UTF-8 shows as U+FFFD
+// (not as a blank), and only the last extension goes, whole. Missing files are labelled the
+// same way, with the mark.
+TEST_F (ImpulseListPanel, NamesAreShownWithUndecodableBytesReplacedAndTheExtensionRemovedWhole)
+{
+    struct Case
+    {
+        const char* what;
+        std::string name;  // bytes
+        const char* label; // UTF-8
+    };
+    const Case cases[] = {
+        { "ASCII", "Clean Room.wav", "Clean Room" },
+        { "UTF-8", "caf\xc3\xa9 cr\xc3\xa8me.wav", "caf\xc3\xa9 cr\xc3\xa8me" },
+        { "Latin-1", "caf\xe9_latin1.wav", "caf\xef\xbf\xbd_latin1" },
+        { "two dots", "a.b.wav", "a.b" },
+    };
+    const std::string folder = t.folder.getFullPathName().toRawUTF8();
+    for (const auto& c : cases)
+    {
+        const auto bytes = folder + "/" + c.name;
+        const auto path = juce::String (juce::CharPointer_UTF8 (bytes.data()),
+                                        juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+        const juce::String label (juce::CharPointer_UTF8 (c.label));
+
+        p.impulsePath = path;
+        list->showImpulsePath (path);
+        EXPECT_EQ (list->getComboBox().getText(), label + " (not loaded)") << c.what;
+
+        ASSERT_TRUE (
+            juce::File (path).replaceWithData (desktop::tinyWav().getData(), desktop::tinyWav().getSize()))
+            << c.what;
+        list->showImpulsePath (path);
+        EXPECT_EQ (list->getComboBox().getText(), label) << c.what;
+        EXPECT_TRUE (list->getLoadProblem().isEmpty()) << c.what;
+        const int index = list->getComboBox().getSelectedItemIndex();
+        ASSERT_GE (index, 0) << c.what;
+        EXPECT_EQ (std::string (list->getImpulseFiles()[index].getFullPathName().toRawUTF8()), bytes)
+            << c.what;
+        EXPECT_EQ (list->getComboBox().getItemText (index), label) << c.what;
+    }
+}
