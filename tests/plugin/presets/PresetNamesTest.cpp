@@ -174,3 +174,28 @@ TEST (PresetNames, EachIsListedLabelledLoadedSavedOverAndLoadedBack)
         EXPECT_EQ (library.currentPresetLabel(), p.label) << p.what;
     }
 }
+
+// A stored path that leads outside the preset folder saves under its name, into the folder: the
+// name keeps its bytes, loses what no file name takes, and control characters turn into blanks.
+TEST (PresetNames, APathFromElsewhereSavesUnderItsOwnBytesIntoThePresetFolder)
+{
+    TempFolder temp;
+    const auto folder = temp["Presets"];
+    const PresetPathResolver resolver (folder);
+    const std::string folderBytes = bytesOf (folder.getFullPathName());
+    struct Case
+    {
+        const char* what;
+        std::string stored, saved;
+    };
+    const Case cases[] = {
+        { "Latin-1", "../../elsewhere/A5 latin1 \xe9.tvdcp", "A5 latin1 \xe9.tvdcp" },
+        { "Latin-1 at the end", "/elsewhere/caf\xe9", "caf\xe9" },
+        { "control characters and colons", "/x/\ta:b\x01?.tvdcp", "ab .tvdcp" },
+        { "nothing left", "/x/ \x01 ", "Untitled" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (bytesOf (resolver.saveTarget (fromBytes (c.stored)).getFullPathName()),
+                   folderBytes + "/" + c.saved)
+            << c.what;
+}
