@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -446,7 +447,12 @@ TEST (AppInfo, FoldersAndHelpers)
     EXPECT_EQ (AppInfo::formatNames()[0], "");
     EXPECT_EQ (AppInfo::impulseFilePattern(), "*.wav");
     EXPECT_TRUE (AppInfo::makerSiteAddress().endsWith ("/"));
-    EXPECT_TRUE (AppInfo::copyrightLine().contains (juce::String (juce::Time::getCurrentTime().getYear())));
+    EXPECT_TRUE (AppInfo::copyrightLine().contains (juce::String (AppInfo::loadYear)));
+    EXPECT_LE (std::abs (AppInfo::loadYear - juce::Time::getCurrentTime().getYear()), 1);
+    // The notice names the licence and disclaims a warranty, as the licence asks of the program.
+    EXPECT_EQ (AppInfo::copyrightLine (2027),
+               juce::String (juce::CharPointer_UTF8 ("Copyright \xc2\xa9 2027 The Torvel Audio Company. "))
+                   + "GPL-3.0-or-later, no warranty.");
 
     const auto temp =
         juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cellaro-common");

@@ -313,6 +313,18 @@ TEST_F (ImpulseListPanel, PrevAndNextStopAtBothEnds)
     EXPECT_EQ (p.impulsePath, files[1].getFullPathName());
 }
 
+// A modal component (the chooser, a message) swallows the mouse's exit from the empty list, so
+// its invitation can be left standing with the pointer elsewhere and nothing to repaint it: the
+// list looks at the pointer again by itself.
+TEST_F (ImpulseListPanel, AnInvitationLeftStandingWithThePointerElsewhereGoesByItself)
+{
+    auto& box = list->getComboBox();
+    ASSERT_FALSE (list->isImpulseLoaded());
+    ASSERT_FALSE (box.isMouseOver (true)); // the list is on no screen
+    box.setTextWhenNothingSelected ("Load Impulse Response");
+    EXPECT_TRUE (desktop::runUntil ([&] { return box.getTextWhenNothingSelected() == "Impulse Response"; }));
+}
+
 TEST_F (ImpulseListPanel, TheUnloadCrossClearsTheListAndThePath)
 {
     show (files[0]);
