@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <sstream>
 
 // The built plug-in's editor opened and closed many times in a row, its host's windows going
@@ -34,6 +35,11 @@ struct Case
     Teardown teardown;
     int cycles;
 };
+
+void PrintTo (const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EditorXErrorsDesktop : public ::testing::TestWithParam<Case>
 {
