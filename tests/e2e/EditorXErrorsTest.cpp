@@ -99,6 +99,8 @@ TEST_P (EditorXErrorsDesktop, NoXErrorOnThePluginsConnection)
     for (const auto& e : desktop::XErrorLog::errors())
         if (e.display != hostDisplay && e.display != other.connection())
             plugins.push_back (e);
+    // Nor may the plug-in have put a handler of its own in the host's place.
+    EXPECT_TRUE (desktop::XErrorLog::isProcessHandler());
     EXPECT_TRUE (plugins.empty()) << plugins.size() << " X errors on the plug-in's connection in "
                                   << param.cycles << " cycles:" << describe (plugins);
 }

@@ -39,6 +39,14 @@ void XErrorLog::install()
     XSetErrorHandler (logAndGoOn);
 }
 
+bool XErrorLog::isProcessHandler()
+{
+    const auto current = XSetErrorHandler (logAndGoOn);
+    if (current != logAndGoOn)
+        XSetErrorHandler (current);
+    return current == logAndGoOn;
+}
+
 std::vector<XErrorLog::Error> XErrorLog::errors()
 {
     const std::lock_guard<std::mutex> hold (lock());

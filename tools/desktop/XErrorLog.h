@@ -23,6 +23,9 @@ public:
         JUCEApplication, so once JUCE is up it stays; installing again changes nothing. */
     static void install();
 
+    /** Whether this is the process's handler now (checked by putting it in place and back). */
+    static bool isProcessHandler();
+
     /** Every error seen since the start (or the last clear()), oldest first. */
     static std::vector<Error> errors();
     static void clear();
