@@ -94,6 +94,9 @@ void X11ErrorFilter::install()
     const auto previous = xlib().setWireToError (display, BadWindow, keepFromHost);
     if (previous == keepFromHost)
         return;
+    for (auto& stale : chains) // a closed connection's address, taken again by this one
+        if (stale.display == display)
+            stale.display = nullptr;
     auto& chain = chains[nextChain];
     nextChain = (nextChain + 1) % (int) std::size (chains);
     chain = Chain{};
