@@ -26,6 +26,7 @@
 #include "tools/desktop/ScreenCapture.h"
 #include "tools/desktop/TinyWav.h"
 #include "tools/desktop/WindowSettle.h"
+#include "tools/desktop/XErrorLog.h"
 #include "tools/desktop/XInput.h"
 #include "tools/screenshot/ImpulseFolder.h"
 #include "tools/screenshot/ManualPictures.h"
@@ -322,6 +323,7 @@ int run (const juce::StringArray& args)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    desktop::XErrorLog::install();
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
