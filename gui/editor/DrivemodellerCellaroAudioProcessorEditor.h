@@ -16,8 +16,8 @@
 #include "gui/panels/ImpulseList.h"
 #include "plugin/EditorInterface.h"
 #include "plugin/presets/EditorSettings.h"
-#include "plugin/presets/FactoryPresetArchive.h"
 #include "plugin/presets/PresetLibrary.h"
+#include "resources/FactoryPresetArchive.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
