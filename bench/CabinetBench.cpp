@@ -69,7 +69,7 @@ void CabinetMono (benchmark::State& state)
     Process (state, false);
 }
 
-// Without a worker the rebuild runs on the calling thread, so this times one whole rebuild.
+// A synchronisation rebuilds on the calling thread, so this times one whole rebuild.
 void CabinetRebuild (benchmark::State& state)
 {
     const double rate = (double) state.range (0);
@@ -82,7 +82,7 @@ void CabinetRebuild (benchmark::State& state)
     {
         axis = axis < 0.9f ? axis + 0.1f : 0.0f;
         cabinet.setParameter (cabinetParameters::micAxisA, axis);
-        cabinet.parameterChanged (cabinetParameters::micAxisA);
+        cabinet.commitParameters();
     }
     state.SetLabel ("one rebuild, stereo, both sides");
 }

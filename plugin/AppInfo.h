@@ -27,12 +27,15 @@ inline juce::String makerLegalName()
     return juce::String ("The ") + makerName + " Audio Company";
 }
 
-/** The dated legal-notice line, with the year at the time of the call. */
-inline juce::String copyrightLine()
+/** The year when the library was loaded: the date of the legal notice. */
+inline const int loadYear = juce::Time::getCurrentTime().getYear();
+
+/** The dated legal-notice line. The program is free software under the GPL, which asks an
+    interactive program to say so, and that there is no warranty, where it shows its copyright. */
+inline juce::String copyrightLine (int year = loadYear)
 {
-    return juce::String (juce::CharPointer_UTF8 ("Copyright \xc2\xa9 "))
-           + juce::String (juce::Time::getCurrentTime().getYear()) + " " + makerLegalName()
-           + ". All rights reserved.";
+    return juce::String (juce::CharPointer_UTF8 ("Copyright \xc2\xa9 ")) + juce::String (year) + " "
+           + makerLegalName() + ". GPL-3.0-or-later, no warranty.";
 }
 
 inline juce::String trademarkLine()

@@ -3,6 +3,7 @@
 #include "plugin/SharedConstants.h"
 #include "plugin/StateBlobReader.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -188,7 +189,12 @@ float decodeValue (const ParameterInfo& info, const juce::String& content)
         v = 0.0f;
     else
     {
-        const auto number = (float) content.getDoubleValue();
+        // A finite number beyond float range is clamped like any other out of range; only
+        // infinities and NaN (and what cannot be read) fall back to the default.
+        const double read = content.getDoubleValue();
+        const auto number = std::isfinite (read)
+                                ? (float) juce::jlimit ((double) -FLT_MAX, (double) FLT_MAX, read)
+                                : (float) read;
         v = info.isChoice ? number / ((float) info.maximum + 0.000001f) : number / (float) info.maximum;
     }
     if (!std::isfinite (v))

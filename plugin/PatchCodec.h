@@ -48,7 +48,7 @@ juce::String escapeBytes (const juce::String& text);
 juce::String unescapeBytes (const juce::String& escaped);
 
 /** The normalised value an element's content gives a parameter; non-finite numbers
-    take the parameter's default, others are clamped to 0..1. */
+    take the parameter's default, others (however large) are clamped to 0..1. */
 float decodeValue (const ParameterInfo& info, const juce::String& content);
 
 /** The value of the attribute at a 1-based position, "" when there is none. */

@@ -1,6 +1,7 @@
 #include "plugin/ProgramStore.h"
 
 #include "plugin/AppInfo.h"
+#include "plugin/presets/FileDisplayName.h"
 
 namespace
 {
@@ -78,9 +79,9 @@ juce::String ProgramStore::getProgramName (int index) const
         return {};
     const auto& p = program (index);
     // A relative path lies in the user's preset folder; an absolute one stands as it is.
-    return AppInfo::getUserPresetFolder (false)
-        .getChildFile (p.presetPath[(size_t) p.getActiveChannel()])
-        .getFileNameWithoutExtension();
+    return fileDisplayName (AppInfo::getUserPresetFolder (false)
+                                .getChildFile (p.presetPath[(size_t) p.getActiveChannel()])
+                                .getFullPathName());
 }
 
 bool ProgramStore::isLocked (int hostIndex) const noexcept

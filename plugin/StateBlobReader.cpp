@@ -310,7 +310,11 @@ std::unique_ptr<juce::XmlElement> StateBlobReader::readText (const char* text, s
         *verdict = v;
     if (v != Verdict::ok)
         return nullptr;
-    return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    auto xml = juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    // The checks do not ask for a root element: plain text passes them, and the parser refuses it.
+    if (xml == nullptr && verdict != nullptr)
+        *verdict = Verdict::notPlainXml;
+    return xml;
 }
 
 std::unique_ptr<juce::XmlElement> StateBlobReader::readBlob (const void* data, int sizeInBytes,

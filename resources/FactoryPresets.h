@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/presets/FactoryPresetArchive.h"
+#include "resources/FactoryPresetArchive.h"
 
 // The factory presets built into the plug-in (this release's set), unpacked once.
 namespace FactoryPresets

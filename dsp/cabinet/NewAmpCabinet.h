@@ -17,10 +17,10 @@ class BackgroundWorker;
 // shared zero-latency convolution set: in mono the sides are mixed into one impulse, in
 // stereo each is panned into a left and a right one. On/off fades with the bypass crossfade.
 //
-// Threads: setParameter() only stores atomics; any other change asks for a rebuild. With a
-// BackgroundWorker every request is merged into one run on the worker (never the audio
-// thread, never two runs at once, and asking is wait-free, so automation never blocks
-// audio); without one the rebuild runs on the calling thread, serialised with any other.
+// Threads: setParameter() only stores atomics; any other change asks for a rebuild. Every
+// request is merged into one run on the BackgroundWorker, which the owner must set (never
+// the audio thread, never two runs at once, and asking is wait-free, so automation never
+// blocks audio).
 // commitParameters() builds on its own thread before it returns, so a synchronised module
 // starts with its impulse. A built impulse is handed over through the convolution set; the
 // audio thread takes it at the start of its next block and never waits.
@@ -30,9 +30,9 @@ public:
     NewAmpCabinet();
     ~NewAmpCabinet() override;
 
-    /** Runs rebuilds on worker from now on (nullptr: on the calling thread). Not on the audio
-        thread, and not while a rebuild is being asked for. The worker must outlive this
-        module or be replaced first. */
+    /** Runs rebuilds on worker from now on; required before any change asks for one. Not on
+        the audio thread, and not while a rebuild is being asked for. The worker must outlive
+        this module or be replaced first. */
     void setBackgroundWorker (BackgroundWorker* worker);
 
     void setSampleRate (float rate) override;

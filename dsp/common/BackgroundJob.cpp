@@ -2,6 +2,8 @@
 
 #include "dsp/common/BackgroundWorker.h"
 
+#include <cassert>
+
 BackgroundJob::BackgroundJob (std::function<void()> bodyIn)
     : body (std::move (bodyIn))
 {
@@ -33,12 +35,11 @@ void BackgroundJob::trigger() noexcept
         worker->trigger (slot);
 }
 
-void BackgroundJob::request()
+void BackgroundJob::request() noexcept
 {
-    if (worker != nullptr)
-        trigger();
-    else
-        runNow();
+    // Running the body here instead would rebuild on the audio thread.
+    assert (worker != nullptr && "a requested job needs its worker");
+    trigger();
 }
 
 void BackgroundJob::runNow()

@@ -14,8 +14,9 @@ class BackgroundWorker;
 // exclusive() also takes. trigger() only raises flags (wait-free, safe on the audio thread);
 // requests that arrive while a run is under way make it run once more afterwards, so the
 // last run always sees the newest settings and everything in between merges into it.
-// Without a worker (a module used on its own) a triggered job waits for runNow() or
-// waitUntilDone(); request() runs it on the calling thread.
+// A request never runs the body on the thread that asks, which may be the audio thread (a
+// host delivers automation there): the worker is required. Without one a triggered job
+// waits for runNow() or waitUntilDone(), the explicit runs of callers that may wait.
 //
 // The body usually reads its owner's members: declare the job after them, so that it is
 // destroyed first and a running body finishes before they go.
@@ -37,8 +38,9 @@ public:
     /** Marks the job due and wakes the worker; any thread, wait-free. */
     void trigger() noexcept;
 
-    /** With a worker: trigger(). Without: runNow(). Not on the audio thread. */
-    void request();
+    /** trigger() for a job that must run by itself: its owner is required to have set the
+        worker (checked in debug builds). Any thread, wait-free. */
+    void request() noexcept;
 
     /** Runs the body on the calling thread, after a run that is under way. */
     void runNow();

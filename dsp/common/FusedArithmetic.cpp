@@ -1,12 +1,13 @@
 #include "dsp/common/FusedArithmetic.h"
 
+#include "dsp/common/CpuFeatures.h"
+
 namespace
 {
 bool detect() noexcept
 {
 #if CELLARO_FUSED_FORMS
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("fma") != 0;
+    return cpufeatures::hasFma();
 #else
     return false;
 #endif

@@ -1,5 +1,7 @@
 #include "dsp/convolution/ConvolutionKernels.h"
 
+#include "dsp/common/CpuFeatures.h"
+
 #include <cstring>
 
 #if !defined(__GNUC__)
@@ -135,8 +137,7 @@ __attribute__ ((target ("avx2"))) void sumProductsWide (const float* const* inpu
 
 bool detectWideForms() noexcept
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
+    return cpufeatures::hasAvx2();
 }
 
 // Decided during static initialisation, never on the audio thread.

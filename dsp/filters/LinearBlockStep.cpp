@@ -1,5 +1,6 @@
 #include "dsp/filters/LinearBlockStep.h"
 
+#include "dsp/common/CpuFeatures.h"
 #include "dsp/common/FusedArithmetic.h"
 
 #include <algorithm>
@@ -18,8 +19,7 @@ using Columns = const double (*)[rows];
 #if CELLARO_FUSED_FORMS
 bool detect() noexcept
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return cpufeatures::hasAvx2() && cpufeatures::hasFma();
 }
 
 // The rows of one group, out = M (states, inputs): the inputs' part first, which does not

@@ -23,10 +23,9 @@ class BackgroundWorker;
 // crossfade. A file that cannot be loaded gives a silent impulse (the output falls silent) and
 // raises the load-failure flag (hasLoadFailed()), which the editor may poll.
 //
-// Threads: loads never run on the audio thread. With a BackgroundWorker, every load that
-// textParameterChanged() or parameterChanged() asks for is merged into one run of the
-// worker's job; without one (stand-alone use), the load runs on the calling thread,
-// serialised with any other. commitParameters() (a synchronisation, while no block is
+// Threads: loads never run on the audio thread. Every load that textParameterChanged() or
+// parameterChanged() asks for is merged into one run of the BackgroundWorker's job, which
+// the owner must set. commitParameters() (a synchronisation, while no block is
 // processed) always loads on the calling thread, so the module starts without a fade. A
 // load builds beside the impulse in use and hands it over through the convolution set; the
 // audio thread takes it at the start of a block. The path is guarded by a lock that the
@@ -46,8 +45,8 @@ public:
     NewAmpIRLoader();
     ~NewAmpIRLoader() override;
 
-    /** Runs loads on worker from now on (nullptr: on the calling thread). Not on the audio
-        thread, and not while a load is being asked for. The worker must outlive this
+    /** Runs loads on worker from now on; required before any change asks for one. Not on the
+        audio thread, and not while a load is being asked for. The worker must outlive this
         module or be replaced first. */
     void setBackgroundWorker (BackgroundWorker* worker);
 
@@ -89,7 +88,7 @@ public:
 
     /** Loads the path (fading in when it was off), or fades out when the path is empty. */
     void reloadImpulseResponse();
-    /** Loads the path again with the current settings (on the worker when there is one). */
+    /** Loads the path again with the current settings, on the worker. */
     void loadImpulseResponseFile();
     /** Audio thread: takes a newly loaded impulse over. Block processing does this itself. */
     void swapInImpulseResponse() noexcept { convolution.takeOver(); }

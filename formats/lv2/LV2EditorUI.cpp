@@ -3,6 +3,8 @@
 #include "LV2Layout.h"
 #include "LV2PluginInstance.h"
 
+#include "formats/X11ErrorFilter.h"
+
 #include <functional>
 
 namespace cellaro::lv2
@@ -109,6 +111,8 @@ LV2EditorUI::LV2EditorUI (LV2PluginInstance& p, void* parentWindow, LV2UI_Write_
 
 LV2EditorUI::~LV2EditorUI()
 {
+    // A host may destroy its window, and ours inside it, before it lets the editor go.
+    const X11ErrorFilter::ExpectedErrors teardown;
     hostWindow.reset();
     holder.reset();
 }

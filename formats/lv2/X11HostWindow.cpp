@@ -3,6 +3,8 @@
 
 #include "X11HostWindow.h"
 
+#include "formats/X11ErrorFilter.h"
+
 namespace
 {
 ::Display* display()
@@ -75,8 +77,9 @@ void X11HostWindow::setSizeLimits (int minWidth, int minHeight, int maxWidth, in
                                    int height) const
 {
     auto* d = display();
-    if (d == nullptr || window == 0)
+    if (d == nullptr || window == 0 || gone)
         return;
+    X11ErrorFilter::ExpectedErrors trap;
     XSizeHints hints{};
     hints.flags = PMinSize | PMaxSize | PBaseSize;
     hints.min_width = minWidth;
@@ -86,29 +89,32 @@ void X11HostWindow::setSizeLimits (int minWidth, int minHeight, int maxWidth, in
     hints.base_width = width;
     hints.base_height = height;
     XSetWMNormalHints (d, (::Window) window, &hints);
-    XFlush (d);
+    gone = trap.sync();
 }
 
 bool X11HostWindow::getParentSize (int& width, int& height) const
 {
     auto* d = display();
-    if (d == nullptr || window == 0)
+    if (d == nullptr || window == 0 || gone)
         return false;
+    X11ErrorFilter::ExpectedErrors trap;
     ::Window root = 0;
     const ::Window parent = parentOf (d, (::Window) window, root);
-    return parent != 0 && parent != root && geometry (d, parent, width, height);
+    const bool known = parent != 0 && parent != root && geometry (d, parent, width, height);
+    gone = trap.sync();
+    return known && !gone;
 }
 
 void X11HostWindow::resizeTopLevelBy (int deltaWidth, int deltaHeight) const
 {
     auto* d = display();
-    if (d == nullptr || window == 0)
+    if (d == nullptr || window == 0 || gone)
         return;
+    X11ErrorFilter::ExpectedErrors trap;
     const ::Window top = topLevelOf (d, (::Window) window);
     int width = 0, height = 0;
-    if (top == 0 || !geometry (d, top, width, height))
-        return;
-    XResizeWindow (d, top, (unsigned int) juce::jmax (1, width + deltaWidth),
-                   (unsigned int) juce::jmax (1, height + deltaHeight));
-    XFlush (d);
+    if (top != 0 && geometry (d, top, width, height))
+        XResizeWindow (d, top, (unsigned int) juce::jmax (1, width + deltaWidth),
+                       (unsigned int) juce::jmax (1, height + deltaHeight));
+    gone = trap.sync();
 }

@@ -4,6 +4,11 @@
 // window manager about its sizes, how large the host made the space it sits in, and a nudge
 // for hosts that grow their window to the editor but never shrink it (GTK keeps a resizable
 // window's size once shown). Uses JUCE's own display connection, on the message thread.
+//
+// The windows named here belong to the host, which may destroy them at any time (our own goes
+// with its parent): every request is answered before a call returns, its errors stay on our
+// connection, and after one has failed the host is taken to be tearing the editor down and
+// nothing more is asked.
 class X11HostWindow
 {
 public:
@@ -22,6 +27,10 @@ public:
     /** Asks the window manager to resize the host's top-level window by a difference. */
     void resizeTopLevelBy (int deltaWidth, int deltaHeight) const;
 
+    /** False once a request has failed: the host is destroying the windows. */
+    bool isAlive() const noexcept { return !gone; }
+
 private:
     unsigned long window;
+    mutable bool gone = false;
 };

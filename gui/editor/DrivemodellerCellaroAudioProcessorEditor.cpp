@@ -146,7 +146,7 @@ DrivemodellerCellaroAudioProcessorEditor::DrivemodellerCellaroAudioProcessorEdit
     addAndMakeVisible (*cabinetSection);
     // The editor's only tooltip is the impulse list's reason for a file that did not load; a
     // plug-in's window shows none without a tooltip window of its own.
-    tooltipWindow = std::make_unique<juce::TooltipWindow> (this, tooltipDelayMs);
+    tooltipWindow = std::make_unique<Torvel::ScaledTooltipWindow> (this, tooltipDelayMs);
 
     setResizable (true, true);
     if (auto* constrainer = getConstrainer())
@@ -561,6 +561,8 @@ void DrivemodellerCellaroAudioProcessorEditor::resized()
     bottomBar->toFront (true);
     bottomBar->setBounds (0, 620, designSize, 30);
     bottomBar->setTransform (whole);
+    if (tooltipWindow != nullptr)
+        tooltipWindow->setScale (s);
 
     dismissOpenMenus();
 }

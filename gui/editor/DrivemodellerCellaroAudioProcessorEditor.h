@@ -9,14 +9,15 @@
 #include "gui/editor/RepaintFallback.h"
 #include "gui/editor/SharedLookAndFeel.h"
 #include "gui/editor/TopPanel.h"
+#include "gui/lookandfeel/ScaledTooltipWindow.h"
 #include "gui/panels/BottomPanel.h"
 #include "gui/panels/CabinetPanel.h"
 #include "gui/panels/ImpulseFileLoader.h"
 #include "gui/panels/ImpulseList.h"
 #include "plugin/EditorInterface.h"
 #include "plugin/presets/EditorSettings.h"
-#include "plugin/presets/FactoryPresetArchive.h"
 #include "plugin/presets/PresetLibrary.h"
+#include "resources/FactoryPresetArchive.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -108,6 +109,7 @@ public:
     Torvel::Drivemodeller::Panel::Top& getTopBar() noexcept { return *topBar; }
     Torvel::Panel::Bottom& getBottomBar() noexcept { return *bottomBar; }
     Torvel::List::Impulse& getImpulseList() noexcept { return *impulseList; }
+    Torvel::ScaledTooltipWindow& getTooltipWindow() noexcept { return *tooltipWindow; }
     juce::Component& getAmpContainer() noexcept { return ampContainer; }
     int getFullRefreshCount() const noexcept { return fullRefreshCount; }
 
@@ -164,7 +166,7 @@ private:
     std::unique_ptr<Torvel::ImpulseFileLoader> impulseLoader;
     std::map<int, juce::Colour> cabinetColours;
     int fullRefreshCount = 0;
-    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<Torvel::ScaledTooltipWindow> tooltipWindow;
     /** Last, so that it stops before anything it might paint goes. */
     RepaintFallback repaintFallback{ *this };
 

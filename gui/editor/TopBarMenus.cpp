@@ -11,6 +11,7 @@
 #include "plugin/ChoiceLists.h"
 #include "plugin/ParameterIndex.h"
 #include "plugin/presets/DesktopOpener.h"
+#include "plugin/presets/FileDisplayName.h"
 
 namespace Torvel::Drivemodeller::Menu
 {
@@ -319,7 +320,7 @@ void Preset::saveAsChosen (juce::File file)
         {
             juce::Component::SafePointer<Preset> safeThis (this);
             Torvel::Dialogs::confirmPresetOverwrite (
-                file.getFileNameWithoutExtension(), this,
+                fileDisplayName (file.getFullPathName()), this,
                 [safeThis, file]
                 {
                     if (safeThis != nullptr)

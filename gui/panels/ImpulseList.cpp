@@ -5,6 +5,7 @@
 #include "gui/icons/IconButtons.h"
 #include "gui/presets/FileMenu.h"
 #include "plugin/AppInfo.h"
+#include "plugin/presets/FileDisplayName.h"
 #include "plugin/presets/FolderScanner.h"
 
 namespace Torvel::List
@@ -113,6 +114,7 @@ Impulse::Impulse (EditorInterface& processorToUse)
     addAndMakeVisible (*loadButton);
 
     setImpulseLoaded (false);
+    startTimerHz (checkHz);
 }
 
 Impulse::~Impulse()
@@ -134,11 +136,6 @@ void Impulse::setImpulseLoaded (bool loaded)
     if (auto* parent = getParentComponent())
         if (auto* resample = parent->findChildWithID (resampleButtonId))
             resample->setVisible (loaded);
-
-    if (loaded)
-        startTimerHz (problemCheckHz);
-    else
-        stopTimer();
 }
 
 void Impulse::clear()
@@ -174,12 +171,12 @@ void Impulse::showImpulsePath (const juce::String& path)
         // Present but left out of the listing (hidden, or past the listing's limit): list it too.
         const juce::File file (path);
         impulseFiles.add (file);
-        comboBox.addItem (file.getFileNameWithoutExtension(), impulseFiles.size());
+        comboBox.addItem (fileDisplayName (file.getFullPathName()), impulseFiles.size());
         index = impulseFiles.size() - 1;
     }
     comboBox.setSelectedItemIndex (index, juce::dontSendNotification);
     chosenFile = absolute ? juce::File (path) : juce::File();
-    FileMenu::updateArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
+    updateArrows();
     setImpulseLoaded (true);
     updateLoadProblem();
 }
@@ -213,10 +210,7 @@ void Impulse::showPlayingEntry()
 {
     if (shownProblem.isNotEmpty())
     {
-        const auto name = shownPath.fromLastOccurrenceOf ("/", false, false)
-                              .fromLastOccurrenceOf ("\\", false, false)
-                              .upToLastOccurrenceOf (".", false, false);
-        comboBox.setText (name + notLoadedMark, juce::dontSendNotification);
+        comboBox.setText (fileDisplayName (shownPath) + notLoadedMark, juce::dontSendNotification);
     }
     else
     {
@@ -226,7 +220,17 @@ void Impulse::showPlayingEntry()
 
 void Impulse::timerCallback()
 {
-    updateLoadProblem();
+    if (impulseLoaded)
+        updateLoadProblem();
+    // A modal component (the chooser, a message) swallows the mouse's exit from the box, whose
+    // hover text would then stay after it has closed with the pointer elsewhere.
+    else if (hoverTextShown() != comboBox.isMouseOver (true))
+        refreshHover();
+}
+
+bool Impulse::hoverTextShown() const
+{
+    return comboBox.getTextWhenNothingSelected() == impulseListTexts[1];
 }
 
 int Impulse::indexOfCurrentPath()
@@ -242,16 +246,36 @@ int Impulse::getChosenIndex() const
     return impulseFiles.indexOf (chosenFile);
 }
 
+int Impulse::getShownIndex()
+{
+    // "(not loaded)" is a text of its own: the entry it names is the one that plays.
+    const int selected = comboBox.getSelectedItemIndex();
+    return selected >= 0 ? selected : indexOfCurrentPath();
+}
+
+void Impulse::updateArrows()
+{
+    FileMenu::updateArrows (*arrows[0], *arrows[1], getShownIndex(), comboBox.getNumItems());
+}
+
+int Impulse::stepOrigin (int direction)
+{
+    // A refused neighbour in the direction of the step is stepped over: the step goes on from it.
+    const int shown = getShownIndex();
+    const int chosen = chosenFile != juce::File() ? getChosenIndex() : -1;
+    if (shown < 0)
+        return chosen;
+    return chosen >= 0 && chosen == shown + direction ? chosen : shown;
+}
+
 void Impulse::selectPrevious()
 {
-    const int from = chosenFile != juce::File() ? getChosenIndex() : indexOfCurrentPath();
-    step (juce::jmax (0, from - 1));
+    step (juce::jmax (0, stepOrigin (-1) - 1));
 }
 
 void Impulse::selectNext()
 {
-    const int from = chosenFile != juce::File() ? getChosenIndex() : indexOfCurrentPath();
-    step (juce::jmin (from + 1, comboBox.getNumItems() - 1));
+    step (juce::jmin (stepOrigin (1) + 1, comboBox.getNumItems() - 1));
 }
 
 void Impulse::step (int index)
@@ -263,7 +287,7 @@ void Impulse::step (int index)
     }
     // The entry shown is the one that plays: stepping onto it loads nothing new.
     chosenFile = impulseFiles[index];
-    FileMenu::updateArrows (*arrows[0], *arrows[1], index, comboBox.getNumItems());
+    updateArrows();
 }
 
 void Impulse::comboChanged()
@@ -278,11 +302,11 @@ void Impulse::comboChanged()
         onLoadFile (path);
     if (safeThis == nullptr)
         return;
-    // Refused: the box goes back to what plays; the arrows go on from the refused entry.
+    // Refused: the box, and the arrows with it, go back to what plays; the refused entry stays
+    // the chosen one, so that the next step the same way goes past it.
     if (listed && processor.getImpulsePath() != path)
         showPlayingEntry();
-    FileMenu::updateArrows (*arrows[0], *arrows[1], listed ? getChosenIndex() : index,
-                            comboBox.getNumItems());
+    updateArrows();
 }
 
 void Impulse::loadButtonClicked()
@@ -335,6 +359,12 @@ void Impulse::openChooser()
                                   if (safeThis != nullptr)
                                       safeThis->processor.setLastImpulsePath (path);
                               });
+}
+
+void Impulse::refreshHover()
+{
+    comboBox.setTextWhenNothingSelected (impulseListTexts[comboBox.isMouseOver (true) ? 1 : 0]);
+    comboBox.repaint();
 }
 
 void Impulse::resized()

@@ -16,11 +16,11 @@ namespace Torvel::List
 
     Unloaded: the box is disabled and a click anywhere on the list opens the file chooser.
     Loaded: the box lists the folder; choosing an entry, or stepping with the arrows, loads it.
-    The box always names the impulse that plays: an entry the editor refuses leaves the one
-    before shown (and playing), but the arrows step on from the refused entry, so a bad file
-    can be stepped over. A path whose file is missing or that the processor could not load
-    stays shown, marked "(not loaded)" with the reason as the tooltip, until a readable file
-    is chosen. A name too long for the box is elided between the load button and the arrows,
+    The box always names the impulse that plays, and the arrows are set for it: an entry the
+    editor refuses leaves the one before shown (and playing), but a step that goes the same way
+    again goes on from the refused entry, so a bad file can be stepped over. A path whose file is missing or
+   that the processor could not load stays shown, marked "(not loaded)" with the reason as the tooltip, until
+   a readable file is chosen. A name too long for the box is elided between the load button and the arrows,
     keeping the mark. */
 class Impulse : public juce::Component, private juce::Timer
 {
@@ -57,13 +57,16 @@ public:
     /** Empties the list and returns it to the unloaded state. */
     void clear();
     /** Marks the shown path as not loaded when it cannot play, or shows it plainly again. The
-        list checks by itself a few times a second while something is loaded. */
+        list checks by itself a few times a second while something is loaded; while nothing
+        is, it checks that its hover text follows the pointer. */
     void updateLoadProblem();
 
     void selectPrevious();
     void selectNext();
-    /** The entry the arrows step on from: the one last chosen, refused or not (-1: none). */
+    /** The entry last chosen, refused or not (-1: none). */
     int getChosenIndex() const;
+    /** The entry the box names: the one that plays (-1: none). The arrows are set for it. */
+    int getShownIndex();
 
     juce::ComboBox& getComboBox() noexcept { return comboBox; }
     juce::Button& getArrow (int index) noexcept { return *arrows[index]; }
@@ -78,7 +81,9 @@ public:
 
     static constexpr const char* resampleButtonId = "RESAMPLE";
     static constexpr const char* notLoadedMark = " (not loaded)";
-    static constexpr int problemCheckHz = 4;
+    /** How often the list looks at the loaded path's problem, or, with nothing loaded, at the
+        pointer. */
+    static constexpr int checkHz = 4;
     /** Entries of a folder looked at when listing it: a huge folder cannot stall the editor. */
     static constexpr int maxListedEntries = 1000;
     static constexpr int loadButtonInset = 4;
@@ -111,6 +116,12 @@ private:
     /** Selects an entry with notification, or, when it is the one shown already (and so
         playing), only makes it the chosen one. */
     void step (int index);
+    /** Where a step (direction -1 or 1) goes from: the entry shown, or the refused entry just
+        beyond it that way. */
+    int stepOrigin (int direction);
+    void updateArrows();
+    void refreshHover();
+    bool hoverTextShown() const;
     void timerCallback() override;
 
     EditorInterface& processor;

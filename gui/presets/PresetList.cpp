@@ -2,6 +2,7 @@
 
 #include "gui/common/ComboLayout.h"
 #include "gui/presets/FileMenu.h"
+#include "plugin/presets/FileDisplayName.h"
 
 namespace Torvel::List
 {
@@ -45,7 +46,7 @@ void Preset::updateModifiedMark()
     const int index = library.indexOfCurrentPreset();
     if (index < 0 || !library.files()[(size_t) index].existsAsFile())
         return;
-    const auto name = library.files()[(size_t) index].getFileNameWithoutExtension();
+    const auto name = fileDisplayName (library.files()[(size_t) index].getFullPathName());
     const auto shown = library.isCurrentPresetModified() ? name + "*" : name;
     if (box.getText() != shown)
     {

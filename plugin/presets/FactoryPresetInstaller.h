@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/presets/FactoryPresetArchive.h"
+#include "resources/FactoryPresetArchive.h"
 
 #include <juce_core/juce_core.h>
 

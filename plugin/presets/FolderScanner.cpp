@@ -1,5 +1,6 @@
 #include "plugin/presets/FolderScanner.h"
 
+#include "plugin/presets/FileDisplayName.h"
 #include "plugin/presets/NaturalFileOrder.h"
 
 #include <algorithm>
@@ -22,6 +23,14 @@ void sortNaturally (std::vector<Found>& items)
                [] (const Found& a, const Found& b) { return compareNaturally (a.name, b.name) < 0; });
 }
 
+// A name or path as the system's bytes: JUCE keeps them when copying between two UTF-8
+// pointers, and the file found is the one listed.
+juce::String bytesOf (const std::string& text)
+{
+    return juce::String (juce::CharPointer_UTF8 (text.data()),
+                         juce::CharPointer_UTF8 (text.data() + text.size()));
+}
+
 bool isHiddenName (const std::string& name)
 {
     return !name.empty() && name[0] == '.';
@@ -36,7 +45,7 @@ void FolderScanner::scan (const juce::File& folder, const juce::String& extensio
     recursive = recurse;
     entriesSeen = 0;
     visited.clear();
-    scanFolder (folder.getFullPathName().toStdString(), 0, tree.entries, tree);
+    scanFolder (folder.getFullPathName().toRawUTF8(), 0, tree.entries, tree);
 }
 
 bool FolderScanner::matches (const std::string& fileName) const
@@ -79,11 +88,11 @@ void FolderScanner::scanFolder (const std::string& path, int depth, std::vector<
         if (fs::is_directory (status))
         {
             if (recursive)
-                folders.push_back ({ juce::String::fromUTF8 (name.c_str()), it->path().string() });
+                folders.push_back ({ fileDisplayName (bytesOf (name), true), it->path().string() });
         }
         else if (fs::is_regular_file (status) && matches (name))
         {
-            files.push_back ({ juce::String::fromUTF8 (name.c_str()), it->path().string() });
+            files.push_back ({ fileDisplayName (bytesOf (name), true), it->path().string() });
         }
     }
 
@@ -99,7 +108,7 @@ void FolderScanner::scanFolder (const std::string& path, int depth, std::vector<
         }
         FileMenuEntry submenu;
         submenu.text = f.name;
-        submenu.file = juce::File (juce::String::fromUTF8 (f.path.c_str()));
+        submenu.file = juce::File (bytesOf (f.path));
         scanFolder (f.path, depth + 1, submenu.submenu, tree);
         entries.push_back (std::move (submenu));
     }
@@ -107,8 +116,8 @@ void FolderScanner::scanFolder (const std::string& path, int depth, std::vector<
     for (const auto& f : files)
     {
         FileMenuEntry item;
-        item.file = juce::File (juce::String::fromUTF8 (f.path.c_str()));
-        item.text = item.file.getFileNameWithoutExtension();
+        item.file = juce::File (bytesOf (f.path));
+        item.text = fileDisplayName (item.file.getFullPathName());
         tree.files.push_back (item.file);
         item.itemId = (int) tree.files.size();
         entries.push_back (std::move (item));

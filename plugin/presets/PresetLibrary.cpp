@@ -2,6 +2,7 @@
 
 #include "plugin/AppInfo.h"
 #include "plugin/presets/AtomicFileWriter.h"
+#include "plugin/presets/FileDisplayName.h"
 #include "plugin/presets/PresetFileReader.h"
 
 namespace
@@ -49,7 +50,7 @@ int PresetLibrary::indexOfPreset (const juce::String& storedPath) const
 juce::String PresetLibrary::presetName (const juce::String& storedPath) const
 {
     const int index = indexOfPreset (storedPath);
-    return index >= 0 ? tree.files[(size_t) index].getFileNameWithoutExtension() : juce::String();
+    return index >= 0 ? fileDisplayName (tree.files[(size_t) index].getFullPathName()) : juce::String();
 }
 
 bool PresetLibrary::isCurrentPresetModified()
@@ -69,7 +70,7 @@ juce::String PresetLibrary::currentPresetLabel()
 
 PresetLibrary::Outcome PresetLibrary::newerPresetMessage (const juce::File& file)
 {
-    return { true, true, file.getFileName(),
+    return { true, true, fileDisplayName (file.getFullPathName(), true),
              "This preset was saved by a newer version of " + juce::String (AppInfo::productName)
                  + ". Settings it has and this version does not know were left out.",
              true };
@@ -86,13 +87,13 @@ PresetLibrary::Outcome PresetLibrary::loadPresetFile (const juce::File& file)
 {
     auto document = PresetFileReader::read (file);
     if (!document.isValid())
-        return failure ("Preset not loaded",
-                        "\"" + file.getFileName() + "\" was not loaded: " + document.problem + ".");
+        return failure ("Preset not loaded", "\"" + fileDisplayName (file.getFullPathName(), true)
+                                                 + "\" was not loaded: " + document.problem + ".");
 
     const int result = processor.loadPreset (document.xml.get());
     if (result != EditorInterface::presetApplied && result != EditorInterface::newerPresetApplied)
-        return failure ("Preset not loaded",
-                        "\"" + file.getFileName() + "\" was not loaded: the file is not a preset.");
+        return failure ("Preset not loaded", "\"" + fileDisplayName (file.getFullPathName(), true)
+                                                 + "\" was not loaded: the file is not a preset.");
 
     processor.setPresetPath (file.getFullPathName());
     ChangeFlags::raise (processor.getChangeFlags().recheckPresetMark);
@@ -120,7 +121,7 @@ void PresetLibrary::saveCurrentPreset (const OverwriteQuestion& ask,
                                        std::function<void (const Outcome&)> done)
 {
     const auto file = resolver.saveTarget (processor.getPresetPath());
-    ask (file.getFileNameWithoutExtension(),
+    ask (fileDisplayName (file.getFullPathName()),
          [this, file, done = std::move (done)] (bool yes)
          {
              const auto outcome = yes ? savePreset (file) : Outcome();

@@ -1,6 +1,8 @@
 #include "plugin/presets/PresetPathResolver.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -119,10 +121,12 @@ bool isInside (const NormalPath& candidate, const NormalPath& folder)
     return true;
 }
 
+// Read by bytes: a path holds the system's bytes, and JUCE decodes a byte that is not UTF-8
+// (a Latin-1 letter) as a control character.
 bool hasControlCharacters (const juce::String& text)
 {
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-        if (*p < 0x20 || *p == 0x7f)
+    for (const char* p = text.toRawUTF8(); *p != 0; ++p)
+        if ((unsigned char) *p < 0x20 || *p == 0x7f)
             return true;
     return false;
 }
@@ -180,12 +184,25 @@ juce::File PresetPathResolver::saveTarget (const juce::String& storedPath) const
 {
     if (const auto file = resolve (storedPath); file != juce::File())
         return file;
-    const auto lastPart =
-        storedPath.fromLastOccurrenceOf ("/", false, false).fromLastOccurrenceOf ("\\", false, false);
-    juce::String name;
-    for (auto p = lastPart.getCharPointer(); !p.isEmpty(); ++p)
-        name += (*p < 0x20 || *p == 0x7f) ? juce::juce_wchar (' ') : *p;
-    name = juce::File::createLegalFileName (name.trim());
+    // The name is taken by bytes, which JUCE's text functions do not keep when they are not
+    // UTF-8: control characters become blanks, characters no file name takes are dropped.
+    std::string bytes (storedPath.toRawUTF8());
+    bytes.erase (0, bytes.find_last_of ("/\\") + 1);
+    std::string kept;
+    for (const char c : bytes)
+    {
+        if ((unsigned char) c < 0x20 || c == 0x7f)
+            kept += ' ';
+        else if (std::strchr ("\"#@,;:<>*^|?", c) == nullptr)
+            kept += c;
+    }
+    const auto first = kept.find_first_not_of (' ');
+    kept = first == std::string::npos ? std::string()
+                                      : kept.substr (first, kept.find_last_not_of (' ') - first + 1);
+    auto name = juce::String (juce::CharPointer_UTF8 (kept.data()),
+                              juce::CharPointer_UTF8 (kept.data() + kept.size()));
+    if (juce::CharPointer_UTF8::isValidString (kept.data(), (int) kept.size()))
+        name = juce::File::createLegalFileName (name); // its length limit reads characters
 #if JUCE_WINDOWS
     name = name.trimCharactersAtEnd (". ");
     if (isUnsafeWindowsName (name))

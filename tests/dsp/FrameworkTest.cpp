@@ -1,3 +1,4 @@
+#include "dsp/common/BackgroundJob.h"
 #include "dsp/common/BackgroundWorker.h"
 #include "dsp/common/LinearRamp.h"
 #include "dsp/common/ParameterDecoding.h"
@@ -164,4 +165,32 @@ TEST (BackgroundWorker, RunsTriggeredJobsOffTheCallingThreadAndMergesRepeats)
     worker.trigger (slot);
     worker.waitUntilIdle();
     EXPECT_EQ (runs.load(), before);
+}
+
+// A request never runs the job on the thread that asks (the audio thread, when a host
+// delivers automation there): the job runs on its worker, and without one it waits for an
+// explicit run by a caller that may wait.
+TEST (BackgroundJob, NeverRunsOnTheRequestingThread)
+{
+    const auto caller = std::this_thread::get_id();
+    std::atomic<int> runs{ 0 }, runsOnCaller{ 0 };
+    BackgroundJob job (
+        [&]
+        {
+            if (std::this_thread::get_id() == caller)
+                ++runsOnCaller;
+            ++runs;
+        });
+
+    job.trigger(); // no worker yet: nothing runs
+    EXPECT_EQ (runs.load(), 0);
+
+    BackgroundWorker worker;
+    job.setWorker (&worker);
+    for (int i = 0; i < 50; ++i)
+        job.request();
+    job.waitUntilDone();
+    EXPECT_GE (runs.load(), 1);
+    EXPECT_EQ (runsOnCaller.load(), 0);
+    job.setWorker (nullptr);
 }

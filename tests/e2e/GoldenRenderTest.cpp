@@ -1,4 +1,4 @@
-#include "dsp/common/FusedArithmetic.h"
+#include "dsp/common/CpuFeatures.h"
 #include "tests/e2e/RenderHash.h"
 #include "tests/support/GoldenSession.h"
 #include "tools/hosting/DemoGuitar.h"
@@ -16,14 +16,21 @@
 // settings in every module, at 44.1, 48 and 96 kHz. Any difference fails, however small:
 // this guards refactoring that must not change the sound.
 //
-// Where the CPU has FMA the plug-in runs the fused forms of its recursive filters, whose last
-// bits differ from the plain forms'. Each arithmetic has its own hashes (the fused ones end in
-// "-fused"); a machine checks those of the arithmetic it runs and regenerates only those.
+// Which code paths run depends on the processor (cpufeatures: FMA chooses the fused forms of
+// the recursive filters, AVX2 the wide forms, AVX-512VL their build with 32 registers), and the
+// paths may differ in the last bits. So the hashes are stored per processor key
+// ("demo-44100/fma+avx2+avx512vl"), and a machine checks those of its own key. Where none are
+// stored for it, this test says so and skips: the tolerance test (GoldenReference) is the gate
+// on every machine, this one the cheap exact check where its hashes are known.
 //
 // A change that alters the sound on purpose regenerates the expected hashes with one command
 // (after building the VST3), then commits tests/e2e/golden/RenderHashes.txt with the change:
 //
 //   CELLARO_WRITE_GOLDEN=1 build/tests/e2e/cellaro_e2e_tests --gtest_filter='*GoldenRender*'
+//
+// Run again with CELLARO_CPU_FEATURES set to each narrower key this processor allows ("fma+avx2",
+// "fma", "avx2", "none") to write theirs too; keys that no machine at hand reaches keep their
+// old hashes until one does (or drop them when the sound changes on purpose).
 
 namespace
 {
@@ -55,7 +62,8 @@ void writeGolden (const juce::String& name, const juce::String& hash)
 {
     auto hashes = readGolden();
     hashes[name] = hash;
-    juce::String text = "# Hashes of the golden renders (tests/e2e/GoldenRenderTest.cpp).\n";
+    juce::String text =
+        "# Hashes of the golden renders (tests/e2e/GoldenRenderTest.cpp): material-rate/processor hash.\n";
     for (const auto& [key, value] : hashes)
         text << key << " " << value << "\n";
     goldenFile().replaceWithText (text);
@@ -118,8 +126,8 @@ TEST_P (GoldenRender, RendersTheSameBitsAsBefore)
 {
     const auto c = GetParam();
     const bool session = juce::String (c.material) == "session";
-    const auto name = juce::String (c.material) + "-" + juce::String ((int) c.rate)
-                      + (fusedarithmetic::isAvailable() ? "-fused" : "");
+    const auto processor = juce::String (cpufeatures::key());
+    const auto name = juce::String (c.material) + "-" + juce::String ((int) c.rate) + "/" + processor;
 
     auto plugin = load (c.rate);
     ASSERT_NE (plugin, nullptr);
@@ -146,7 +154,9 @@ TEST_P (GoldenRender, RendersTheSameBitsAsBefore)
     }
     const auto golden = readGolden();
     const auto expected = golden.find (name);
-    ASSERT_NE (expected, golden.end()) << "no golden hash for " << name << " in " << CELLARO_GOLDEN_FILE;
+    if (expected == golden.end())
+        GTEST_SKIP() << "no golden hash for processor " << processor << " (" << name << " " << hash << ") in "
+                     << CELLARO_GOLDEN_FILE << ": the tolerance test (GoldenReference) decides";
     EXPECT_EQ (hash, expected->second) << name << " renders differently";
 }
 

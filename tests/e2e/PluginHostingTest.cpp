@@ -1,12 +1,15 @@
 #include "plugin/ParameterTable.h"
 #include "tests/support/StateBlob.h"
+#include "tools/desktop/MessagePump.h"
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 // The deliverables as a DAW sees them: loaded from the built bundles through JUCE's own
 // VST3 and LV2 hosting.
@@ -41,6 +44,15 @@ void expectPlaysTheDemo (juce::AudioPluginInstance& plugin)
     const auto result = renderOffline (plugin, makeDemoGuitar (48000.0, 0.5), 48000.0, settings);
     EXPECT_TRUE (allFinite (result.output));
     EXPECT_GT (result.output.getMagnitude (0, 0, result.output.getNumSamples()), 0.01f);
+}
+
+/** Runs the message loop until every message posted so far has been handled: the host's
+    parameter refresh after a state arrives this way. */
+bool handlePostedMessages()
+{
+    auto handled = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([handled] { handled->store (true); });
+    return desktop::runUntil ([handled] { return handled->load(); });
 }
 } // namespace
 
@@ -113,7 +125,14 @@ TEST (HostedVST3, StateRoundTrip)
     auto b = loadVST3();
     ASSERT_NE (b, nullptr);
     b->setStateInformation (state.getData(), (int) state.getSize());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    // The host refreshes its view of the parameters from the message loop.
+    EXPECT_TRUE (desktop::runUntil (
+        [&]
+        {
+            return std::abs (findHostedParameter (*b, "ampGain")->getValue() - 0.25f) < 1e-5f
+                   && std::abs (findHostedParameter (*b, "cabTypeB")->getValue()) < 1e-5f
+                   && std::abs (findHostedParameter (*b, "limiterOn")->getValue() - 1.0f) < 1e-5f;
+        }));
     EXPECT_NEAR (findHostedParameter (*b, "ampGain")->getValue(), 0.25f, 1e-5f);
     EXPECT_NEAR (findHostedParameter (*b, "cabTypeB")->getValue(), 0.0f, 1e-5f);
     EXPECT_NEAR (findHostedParameter (*b, "limiterOn")->getValue(), 1.0f, 1e-5f);
@@ -164,7 +183,7 @@ TEST (HostedVST3, HostileStatesChangeNothing)
     {
         const auto state = hostedVST3State (document);
         plugin->setStateInformation (state.getData(), (int) state.getSize());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        ASSERT_TRUE (handlePostedMessages());
         EXPECT_NEAR (gain->getValue(), 0.25f, 1e-5f);
     }
     expectPlaysTheDemo (*plugin);

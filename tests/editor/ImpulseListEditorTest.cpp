@@ -137,13 +137,14 @@ TEST (ImpulseListInEditor, TheListNamesWhatPlaysAndTheArrowsGoOnFromTheFileLastC
     ASSERT_EQ (editor.loadImpulseResponseFile (files.path ("1 Room.wav")), Torvel::ImpulseFileLoader::loaded);
     ASSERT_EQ (box.getNumItems(), 4);
 
-    // The 8-bit file, chosen from the list, is refused: "1 Room" plays on and is named.
+    // The 8-bit file, chosen from the list, is refused: "1 Room" plays on and is named, and
+    // the arrows are those of the first entry.
     box.setSelectedItemIndex (1, juce::sendNotificationSync);
     EXPECT_TRUE (closeBox (Torvel::Dialogs::impulseFormatTitle));
     EXPECT_EQ (playing(), files.path ("1 Room.wav"));
     EXPECT_EQ (box.getText(), "1 Room");
     EXPECT_EQ (box.getSelectedItemIndex(), 0);
-    EXPECT_TRUE (list.getArrow (0).isEnabled());
+    EXPECT_FALSE (list.getArrow (0).isEnabled());
     EXPECT_TRUE (list.getArrow (1).isEnabled());
 
     // Next goes on from the refused file.
@@ -168,6 +169,57 @@ TEST (ImpulseListInEditor, TheListNamesWhatPlaysAndTheArrowsGoOnFromTheFileLastC
     list.getArrow (0).triggerClick();
     ASSERT_TRUE (desktop::runUntil ([&] { return playing() == files.path ("3 Hall.wav"); }));
     EXPECT_TRUE (desktop::runUntil ([&] { return box.getText() == "3 Hall"; })) << box.getText();
+}
+
+// A step onto a file the editor refuses: the list names the file before it again, at its
+// index, and the arrows are drawn for that index, whichever way the step went.
+TEST (ImpulseListInEditor, AfterARefusedStepTheArrowsAreThoseOfTheEntryShown)
+{
+    ImpulseFolder files ({ "2 Room.wav", "4 Hall.wav" });
+    files.write ("1 Lo-Fi.wav", wavOf (8, false));
+    files.write ("3 Lo-Fi.wav", wavOf (8, false));
+    editortest::Instance instance;
+    auto& editor = instance.open();
+    auto& list = editor.getImpulseList();
+    auto& box = list.getComboBox();
+    const auto playing = [&] { return instance.processor.getImpulsePath(); };
+    const struct
+    {
+        const char* from;
+        int arrow; // 0 Prev, 1 Next
+        int shown;
+    } cases[] = { { "2 Room.wav", 0, 1 }, { "2 Room.wav", 1, 1 }, { "4 Hall.wav", 0, 3 } };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ (editor.loadImpulseResponseFile (files.path (c.from)), Torvel::ImpulseFileLoader::loaded);
+        ASSERT_EQ (box.getNumItems(), 4);
+        list.getArrow (c.arrow).triggerClick();
+        EXPECT_TRUE (closeBox (Torvel::Dialogs::impulseFormatTitle)) << c.from << " " << c.arrow;
+        desktop::runFor (50);
+        EXPECT_EQ (playing(), files.path (c.from));
+        EXPECT_EQ (box.getSelectedItemIndex(), c.shown) << c.from << " " << c.arrow;
+        EXPECT_EQ (list.getShownIndex(), c.shown);
+        EXPECT_EQ (list.getArrow (0).isEnabled(), c.shown > 0) << c.from << " " << c.arrow;
+        EXPECT_EQ (list.getArrow (1).isEnabled(), c.shown < 3) << c.from << " " << c.arrow;
+    }
+
+    // From "4 Hall", refused at "3 Lo-Fi": Prev again steps over it.
+    list.getArrow (0).triggerClick();
+    ASSERT_TRUE (desktop::runUntil ([&] { return playing() == files.path ("2 Room.wav"); }));
+    EXPECT_EQ (box.getText(), "2 Room");
+    EXPECT_TRUE (list.getArrow (0).isEnabled());
+    EXPECT_TRUE (list.getArrow (1).isEnabled());
+}
+
+// The tip that says why a file did not load grows with the editor.
+TEST (ImpulseListInEditor, TheTooltipTakesTheEditorsScale)
+{
+    editortest::Instance instance;
+    auto& editor = instance.open();
+    editor.setWindowSize (1300);
+    EXPECT_FLOAT_EQ (editor.getTooltipWindow().getScale(), 2.0f);
+    editor.setWindowSize (650);
+    EXPECT_FLOAT_EQ (editor.getTooltipWindow().getScale(), 1.0f);
 }
 
 TEST (ImpulseListInEditor, ALongNameIsElidedBeforeTheUnloadCrossAndThePrevArrow)

@@ -3,6 +3,7 @@
 #include "tools/desktop/MessagePump.h"
 #include "tools/desktop/ScreenCapture.h"
 #include "tools/desktop/WindowSettle.h"
+#include "tools/desktop/XErrorLog.h"
 #include "tools/desktop/XInput.h"
 
 #include <cstdlib>
@@ -87,7 +88,11 @@ juce::uint8 maximumAlpha (const juce::Image& image)
 bool desktopAvailable()
 {
     if (desktop::hasDisplay())
+    {
+        // As a host does: an X error is logged and the test goes on to report what it found.
+        desktop::XErrorLog::install();
         return true;
+    }
     const char* required = std::getenv ("CELLARO_REQUIRE_DESKTOP");
     if (required != nullptr && juce::String (required) == "1")
         ADD_FAILURE() << "CELLARO_REQUIRE_DESKTOP=1 but no X display can be opened";

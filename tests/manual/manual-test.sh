@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The built user manual: a PDF of several pages whose text holds the chapters a guitarist
 # looks for, names the controls and messages as the editor shows them, and carries the
-# pictures of the editor the build took (none left to come).
+# pictures of the editor the build took (none left to come), and ends with the legal notice.
 set -euo pipefail
 pdf="$1"
 [ -f "$pdf" ] || { echo "no manual at $pdf"; exit 1; }
@@ -14,6 +14,13 @@ for phrase in "The signal chain" "Programs and channels A and B" "Presets" "Fact
               "(not loaded)" "was made using a newer version of Drivemodeller Cellaro" "User Manuals"; do
   grep -qF "$phrase" <<<"$text" || { echo "missing: $phrase"; exit 1; }
 done
+# The last page carries the legal notice: the copyright with the licence's name, and no warranty.
+last=$(pdftotext -f "$pages" -l "$pages" "$pdf" - | tr -s ' \n' ' ')
+for phrase in "The Torvel Audio Company. GPL-3.0-or-later, no warranty." "WITHOUT ANY WARRANTY" \
+              "GNU General Public License"; do
+  grep -qF "$phrase" <<<"$last" || { echo "missing from the last page: $phrase"; exit 1; }
+done
+grep -qE "Copyright © (19|20)[0-9]{2} The Torvel" <<<"$last" || { echo "no dated copyright on the last page"; exit 1; }
 if grep -qi "screenshot to come" <<<"$text"; then
   echo "a picture is still to come"
   exit 1

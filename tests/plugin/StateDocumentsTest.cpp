@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 namespace
@@ -350,6 +351,29 @@ TEST (StateDocuments, NonFiniteValuesTakeTheDefault)
     EXPECT_FLOAT_EQ (p.getStoredParameterValue (12), 0.654f);
 }
 
+// Numbers too large for a float are still numbers: clamped like any other out of range.
+TEST (StateDocuments, NumbersOutOfRangeAreClampedHoweverLarge)
+{
+    struct Case
+    {
+        const char* text;
+        float expected; // ampGain, default 0.654
+    };
+    const Case cases[] = {
+        { "7.5", 1.0f },   { "1e23", 1.0f },   { "1e39", 1.0f },  { "1e308", 1.0f },
+        { "-1e23", 0.0f }, { "-1e308", 0.0f }, { "nan", 0.654f }, { "inf", 0.654f },
+    };
+    for (const auto& c : cases)
+    {
+        Processor good;
+        auto doc = fullState (good);
+        contentOf (12, c.text) (*doc); // ampGain
+        Processor p;
+        p.loadPatchXml (doc.get(), false);
+        EXPECT_FLOAT_EQ (p.getStoredParameterValue (12), c.expected) << c.text;
+    }
+}
+
 // The editor's scale changes only with a usable value; a SCALE element without one leaves it.
 TEST (StateDocuments, ScaleWithoutAUsableValueStaysAsItWas)
 {
@@ -423,7 +447,12 @@ TEST (AppInfo, FoldersAndHelpers)
     EXPECT_EQ (AppInfo::formatNames()[0], "");
     EXPECT_EQ (AppInfo::impulseFilePattern(), "*.wav");
     EXPECT_TRUE (AppInfo::makerSiteAddress().endsWith ("/"));
-    EXPECT_TRUE (AppInfo::copyrightLine().contains (juce::String (juce::Time::getCurrentTime().getYear())));
+    EXPECT_TRUE (AppInfo::copyrightLine().contains (juce::String (AppInfo::loadYear)));
+    EXPECT_LE (std::abs (AppInfo::loadYear - juce::Time::getCurrentTime().getYear()), 1);
+    // The notice names the licence and disclaims a warranty, as the licence asks of the program.
+    EXPECT_EQ (AppInfo::copyrightLine (2027),
+               juce::String (juce::CharPointer_UTF8 ("Copyright \xc2\xa9 2027 The Torvel Audio Company. "))
+                   + "GPL-3.0-or-later, no warranty.");
 
     const auto temp =
         juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("cellaro-common");

@@ -3,6 +3,9 @@
 // screenshot tool can find it.
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
+#if CELLARO_X_ERROR_LOG
+#include "tools/desktop/XErrorLog.h"
+#endif
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -81,5 +84,8 @@ int run (int argc, char** argv)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+#if CELLARO_X_ERROR_LOG
+    desktop::XErrorLog::install();
+#endif
     return run (argc, argv);
 }

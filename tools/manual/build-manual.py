@@ -2,7 +2,8 @@
 """Builds the user manual: Markdown source -> HTML with the manual's style sheet -> PDF
 (WeasyPrint). Its pictures of the editor come from a folder the build fills
 (editor-screenshot --for manual, see tools/manual/take-pictures.sh); a picture missing from it
-stops the build.
+stops the build. "{{year}}" in the source becomes the year of the build (of SOURCE_DATE_EPOCH
+when that is set, so that a reproducible build dates the same).
 
 usage: build-manual.py SOURCE.md STYLE.css PICTURE_DIR OUTPUT.pdf [--html OUTPUT.html]
 """
@@ -10,6 +11,7 @@ import html
 import os
 import re
 import sys
+import time
 
 import markdown
 from weasyprint import HTML
@@ -42,6 +44,11 @@ def figure(match, shots):
     return f'\n<figure>{body}<figcaption>{caption}</figcaption></figure>\n'
 
 
+def build_year():
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    return time.gmtime(int(epoch) if epoch and epoch.isdigit() else None).tm_year
+
+
 def slug(text, used):
     base = re.sub(r"[^a-z0-9]+", "-", text.lower()).strip("-") or "section"
     s, n = base, 2
@@ -60,6 +67,7 @@ def main(argv):
 
     with open(source, encoding="utf-8") as f:
         meta, text = split_front_matter(f.read())
+    text = text.replace("{{year}}", str(build_year()))
     try:
         text = SCREENSHOT.sub(lambda m: figure(m, shots), text)
     except MissingPicture as missing:

@@ -4,6 +4,9 @@
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
+#if CELLARO_X_ERROR_LOG
+#include "tools/desktop/XErrorLog.h"
+#endif
 #include "tools/hosting/WavIO.h"
 
 #include <iostream>
@@ -248,5 +251,8 @@ int run (int argc, char** argv)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+#if CELLARO_X_ERROR_LOG
+    desktop::XErrorLog::install();
+#endif
     return run (argc, argv);
 }

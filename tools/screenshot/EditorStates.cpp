@@ -5,6 +5,12 @@
 //   editor-<size>-impulse-loaded.png     a generated impulse chosen, its folder listed;
 //   editor-<size>-impulse-not-loaded.png the project's impulse file gone: the name marked
 //                                        "(not loaded)", the reason's tooltip under the pointer;
+//   editor-<size>-dialog-too-long.png    the message for an impulse path too long, over the editor;
+//   editor-<size>-dialog-format.png      the message for a file that is no WAV file;
+//   editor-<size>-impulse-hover-after-message.png  that message closed with the pointer away
+//                                        from the list, which had it before: no invitation left;
+//   editor-<size>-arrows-after-refusal.png  Prev onto a refused file: the list names the file
+//                                        before it again, its arrows drawn for it;
 //   editor-<size>-clip.png               a hot signal through the processor: CLIP lit;
 //   editor-<size>-about.png              the About box, opened by a real click on the logo;
 //   editor-<size>-cabinet-hidden-eye.png the cabinet section hidden by a real click on its eye,
@@ -20,6 +26,7 @@
 #include "tools/desktop/ScreenCapture.h"
 #include "tools/desktop/TinyWav.h"
 #include "tools/desktop/WindowSettle.h"
+#include "tools/desktop/XErrorLog.h"
 #include "tools/desktop/XInput.h"
 #include "tools/screenshot/ImpulseFolder.h"
 #include "tools/screenshot/ManualPictures.h"
@@ -113,12 +120,76 @@ int captureStates (int size, const juce::File& outDir)
     if (!shoot ("impulse-unloaded"))
         return fail ("cannot capture the editor");
 
+    // The messages, each shot over the editor and closed with Return, the pointer in the box.
+    const auto bad = impulses.folder.getParentDirectory().getChildFile ("Lo-Fi.wav");
+    bad.replaceWithText ("RIFF, but not a WAV file");
+    const auto showMessage = [&] (const juce::String& path, const juce::String& state)
+    {
+        editor.loadImpulseResponseFile (path);
+        juce::Component::SafePointer<juce::Component> box;
+        if (!desktop::runUntil (
+                [&]
+                {
+                    box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                    return box != nullptr && box->isShowing();
+                }))
+            return false;
+        if (state.isNotEmpty())
+            shoot (state);
+        xinput::moveTo (xinput::screenPoint (*box, { 20, 20 }));
+        desktop::runFor (200);
+        xinput::pressKeys ("Return");
+        return desktop::runUntil ([&] { return box == nullptr || !box->isShowing(); });
+    };
+    if (!showMessage ("/" + juce::String::repeatedString ("long folder name/", 16) + "IR.wav",
+                      "dialog-too-long")
+        || !showMessage (bad.getFullPathName(), "dialog-format"))
+        return fail ("a message did not come or go");
+    // The pointer rests on the empty list (it invites a click) while a refusal comes up.
+    xinput::moveTo (xinput::screenCentre (list.getComboBox()));
+    desktop::runUntil (
+        [&] { return list.getComboBox().getTextWhenNothingSelected() == "Load Impulse Response"; });
+    if (!showMessage (bad.getFullPathName(), {}))
+        return fail ("the format message did not come or go");
+    parkPointer();
+    shoot ("impulse-hover-after-message");
+
     const auto chosen = impulses.folder.getChildFile ("Studio Cab.wav");
     editor.loadImpulseResponseFile (chosen.getFullPathName());
     if (!desktop::runUntil (
             [&] { return list.isImpulseLoaded() && list.getComboBox().getText() == "Studio Cab"; }))
         return fail ("the impulse did not load");
     shoot ("impulse-loaded");
+
+    {
+        // A folder whose first file is refused: Prev from the second steps onto it.
+        const auto steps = impulses.folder.getSiblingFile ("Steps");
+        steps.createDirectory();
+        steps.getChildFile ("1 Lo-Fi.wav").replaceWithText ("RIFF, but not a WAV file");
+        for (auto name : { "2 Room.wav", "3 Hall.wav" })
+            steps.getChildFile (name).replaceWithData (desktop::tinyWav().getData(),
+                                                       desktop::tinyWav().getSize());
+        editor.loadImpulseResponseFile (steps.getChildFile ("2 Room.wav").getFullPathName());
+        desktop::runUntil ([&] { return list.getComboBox().getText() == "2 Room"; });
+        list.getArrow (0).triggerClick();
+        juce::Component::SafePointer<juce::Component> box;
+        if (desktop::runUntil (
+                [&]
+                {
+                    box = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+                    return box != nullptr && box->isShowing();
+                }))
+            box->exitModalState (0);
+        desktop::runUntil ([&] { return box == nullptr || !box->isShowing(); });
+        parkPointer();
+        shoot ("arrows-after-refusal");
+        std::cout << "  after the refusal: \"" << list.getComboBox().getText() << "\", Prev "
+                  << (list.getArrow (0).isEnabled() ? "enabled" : "disabled") << ", Next "
+                  << (list.getArrow (1).isEnabled() ? "enabled" : "disabled") << "\n";
+        editor.loadImpulseResponseFile (chosen.getFullPathName());
+        desktop::runUntil ([&] { return list.getComboBox().getText() == "Studio Cab"; });
+        steps.deleteRecursively();
+    }
 
     // Driven hard, turned up, with nothing to catch the peaks.
     const int hot[] = { HostIndex::inputVolume, HostIndex::ampGain, HostIndex::ampMaster,
@@ -201,6 +272,7 @@ int captureStates (int size, const juce::File& outDir)
         });
     shoot ("impulse-not-loaded");
     parkPointer();
+    bad.deleteFile();
     window.clearContentComponent();
     desktop::runFor (100);
     return 0;
@@ -251,6 +323,7 @@ int run (const juce::StringArray& args)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    desktop::XErrorLog::install();
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);

@@ -20,6 +20,7 @@
 #include "tools/desktop/ScreenCapture.h"
 #include "tools/desktop/StandaloneEditor.h"
 #include "tools/desktop/WindowSettle.h"
+#include "tools/desktop/XErrorLog.h"
 #include "tools/desktop/XInput.h"
 #include "tools/hosting/EditorWindow.h"
 #include "tools/hosting/PluginLoader.h"
@@ -502,6 +503,7 @@ int run (const juce::StringArray& args)
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    desktop::XErrorLog::install();
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);

@@ -1,6 +1,7 @@
 #include "amps/common/tubes/Tube2TableReaderPCA.h"
 
 #include "amps/common/tubes/TableRates.h"
+#include "dsp/common/CpuFeatures.h"
 
 #include <atomic>
 #include <cstring>
@@ -743,14 +744,12 @@ CELLARO_TUBE_SPAN_RUNS (Avx512, "avx2,fma,avx512f,avx512vl,prefer-vector-width=2
 
 bool detectWideForms() noexcept
 {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    return cpufeatures::hasAvx2() && cpufeatures::hasFma();
 }
 
 bool detectWideRegisters() noexcept
 {
-    __builtin_cpu_init();
-    return detectWideForms() && __builtin_cpu_supports ("avx512f") && __builtin_cpu_supports ("avx512vl");
+    return detectWideForms() && cpufeatures::hasAvx512vl();
 }
 
 std::atomic<bool>& wideRegistersAllowed() noexcept

@@ -179,7 +179,9 @@ TEST (NewAmpCabinet, DecodingClampsBeforeChoosing)
         }
     };
 
+    BackgroundWorker worker;
     NewAmpCabinet cabinet;
+    cabinet.setBackgroundWorker (&worker);
     moduletest::prepare (cabinet, 48000.0, blockSize, {});
     for (const auto& c : cases)
     {
@@ -187,6 +189,7 @@ TEST (NewAmpCabinet, DecodingClampsBeforeChoosing)
         EXPECT_EQ (field (cabinet.getDecodedSettings(), c.index), c.expected)
             << cabinet.getParameterName (c.index) << " = " << c.value;
     }
+    cabinet.finishPendingRebuild();
 
     // Whatever was set, the module keeps producing finite sound.
     auto x = moduletest::sine (440.0, 48000.0, 4 * blockSize, 0.5);
@@ -548,10 +551,16 @@ TEST (NewAmpCabinetThreads, StereoSwitchAnnouncesEachChangeOnce)
         void actionListenerCallback (const juce::String& message) override { messages.push_back (message); }
     } listener;
 
+    BackgroundWorker worker;
     NewAmpCabinet cabinet;
+    cabinet.setBackgroundWorker (&worker);
     cabinet.addActionListener (&listener);
     moduletest::prepare (cabinet, 48000.0, blockSize, {});
-    const auto deliver = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (20); };
+    const auto deliver = [&]
+    {
+        cabinet.finishPendingRebuild();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    };
     deliver();
     EXPECT_TRUE (listener.messages.empty());
 

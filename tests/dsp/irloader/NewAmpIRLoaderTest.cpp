@@ -149,8 +149,7 @@ protected:
         unitPath = dir.write ("unit.wav", floatWav ({ 1.0f }, 1, 48000));
         halfPath = dir.write ("half.wav", floatWav ({ 0.5f }, 1, 48000));
         stereoPath = dir.write ("stereo.wav", floatWav ({ 1.0f, 0.5f }, 2, 48000));
-        if (GetParam())
-            loader.setBackgroundWorker (&worker);
+        loader.setBackgroundWorker (&worker);
         loader.setSampleRate ((float) rate);
         loader.setMaxBlockSize (blockSize, true);
         loader.reset();
@@ -163,8 +162,11 @@ protected:
     {
         loader.setTextParameter (0, juce::String::fromUTF8 (path.c_str()));
         loader.textParameterChanged (0);
+        // Both waits: the worker's, and the module's own for offline rendering.
         if (GetParam())
             worker.waitUntilIdle();
+        else
+            loader.finishPendingLoad();
     }
 
     // Processes DC of 1 and returns every output sample.
@@ -262,9 +264,9 @@ TEST_P (NewAmpIRLoaderLifecycle, CommitReloadsTheSetPathWithoutAFade)
     EXPECT_EQ (loader.getTextParameter (0), juce::String::fromUTF8 (halfPath.c_str()));
 }
 
-INSTANTIATE_TEST_SUITE_P (CallingThreadAndWorker, NewAmpIRLoaderLifecycle, ::testing::Bool(),
+INSTANTIATE_TEST_SUITE_P (WorkerAndOfflineWait, NewAmpIRLoaderLifecycle, ::testing::Bool(),
                           [] (const ::testing::TestParamInfo<bool>& test)
-                          { return test.param ? std::string ("Worker") : std::string ("CallingThread"); });
+                          { return test.param ? std::string ("Worker") : std::string ("OfflineWait"); });
 
 TEST (NewAmpIRLoader, ParametersAndNames)
 {

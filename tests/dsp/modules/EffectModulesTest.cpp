@@ -2,6 +2,7 @@
 // independence and recovery from non-finite input.
 
 #include "dsp/cabinet/NewAmpCabinet.h"
+#include "dsp/common/BackgroundWorker.h"
 #include "dsp/modules/NewAmpLimiter.h"
 #include "dsp/modules/NoiseGate.h"
 #include "dsp/modules/OutputFilter.h"
@@ -66,7 +67,14 @@ const ModuleCase moduleCases[] = {
     // A convolution holds a bad sample for as long as its impulse: 4096 taps plus the long
     // stage's block at 48 kHz.
     { "NewAmpCabinet",
-      [] { return std::unique_ptr<ModuleModel> (new NewAmpCabinet()); },
+      []
+      {
+          // Its rebuilds run on a worker, as in the processor; this one outlives every module.
+          static BackgroundWorker worker;
+          auto cabinet = std::make_unique<NewAmpCabinet>();
+          cabinet->setBackgroundWorker (&worker);
+          return std::unique_ptr<ModuleModel> (std::move (cabinet));
+      },
       cabinetParameters::onBypass,
       { { cabinetParameters::cabTypeB, 0.5f }, { cabinetParameters::micAxisA, 0.4f } },
       [] (int n, double rate) { return tone (300.0, 0.5, n, rate); },

@@ -1,4 +1,6 @@
 #include "gui/about/AboutContent.h"
+#include "gui/common/Typefaces.h"
+#include "plugin/AppInfo.h"
 #include "tests/gui/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,27 @@ TEST (AboutContent, PaintsTheFrameInTheAccentColour)
     // The frame: 4 pixels wide, 10 in from the edge.
     EXPECT_TRUE (guitest::closeColour (image.getPixelAt (12, 175), 0xffed562b));
     EXPECT_TRUE (guitest::closeColour (image.getPixelAt (5, 175), 0xff000000));
+}
+
+// The legal notice names the licence and says there is no warranty; both of its rows fit
+// their width whole, with no ellipsis, at both ends of the editor's scale.
+TEST (AboutContent, TheLegalNoticeFitsItsRowsWholeAtScaleOneAndTwo)
+{
+    const auto copyright = AppInfo::copyrightLine();
+    EXPECT_TRUE (copyright.contains ("GPL-3.0-or-later")) << copyright;
+    EXPECT_TRUE (copyright.containsIgnoreCase ("no warranty")) << copyright;
+    EXPECT_FALSE (copyright.containsIgnoreCase ("all rights reserved")) << copyright;
+    for (float scale : { 1.0f, 2.0f })
+    {
+        Content content (nullptr, scale);
+        const auto legal = content.getArea (Content::legalArea);
+        EXPECT_EQ (legal.getWidth(), (int) ((460.0f - 2.0f * 24.0f) * scale));
+        EXPECT_EQ (legal.getHeight(), (int) (2.0f * 12.0f * scale));
+        const auto font = juce::Font (shared::editor::regularTypeface()).withHeight (12.0f * scale);
+        for (const auto& line : { copyright, AppInfo::trademarkLine() })
+            EXPECT_LE (font.getStringWidthFloat (line), (float) legal.getWidth())
+                << line << " at " << scale << "x: " << font.getStringWidthFloat (line);
+    }
 }
 
 TEST (AboutContent, StoppingTheAnimationsStopsBothTimers)

@@ -1,5 +1,6 @@
 #include "gui/editor/MessageBoxes.h"
 #include "gui/lookandfeel/LookAndFeel.h"
+#include "gui/lookandfeel/MessageBoxWindow.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/ControlTestSupport.h"
 #include "tools/desktop/MessagePump.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 // The editor's message boxes as the system shows them, answered with real clicks and keys.
@@ -252,6 +254,87 @@ TEST_F (MessageBoxesDesktop, MessagesShowTheirTextsAndStackUp)
         desktop::runFor (100);
     }
     EXPECT_EQ (closed, 1);
+}
+
+// In front of an editor at its smallest, 650 pixels wide, every message lays its title out on
+// one line, at the look-and-feel's title size, in a box no wider than the editor; the title's
+// own layout at the box's text width agrees.
+TEST_F (MessageBoxesDesktop, EveryTitleTakesOneLineInFrontOfTheEditorAtItsSmallest)
+{
+    controltest::TestEditor editor (650, 650);
+    editor.setLookAndFeel (&lookAndFeel);
+    {
+        guitest::DesktopWindow editorWindow (editor);
+        ASSERT_TRUE (editorWindow.isSettled());
+        const struct
+        {
+            const char* what;
+            std::function<void()> show;
+        } messages[] = {
+            { "too long", [&] { showImpulsePathTooLongMessage (&editor); } },
+            { "format", [&] { showImpulseFormatMessage (&editor); } },
+            { "manual", [&] { showManualNotFoundMessage (&editor); } },
+            { "overwrite", [&] { confirmPresetOverwrite ("Tight Riffs", &editor, [] {}); } },
+            { "newer", [&] { showNewerPresetMessage ("Tight Riffs.tvdcp"); } },
+        };
+        const auto titleFont = lookAndFeel.getAlertWindowTitleFont();
+        // As in the plug-in, whose editor makes its look the default: a box shown for no
+        // component takes the default look.
+        juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+        for (const auto& m : messages)
+        {
+            m.show();
+            auto* box = dynamic_cast<Torvel::MessageBoxWindow*> (waitForBoxes (1));
+            ASSERT_NE (box, nullptr) << m.what;
+            EXPECT_EQ (box->getTitleLineCount(), 1) << m.what << ": " << box->getName();
+            EXPECT_LE (box->getWidth(), 650) << m.what;
+            EXPECT_FLOAT_EQ (box->getTitleFont().getHeight(), titleFont.getHeight()) << m.what;
+
+            juce::AttributedString title;
+            title.append (box->getName(), box->getTitleFont());
+            juce::TextLayout alone;
+            alone.createLayout (title, (float) box->getTextWidth());
+            EXPECT_EQ (alone.getNumLines(), 1) << m.what;
+            for (auto* button : buttonsOf (*box))
+                EXPECT_TRUE (box->getLocalBounds().contains (button->getBounds())) << m.what;
+
+            box->exitModalState (0);
+            ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().isEmpty(); })) << m.what;
+        }
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    }
+    editor.setLookAndFeel (nullptr);
+}
+
+// A title too long for the editor's width is set smaller, down to a limit, and then wraps:
+// nothing is cut off, and the box stays inside the editor's width.
+TEST_F (MessageBoxesDesktop, ATitleTooLongForTheEditorIsSetSmallerThenWraps)
+{
+    controltest::TestEditor editor (650, 650);
+    editor.setLookAndFeel (&lookAndFeel);
+    {
+        guitest::DesktopWindow editorWindow (editor);
+        ASSERT_TRUE (editorWindow.isSettled());
+        const auto fullHeight = lookAndFeel.getAlertWindowTitleFont().getHeight();
+        for (const auto& name : { juce::String::repeatedString ("Tight ", 6) + "Riffs",
+                                  juce::String::repeatedString ("Tight ", 30) + "Riffs" })
+        {
+            confirmPresetOverwrite (name, &editor, [] {});
+            auto* box = dynamic_cast<Torvel::MessageBoxWindow*> (waitForBoxes (1));
+            ASSERT_NE (box, nullptr);
+            EXPECT_LE (box->getWidth(), 650);
+            const auto height = box->getTitleFont().getHeight();
+            EXPECT_LT (height, fullHeight);
+            EXPECT_GE (height, fullHeight * Torvel::MessageBoxWindow::minimumTitleScale - 0.01f);
+            if (name.length() < 80)
+                EXPECT_EQ (box->getTitleLineCount(), 1) << name;
+            else
+                EXPECT_GT (box->getTitleLineCount(), 1) << name;
+            box->exitModalState (0);
+            ASSERT_TRUE (desktop::runUntil ([&] { return openBoxes().isEmpty(); }));
+        }
+    }
+    editor.setLookAndFeel (nullptr);
 }
 
 // The owner goes while its question is open: answering it later runs nothing and breaks nothing.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <string>
 
 // The impulse-response list, its folder listing and the loader's rules, on files in a
 // temporary folder.
@@ -312,6 +313,18 @@ TEST_F (ImpulseListPanel, PrevAndNextStopAtBothEnds)
     EXPECT_EQ (p.impulsePath, files[1].getFullPathName());
 }
 
+// A modal component (the chooser, a message) swallows the mouse's exit from the empty list, so
+// its invitation can be left standing with the pointer elsewhere and nothing to repaint it: the
+// list looks at the pointer again by itself.
+TEST_F (ImpulseListPanel, AnInvitationLeftStandingWithThePointerElsewhereGoesByItself)
+{
+    auto& box = list->getComboBox();
+    ASSERT_FALSE (list->isImpulseLoaded());
+    ASSERT_FALSE (box.isMouseOver (true)); // the list is on no screen
+    box.setTextWhenNothingSelected ("Load Impulse Response");
+    EXPECT_TRUE (desktop::runUntil ([&] { return box.getTextWhenNothingSelected() == "Impulse Response"; }));
+}
+
 TEST_F (ImpulseListPanel, TheUnloadCrossClearsTheListAndThePath)
 {
     show (files[0]);
@@ -371,3 +384,46 @@ TEST_F (ImpulseListPanel, AHiddenFileChosenDirectlyIsListedToo)
     EXPECT_TRUE (list->getLoadProblem().isEmpty());
 }
 } // namespace
+
+// The label names the file as the system spells it: a byte that is not UTF-8 shows as U+FFFD
+// (not as a blank), and only the last extension goes, whole. Missing files are labelled the
+// same way, with the mark.
+TEST_F (ImpulseListPanel, NamesAreShownWithUndecodableBytesReplacedAndTheExtensionRemovedWhole)
+{
+    struct Case
+    {
+        const char* what;
+        std::string name;  // bytes
+        const char* label; // UTF-8
+    };
+    const Case cases[] = {
+        { "ASCII", "Clean Room.wav", "Clean Room" },
+        { "UTF-8", "caf\xc3\xa9 cr\xc3\xa8me.wav", "caf\xc3\xa9 cr\xc3\xa8me" },
+        { "Latin-1", "caf\xe9_latin1.wav", "caf\xef\xbf\xbd_latin1" },
+        { "two dots", "a.b.wav", "a.b" },
+    };
+    const std::string folder = t.folder.getFullPathName().toRawUTF8();
+    for (const auto& c : cases)
+    {
+        const auto bytes = folder + "/" + c.name;
+        const auto path = juce::String (juce::CharPointer_UTF8 (bytes.data()),
+                                        juce::CharPointer_UTF8 (bytes.data() + bytes.size()));
+        const juce::String label (juce::CharPointer_UTF8 (c.label));
+
+        p.impulsePath = path;
+        list->showImpulsePath (path);
+        EXPECT_EQ (list->getComboBox().getText(), label + " (not loaded)") << c.what;
+
+        ASSERT_TRUE (
+            juce::File (path).replaceWithData (desktop::tinyWav().getData(), desktop::tinyWav().getSize()))
+            << c.what;
+        list->showImpulsePath (path);
+        EXPECT_EQ (list->getComboBox().getText(), label) << c.what;
+        EXPECT_TRUE (list->getLoadProblem().isEmpty()) << c.what;
+        const int index = list->getComboBox().getSelectedItemIndex();
+        ASSERT_GE (index, 0) << c.what;
+        EXPECT_EQ (std::string (list->getImpulseFiles()[index].getFullPathName().toRawUTF8()), bytes)
+            << c.what;
+        EXPECT_EQ (list->getComboBox().getItemText (index), label) << c.what;
+    }
+}

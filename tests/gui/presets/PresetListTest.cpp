@@ -86,3 +86,46 @@ TEST_F (PresetBox, AHostileFileIsReportedAndChangesNothing)
     EXPECT_NEAR (editor.getParameterValue (HostIndex::ampGain), 0.5f, 1e-5f);
     EXPECT_EQ (editor.getPresetPath(), "Tight Riffs.tvdcp");
 }
+
+// What the message box says about a preset that cannot be read: the file and the reason, never
+// the reader's "ok".
+TEST_F (PresetBox, AnUnreadablePresetIsReportedWithItsReason)
+{
+    auto foreign = editor.createPresetXml();
+    foreign->getChildByName ("Properties")->setAttribute ("deviceProductID", "com.other.product");
+    juce::String deep;
+    for (int i = 0; i < 40; ++i)
+        deep += "<e>";
+    for (int i = 0; i < 40; ++i)
+        deep += "</e>";
+    struct Case
+    {
+        const char* name;
+        juce::String text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "c empty", "", "the file is not XML this plug-in reads (empty)" },
+        { "c not XML", "this is a shopping list",
+          "the file is not XML this plug-in reads (markup outside plain XML)" },
+        { "c foreign", foreign->toString(), "the file is a preset of another product" },
+        { "c too large",
+          "<torvelPatch>" + juce::String::repeatedString ("<Value/>", 200000) + "</torvelPatch>",
+          "the file is too large to be a preset" },
+        { "c too deep", deep, "the file is not XML this plug-in reads (elements nested too deep)" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = temp.write ("Presets/" + juce::String (c.name) + ".tvdcp", c.text);
+        Torvel::List::Preset box (editor, library);
+        juce::StringArray messages;
+        box.onMessage = [&] (const juce::String&, const juce::String& message) { messages.add (message); };
+        const int id = library.indexOfPreset (file.getFullPathName()) + 1;
+        ASSERT_GT (id, 0) << c.name;
+        box.getComboBox().setSelectedId (id, juce::sendNotificationSync);
+        EXPECT_EQ (messages.joinIntoString ("|"),
+                   "\"" + juce::String (c.name) + ".tvdcp\" was not loaded: " + c.reason + ".");
+        EXPECT_NEAR (editor.getParameterValue (HostIndex::ampGain), 0.5f, 1e-5f) << c.name;
+        file.deleteFile();
+    }
+}

@@ -1,6 +1,7 @@
 #include "plugin/presets/FactoryPresetInstaller.h"
 #include "plugin/presets/EditorSettings.h"
 #include "plugin/presets/PresetDocumentCache.h"
+#include "support/PackedArchive.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -71,15 +72,6 @@ bool makeFolderLink (const juce::File& target, const juce::File& link)
 }
 #endif
 
-FactoryPresetArchive archiveOf (std::initializer_list<std::pair<const char*, const char*>> files)
-{
-    std::vector<FactoryPresetArchive::Entry> entries;
-    for (const auto& [path, text] : files)
-        entries.push_back ({ path, juce::MemoryBlock (text, std::strlen (text)) });
-    const auto packed = FactoryPresetArchive::pack (entries);
-    return FactoryPresetArchive::unpack (packed.getData(), packed.getSize());
-}
-
 // The editor's opening as far as presets go: settings read, presets installed, settings
 // written when it closes.
 struct FactoryInstall : ::testing::Test
@@ -105,7 +97,7 @@ struct FactoryInstall : ::testing::Test
     juce::File versioned = temp["opt/Torvel/Default Presets/DrivemodellerCellaro/Ver.1.0.0"];
     juce::File general = temp["opt/Torvel/Default Presets/DrivemodellerCellaro/All"];
     FactoryPresetArchive embedded =
-        archiveOf ({ { "Init.tvdcp", "built-in init" }, { "Clean/Glass.tvdcp", "built-in glass" } });
+        packedArchive ({ { "Init.tvdcp", "built-in init" }, { "Clean/Glass.tvdcp", "built-in glass" } });
     FactoryPresetInstaller::Sources sources{ versioned, general, nullptr };
 };
 } // namespace
@@ -213,27 +205,6 @@ TEST_F (FactoryInstall, ALinkLoopInAFactoryFolderEnds)
     EXPECT_TRUE (copied);
     EXPECT_EQ (text ("Sub/p.tvdcp"), "p");
     EXPECT_FALSE (user.getChildFile ("Sub/Loop").exists()); // the way back is not walked again
-}
-
-TEST (FactoryPresetArchive, UnpacksWhatWasPackedAndDropsUnsafePaths)
-{
-    const auto archive = archiveOf ({ { "Init.tvdcp", "i" },
-                                      { "High Gain/Wall.tvdcp", "w\nwith lines\r\n" },
-                                      { "../escape.tvdcp", "no" },
-                                      { "/abs.tvdcp", "no" },
-                                      { "a/./b.tvdcp", "no" },
-                                      { "C:evil", "no" },
-                                      { ".hidden", "no" } });
-    ASSERT_EQ (archive.entries.size(), 2u);
-    EXPECT_EQ (archive.entries[1].relativePath, "High Gain/Wall.tvdcp");
-    EXPECT_EQ (archive.entries[1].bytes.toString(), "w\nwith lines\r\n");
-
-    // A truncated or lying archive gives the entries before the damage, never more.
-    const juce::String broken = "FILE 1 a.tvdcp\nx\nFILE 999 b.tvdcp\nshort\n";
-    const auto damaged = FactoryPresetArchive::unpack (broken.toRawUTF8(), (size_t) broken.length());
-    ASSERT_EQ (damaged.entries.size(), 1u);
-    EXPECT_TRUE (FactoryPresetArchive::unpack ("FILE -5 x\n", 10).isEmpty());
-    EXPECT_TRUE (FactoryPresetArchive::unpack ("", 0).isEmpty());
 }
 
 TEST (EditorSettings, WritesTheDocumentExactlyAndReadsItBack)

@@ -35,7 +35,8 @@ constexpr SoundLimits limitsByFolder[] = {
     { "", 1.0f, 0.0f, 0.0f, anyThd },
 };
 
-// Changing presets keeps the playing level: every preset's riff within this many dB of the others.
+// Changing presets keeps the playing level: every preset plays the whole demo riff within this
+// many dB of the others.
 constexpr float maxLevelSpreadDb = 6.0f;
 constexpr float maxPeak = 0.89f;     // -1 dBFS at the default output level
 constexpr float minLevelDb = -55.0f; // riff RMS: nothing is silent
@@ -114,7 +115,7 @@ TEST (FactoryPresets, EachSoundsAsItsFolderPromises)
         ASSERT_NE (xml, nullptr);
         const auto figures = PresetSound::measure (*xml);
         const auto& limits = limitsFor (e.relativePath);
-        std::printf ("%-40s distortion %5.1f %%  held note THD %5.1f %%  peak %5.1f dBFS  level %5.1f dBFS\n",
+        std::printf ("%-40s distortion %5.1f %%  held note THD %5.1f %%  peak %5.1f dBFS  level %6.2f dBFS\n",
                      e.relativePath.toRawUTF8(), 100.0f * figures.distortion, figures.toneThdPercent,
                      juce::Decibels::gainToDecibels (figures.peak), figures.rmsDb);
         EXPECT_LE (figures.distortion, limits.maxDistortion) << e.relativePath;

@@ -21,7 +21,7 @@ struct PresetSound
     struct Figures
     {
         float peak = 0.0f;           // largest output sample, either channel
-        float rmsDb = -200.0f;       // output level over the riff
+        float rmsDb = -200.0f;       // output level over the whole riff
         float distortion = 0.0f;     // part of the output no linear response explains, 0..1
         float toneThdPercent = 0.0f; // THD of a held 440 Hz note at -20 dBFS
     };
@@ -138,9 +138,11 @@ struct PresetSound
         return (float) std::sqrt (std::max (0.0, residual) / yy);
     }
 
+    /** The whole demo riff, as the offline renderer's demo plays it: its quiet passages and its
+        loud ones both count in a preset's level. */
     static const juce::AudioBuffer<float>& demoRiff()
     {
-        static const auto riff = makeDemoGuitar (rate, 3.0);
+        static const auto riff = makeDemoGuitar (rate);
         return riff;
     }
 };

@@ -5,7 +5,7 @@
 #include "PresetTable.h"
 
 #include "plugin/PluginProcessor.h"
-#include "plugin/presets/FactoryPresetArchive.h"
+#include "resources/FactoryPresetArchive.h"
 
 #include <iostream>
 

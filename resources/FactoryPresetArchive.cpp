@@ -1,4 +1,4 @@
-#include "plugin/presets/FactoryPresetArchive.h"
+#include "resources/FactoryPresetArchive.h"
 
 #include <cstring>
 

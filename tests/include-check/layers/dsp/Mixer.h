@@ -1,0 +1,5 @@
+#pragma once
+
+// The signal processing may use the shared mechanisms below it, named beside or from the root.
+#include "common/Fade.h"
+#include "resources/Table.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+// The editor over the processor and the data: allowed.
+#include "plugin/presets/ArchiveReader.h"
+#include "resources/Table.h"

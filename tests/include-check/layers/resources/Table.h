@@ -1,0 +1,3 @@
+#pragma once
+
+// Embedded data: the bottom layer, including nothing of ours.

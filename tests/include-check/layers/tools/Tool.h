@@ -1,0 +1,5 @@
+#pragma once
+
+// A tool over the editor; a system header written with quotes is not followed.
+#include "gui/Knob.h"
+#include "juce_core/juce_core.h"
