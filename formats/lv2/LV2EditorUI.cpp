@@ -115,6 +115,10 @@ LV2EditorUI::~LV2EditorUI()
     const X11ErrorFilter::ExpectedErrors teardown;
     hostWindow.reset();
     holder.reset();
+    // What the editor's going left in the queue runs now, on the thread its windows belonged
+    // to, before the host gets its call back: once the message loop is released, JUCE's own
+    // thread dispatches again, beside whatever the host does next.
+    messageLoop.dispatchPending();
 }
 
 LV2UI_Widget LV2EditorUI::getWidget() const noexcept
