@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The warm-up of each amplifier module after a commit: 0.35 s of silence through its whole
 // oversampled chain, at 48 kHz, per model and oversampling factor. It runs off the audio
 // thread (on the processor's worker), but bounds how soon a new model or factor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's pictures: the time to draw and encode pictures of each kind (and the whole set,
 // as the build does it, on one core), the embedded bytes (counters of BM_EmbeddedBytes), and the
 // time to paint the decoded 1300 x 1300 background into the editor at 650 (1x) and 1300 (2x)

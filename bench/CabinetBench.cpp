@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabinet with both sides on: stereo blocks of 256 samples at 48 and 96 kHz (the counter
 // "rtf" is seconds of processing per second of audio: 0.02 is 2 % of one core), mono at 48
 // kHz, and the time of one rebuild of both impulses (blend, mix, resample, partition

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The convolution set against a plain uniformly partitioned FFTW convolver with the same
 // impulse, in host blocks of 256 samples (the set's stages run sample-exact through them) and
 // of 512 and 1024 (at 48 kHz whole blocks of stage 2). The counter "rtf" is seconds of

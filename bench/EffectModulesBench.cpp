@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three effect modules per block at 48 kHz, 512 samples: steady on (stereo and mono) and
 // switching on and off all the time (half of the blocks inside a crossfade). The counter
 // "realtime" is seconds of audio per second of processing.

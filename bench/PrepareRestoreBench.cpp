@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a host waits: preparing a fresh instance (stereo, 48 kHz, 512-sample blocks) at
 // each oversampling choice, and restoring a full twelve-program state into an instance
 // already prepared at that choice.

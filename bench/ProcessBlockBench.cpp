@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole processBlock at 48 kHz with 512-sample stereo blocks, and the heap one
 // processor instance takes (constructed and prepared).
 #include "plugin/PluginProcessor.h"

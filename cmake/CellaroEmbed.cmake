@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Embedding of generated binary data. A generator's folder calls
 #   cellaro_embed(<symbol> <file> <target-that-makes-the-file> [GROUP <group>])
 # and a library takes every file of a group with cellaro_add_embedded_data(<library> <group>),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compile settings shared by every target of ours.
 
 add_library(cellaro_config INTERFACE)

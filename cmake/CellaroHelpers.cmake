@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One-line helpers for tests and benchmarks.
 
 # add_bench(<name> <source>...): a Google Benchmark binary linked with the core.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds JUCE's modules once into a static library and exports what code that includes
 # JUCE's headers needs: the module folder, the module-availability macros and our settings.
 # The module sources are linked privately, so no consumer compiles them again.

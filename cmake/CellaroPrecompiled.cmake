@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Precompiled headers: most of the time of compiling one of our files goes into reading
 # JUCE's module headers (and GoogleTest's in the tests). Targets with many files read them
 # once, from a precompiled header of their own.

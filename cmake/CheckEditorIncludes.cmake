@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when an editor-facing header reaches the signal chain through its includes.
 #
 # The editor (every header under gui/) and the processor's editor interface may include

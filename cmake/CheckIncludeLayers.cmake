@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a source file includes a header from a layer above its own.
 #
 # The code is layered, lowest first: embedded data and its readers (resources/), the shared

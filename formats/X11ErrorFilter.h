@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 /** Keeps the X errors of this binary's own display connection (the one its copy of JUCE opened)

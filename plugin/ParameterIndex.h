@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The 52 host parameters by host index, in the order the host sees them. The parameter

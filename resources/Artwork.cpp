@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "resources/Artwork.h"
 
 // The pictures' blobs, named by picture number (see tools/generators/artwork).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Sizes, axes and stored order of the embedded tube and transformer tables. Shared by the

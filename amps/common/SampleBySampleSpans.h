@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Span runs for a member whose steps must run one sample at a time (a ramp or an envelope

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Analog networks that recur in the stages of all three amplifier models. Each writes the

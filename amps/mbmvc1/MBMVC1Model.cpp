@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/mbmvc1/MBMVC1Model.h"
 
 void MBMVC1Model::connectTables (Preamp& preamp, PowerAmp& powerAmp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/mbmvc1/MBMVC1Preamp.h"
 
 MBMVC1Preamp::MBMVC1Preamp()

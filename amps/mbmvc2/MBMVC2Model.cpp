@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/mbmvc2/MBMVC2Model.h"
 
 void MBMVC2Model::connectTables (Preamp& preamp, PowerAmp& powerAmp)

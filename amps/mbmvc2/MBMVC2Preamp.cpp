@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/mbmvc2/MBMVC2Preamp.h"
 
 MBMVC2Preamp::MBMVC2Preamp()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/mbmvc3/MBMVC3Model.h"
 
 void MBMVC3Model::connectTables (Preamp& preamp, PowerAmp& powerAmp)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/mbmvc3/MBMVC3Preamp.h"
 
 MBMVC3Preamp::MBMVC3Preamp()

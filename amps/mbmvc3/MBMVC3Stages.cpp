@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/mbmvc3/MBMVC3Stages.h"
 
 #include "amps/common/KnobTapers.h"

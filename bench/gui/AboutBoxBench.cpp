@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The About box: how long opening it takes (building the content, decoding the logo strip,
 // the first paint) and how much of a core it takes while it stays open (the logo plays at 24
 // frames a second, the credits scroll 12 times a second). The second needs an X desktop: run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cabinet section's full refresh (what the editor's timer does when the processor raises
 // refreshAll) with and without painting, and the impulse list's folder listing.
 #include "gui/panels/CabinetPanel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paint times of the editor's library on JUCE's software renderer, as the editor paints at
 // scale 1 (650 pixels) and scale 2 (1300 pixels): icon buttons, the background and controls.
 #include "gui/controls/Knob.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window on a real processor: opening it and painting it once at 650 and 1300
 // pixels (the microphones included: a pad decodes the one frame it draws), an idle 30 Hz tick
 // (the meter only), a full refresh of every control, and the resident memory an open editor

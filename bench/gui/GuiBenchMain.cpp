@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the editor library's benchmarks: JUCE's GUI is up (message manager, fonts,
 // desktop) for as long as the benchmarks run.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hosted comparison's cases as Google Benchmark cases: each case of GuitarixComparison,
 // once with the built VST3 and once with the Guitarix LV2 plug-in that does the same work,
 // hosted alike (JUCE's plug-in hosting, 48 kHz, the demo riff). An iteration is one block;

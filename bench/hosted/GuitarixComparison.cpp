@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Throughput of the built plug-in beside Debian's Guitarix LV2 amplifiers and cabinet, both
 // hosted the same way (JUCE's plug-in hosting, offline, 48 kHz, the demo riff). Each round
 // runs every pair back to back, so a loaded machine slows both sides alike; the medians of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/hosted/PeerSetup.h"
 
 #include "tools/hosting/OfflineRenderer.h"

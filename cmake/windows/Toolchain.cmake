@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 (GCC, posix threads).
 #   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/windows/Toolchain.cmake -DCELLARO_WINDOWS_DEPS=<prefix> ...
 # CELLARO_WINDOWS_DEPS is the prefix of the static libraries scripts/windows builds (libpng,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The one fade of the system: a gain driven by an integer counter, wet = position / length.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Length of every fade, ramp and crossfade by sample rate: about 23 to 46 ms whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A linear recurrence with one input and one output (s' = A s + B u, y = C s + D u, up to

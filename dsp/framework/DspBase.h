@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Root of every DSP object: a sample rate, a label and the lifecycle operations.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The LV2: our own wrapper around the processor, and its description written at build time
 # from the parameter table by a small generator (no processor, no editor, nothing written
 # outside the bundle).

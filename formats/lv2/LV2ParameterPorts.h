@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The plug-in's parameters as LV2 control input ports. The host owns a control port's

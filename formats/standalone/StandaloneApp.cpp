@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Standalone application: the framework's stand-alone window and plug-in holder, whose
 // audio settings dialog shows our own device selector in place of the framework's. The
 // window header names the selector class unqualified inside namespace juce; the alias and the

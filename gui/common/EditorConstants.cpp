@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/EditorConstants.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/controls/Torvel2StateButton.h"
 
 Torvel2StateButton::Torvel2StateButton (const juce::String& name)

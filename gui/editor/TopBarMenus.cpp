@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/TopBarMenus.h"
 
 #include "gui/common/EditorConstants.h"

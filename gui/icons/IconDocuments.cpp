@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/icons/IconDocuments.h"
 
 // Outlines lie on a whole-unit grid. A drawable button fits the bounds of its document's shapes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/presets/AtomicFileWriter.h"
 
 #include "dsp/common/OutputFile.h"

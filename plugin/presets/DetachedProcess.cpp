@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/presets/DetachedProcess.h"
 
 #if JUCE_LINUX || JUCE_BSD

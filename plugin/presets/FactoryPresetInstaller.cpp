@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/presets/FactoryPresetInstaller.h"
 
 #include "dsp/common/RegularFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/MBMVC1Amp.h"
 #include "amps/MBMVC2Amp.h"
 #include "amps/MBMVC3Amp.h"

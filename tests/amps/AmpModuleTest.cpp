@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/module/AmpModule.h"
 #include "dsp/common/BackgroundWorker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/MBMVC1Amp.h"
 #include "support/ModelChain.h"
 #include "support/ModuleTestSupport.h"

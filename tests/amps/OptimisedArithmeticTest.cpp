@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/common/FusedArithmetic.h"
 #include "support/ModelChain.h"
 #include "tools/hosting/DemoGuitar.h"

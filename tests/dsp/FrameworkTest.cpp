@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/common/BackgroundJob.h"
 #include "dsp/common/BackgroundWorker.h"
 #include "dsp/common/LinearRamp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built LV2's editor opened and closed in quick succession, the way an LV2 host does it:
 // the UI binary's descriptor instantiated into a plain X window of ours, driven through its idle
 // interface and port events, cleaned up, while the plug-in runs on an audio thread of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/e2e/LilvPluginHost.h"
 #include "tests/e2e/OfflineBounceCases.h"
 #include "tools/hosting/DemoGuitar.h"

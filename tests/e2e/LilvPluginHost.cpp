@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/e2e/LilvPluginHost.h"
 
 #include <lv2/atom/atom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/ParameterTable.h"
 #include "tests/support/StateBlob.h"
 #include "tools/desktop/MessagePump.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The offline renderer's two writers (--out, the WAV; --save-state, the plug-in's state)
 # against every kind of thing that may stand at the path they are given: a regular file is
 # replaced, a link (also one whose file is still missing) is written through and stays a

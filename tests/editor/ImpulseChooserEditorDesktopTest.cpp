@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/editor/EditorTestSupport.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/support/RenderLevel.h"

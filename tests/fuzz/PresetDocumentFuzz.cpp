@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the readers of the files the editor reads: a preset file and the
 // settings file, through the same checks the plug-in applies before parsing, then through the
 // preset's application (into a program store), the modified mark, and the state readers. Any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the state reader as a host hands a state blob over, and the same
 // bytes behind a valid blob header. Any crash, sanitizer report or broken promise of the
 // reader (checked below) stops the fuzzer.

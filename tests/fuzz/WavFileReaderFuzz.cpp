@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the WAV reader as a file's contents. Any crash, sanitizer report
 // or broken promise of the reader (checked below) stops the fuzzer.
 #include "dsp/irloader/WavFileReader.h"

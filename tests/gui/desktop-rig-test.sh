@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/with-desktop starts a desktop of its own for a command (X server and window manager),
 # passes the command's exit status on, and stops the desktop afterwards; two runs at once get
 # two desktops.

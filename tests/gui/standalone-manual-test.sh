@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed Standalone opens the installed user manual from its main menu: scripts/install
 # into a home of the test's own, the Standalone started from there, "User Manual" chosen with
 # real input, and the path handed to the desktop's opener (a stand-in for xdg-open on PATH

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Standalone application with settings files that are not plain files, in a home of the
 # test's own each:
 #   fifo          its framework settings file is a FIFO: the window shows all the same, the

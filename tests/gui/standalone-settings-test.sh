@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Standalone application opens its audio settings, through its Options menu, with our device
 # panel; the sound device is ALSA's null device (set up in a home folder of the test's own), so no
 # sound hardware is needed. Run under scripts/with-desktop:

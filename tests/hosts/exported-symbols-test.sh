@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # exported-symbols-test.sh <binary> <entry point>...
 # Fails unless the binary's dynamic symbol table defines only the given entry points (and the
 # markers the linker itself adds). Two plug-ins in one host process share one symbol namespace:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/install and --uninstall into a temporary home whose path holds a space, staged with
 # DESTDIR for the user and for every user (--system): every deliverable lands where hosts
 # look, the manual where the Standalone and the plug-ins look, the installed LV2 is found by

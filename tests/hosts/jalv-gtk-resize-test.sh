@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The LV2 editor in jalv.gtk3 (a GTK host embedding the X11 UI through suil): it opens at its
 # design size, its corner resizer grows it to twice the size and shrinks it back, and each time
 # the host's window follows, both ways; the host's window resized, the editor follows. Run under scripts/with-desktop:

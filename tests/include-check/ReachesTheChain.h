@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A header the editor must never have: it reaches the chain through an innocent-looking

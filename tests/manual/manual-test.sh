@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built user manual: a PDF of several pages whose text holds the chapters a guitarist
 # looks for, names the controls and messages as the editor shows them, and carries the
 # pictures of the editor the build took (none left to come), and ends with the legal notice.

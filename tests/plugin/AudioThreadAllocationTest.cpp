@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/irloader/WavTestFiles.h"
 #include "support/AllocationCounter.h"
 #include "support/ProcessorHarness.h"

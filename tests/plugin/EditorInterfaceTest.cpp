@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/EditorInterface.h"
 #include "plugin/PatchCodec.h"
 #include "support/ProcessorHarness.h"

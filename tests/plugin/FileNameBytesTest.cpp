@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names are bytes: a Latin-1 name, a lone surrogate (ED A0 80), control characters. A
 // session or preset that holds such a name saves and loads back exactly, every program
 // survives, and the impulse of such a name plays again after a preset reload.

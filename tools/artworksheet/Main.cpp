@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes contact sheets of the embedded editor pictures, for looking at them:
 //   artwork-sheet <output folder> [--from <folder of picture_NN.png files>]
 // One PNG per group: the background (and the background with every control and two microphones

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/desktop/MessagePump.h"
 
 #include <juce_events/juce_events.h>

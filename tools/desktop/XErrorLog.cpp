@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/desktop/XErrorLog.h"
 
 #include <X11/Xlib.h>

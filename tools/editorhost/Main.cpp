@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens the built plug-in's editor in a desktop window, as a DAW does, for a given time (or
 // until the window is closed). The window carries the plug-in's name as its title, so that a
 // screenshot tool can find it.

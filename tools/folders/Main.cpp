@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints the data folders as this platform resolves them, one "name<TAB>path" a line, from the
 // same core library the plug-in links. Nothing is created.
 #include "plugin/AppInfo.h"

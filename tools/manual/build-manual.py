@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the user manual: Markdown source -> HTML with the manual's style sheet -> PDF
 (WeasyPrint). Its pictures of the editor come from a folder the build fills
 (editor-screenshot --for manual, see tools/manual/take-pictures.sh); a picture missing from it

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the user manual's pictures of the editor (editor-screenshot --for manual) on an X
 # desktop of its own, in a home folder of its own (the editor installs its factory presets and
 # writes its settings file there), into a fresh folder; writes pictures.stamp last.

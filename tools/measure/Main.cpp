@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the amplifier models through the built plug-in, hosted as a DAW hosts it: level
 // and distortion per model, channel and power-section knob, the aliasing of 1234.5 Hz and
 // 3.7 kHz tones per model and oversampling factor, the demo riff's peak, RMS and crest factor,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The amplifier at neutral, as the measurements and tests compare the models: every knob at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Offline host: renders a WAV file, or the built-in demo guitar, through the built plug-in
 // (VST3 or LV2) loaded with JUCE's plug-in hosting, and reports the real-time factor.
 #include "dsp/common/OutputFile.h"

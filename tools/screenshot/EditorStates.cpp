@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editor-states screenshot tool: the plug-in's editor on its own processor, in this process, in
 // a real window on the X display (under Xvfb in the scripts), put into states that a host
 // cannot set from outside and captured whole, as the X server shows them:

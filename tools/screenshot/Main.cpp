@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screenshot tool: shows windows on the X display (under Xvfb in the scripts) and writes what
 // the X server shows as PNG files.
 //   icons:  every icon button in every state at 1x and 2x, in a test window of the editor's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into a host with LD_PRELOAD: counts the X errors that reach the process's error handler,
 // one line each into the file XERRCOUNT_LOG names (stderr without it), and hands each on to the
 // handler the program installed, so that the host behaves as it would without it. A line names

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens and closes the LV2 editor in jalv.gtk3 many times, with the X error counter loaded, and
 # counts the X errors that reached the host's handler: on the host's own connections and on the
 # others (a plug-in's). Run under scripts/with-desktop:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Four lookups of a Tube1TableReader's table in one vector (AVX2), each lane as

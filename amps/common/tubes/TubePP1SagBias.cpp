@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/common/tubes/TubePP1SagBias.h"
 
 #include "amps/common/tubes/TableRates.h"

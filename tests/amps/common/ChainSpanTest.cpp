@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/ModelChain.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>

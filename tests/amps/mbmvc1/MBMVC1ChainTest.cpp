@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/common/tubes/TableConnection.h"
 #include "dsp/oversampling/OversamplingFilter.h"
 #include "support/FilterAnalysis.h"

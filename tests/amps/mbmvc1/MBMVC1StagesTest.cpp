@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/mbmvc1/MBMVC1Stages.h"
 #include "resources/TubeTableLayout.h"
 #include "support/StageChecks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/cabinet/CabinetImpulseBuilder.h"
 #include "tests/dsp/convolution/RandomSignal.h"
 #include "tests/support/SignalMeasure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/cabinet/NewAmpCabinet.h"
 #include "dsp/common/BackgroundWorker.h"
 #include "support/ModuleTestSupport.h"

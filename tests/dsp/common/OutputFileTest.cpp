@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file writer's finer points; every writer against every kind of target is tested with the
 // preset and settings writers (tests/plugin/presets/AtomicFileWriterTest.cpp).
 #include "dsp/common/OutputFile.h"

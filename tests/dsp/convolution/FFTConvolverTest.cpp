@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dsp/convolution/FFTConvolver.h"
 #include "tests/dsp/convolution/RandomSignal.h"
 

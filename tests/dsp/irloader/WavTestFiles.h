@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Byte images of WAV files built in the tests, and a scratch folder to write them to.

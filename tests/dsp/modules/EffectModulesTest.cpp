@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties every effect module shares: the on/off crossfade around the effect, block size
 // independence and recovery from non-finite input.
 

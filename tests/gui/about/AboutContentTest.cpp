@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/about/AboutContent.h"
 #include "gui/common/Typefaces.h"
 #include "plugin/AppInfo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/controls/CabinetControl.h"
 #include "gui/controls/CabinetList.h"
 #include "gui/controls/CrossfadeColours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/controls/CabinetControl.h"
 #include "gui/controls/MouseEnterParent.h"
 #include "gui/controls/Torvel2StateButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/controls/TorvelKnobFamily.h"
 #include "gui/controls/TorvelKnobMidiLearn.h"
 #include "gui/controls/TorvelMovingBackgroundVerticalSlider.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/controls/MouseEnterParent.h"
 #include "tests/gui/controls/ControlTestSupport.h"
 #include "tools/desktop/MessagePump.h"

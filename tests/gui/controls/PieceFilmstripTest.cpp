@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/controls/PieceFilmstrip.h"
 #include "gui/controls/TorvelMicSliderJ5.h"
 #include "tests/gui/GuiTestSupport.h"

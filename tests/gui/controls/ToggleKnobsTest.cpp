@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/common/EditorConstants.h"
 #include "gui/controls/KnobSet.h"
 #include "gui/controls/KnobTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/editor/RepaintFallback.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tools/desktop/MessagePump.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/icons/IconButtons.h"
 #include "gui/common/EditorConstants.h"
 #include "gui/icons/IconDocuments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/lookandfeel/LookAndFeel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tools/desktop/MessagePump.h"

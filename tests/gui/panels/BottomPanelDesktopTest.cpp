@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/about/AboutContent.h"
 #include "gui/about/AboutDialogWindow.h"
 #include "gui/panels/BottomPanel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/panels/BottomPanel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tools/desktop/FakeEditorInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/panels/CabinetPanel.h"
 #include "tests/gui/GuiTestSupport.h"
 #include "tests/gui/controls/ControlTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every writer of preset and settings files against every kind of thing that may stand at its
 // path: regular files are replaced whole (keeping their permissions), links are written
 // through to their targets and stay links, FIFOs and character devices are written as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/presets/DesktopOpener.h"
 #include "plugin/AppInfo.h"
 #include "plugin/presets/DetachedProcess.h"

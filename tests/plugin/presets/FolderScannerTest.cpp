@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/presets/FolderScanner.h"
 #include "plugin/presets/NaturalFileOrder.h"
 #include "support/TempFolder.h"

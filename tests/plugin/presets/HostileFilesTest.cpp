@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files the plug-in reads (settings, presets, factory presets, impulses) that are not what
 // they claim: nested far deeper than any document of ours, links to endless devices, FIFOs.
 // Each must be refused at once, without blocking, overflowing the stack or reading without end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preset files whose names are not plain ASCII: UTF-8, Latin-1 bytes, a '%' and a double
 // extension. Each is listed and labelled by its name (an undecodable byte shown as U+FFFD, only
 // the last extension cut), loads, saves over the very file it came from and loads back; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the editor's pictures and writes them as PNG files:
 //   cellaro_artwork <output folder> <Open Sans folder> [file name...]
 // With file names, writes only those. Every picture is checked against the picture table before

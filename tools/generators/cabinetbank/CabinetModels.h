@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Physical descriptions of the five cabinets, their loudspeakers, the nine microphones, the

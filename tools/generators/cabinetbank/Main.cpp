@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the cabinet impulse bank: five cabinets, nine microphones and twelve microphone positions,
 // each an impulse of 8192 samples at 96 kHz, modelled from the loudspeakers, cabinets,
 // microphones and room described in CabinetModels.h. Writes 32-bit little-endian floats in bank

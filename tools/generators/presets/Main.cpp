@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the factory presets: every preset of the table is set on a processor through its
 // host parameters and written with the processor's own preset writer, so the files are
 // exactly what "Save Preset" writes. Output: one archive for embedding and, optionally, the

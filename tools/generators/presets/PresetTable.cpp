@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PresetTable.h"
 
 bool PresetTable::parse (const juce::String& text, juce::String& error)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes one of the embedded tube or transformer tables, solved from the circuit models:
 //   cellaro_tubetables <output file> PreampTubeTables1|2|3|PowerTubeTables|TransformerTables
 // and, by hand, refits the circuits' supply and resistor values to the targets:

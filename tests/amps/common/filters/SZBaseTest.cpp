@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/common/ChainMembers.h"
 #include "amps/common/filters/ModSZBaseRamped.h"
 #include "amps/common/filters/SZBaseCrossfaded.h"

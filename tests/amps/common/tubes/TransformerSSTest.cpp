@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/common/tubes/TransformerSS.h"
 #include "resources/TubeTables.h"
 #include "support/FusedArithmeticScope.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "amps/common/tubes/Tube1TableReader.h"
 
 #include <gtest/gtest.h>
