@@ -4,7 +4,8 @@
 # in mixed orders and with mixed pauses, while the transport rolls. Ardour must already show
 # its Mixer with the two strips' first inserts at the given screen points; the plug-in windows
 # must open where they do not cover them. Prints one line per cycle and a summary; stops early
-# when Ardour has gone.
+# when Ardour has gone. ardour-setup.sh prepares the session; the points below fit its Mixer
+# when Ardour's window is 1168x1500 at 1000,800 (see ardour-quit-cycles.sh).
 #   ardour-cycles.sh ARDOUR_PID CYCLES LV2_X,LV2_Y VST3_X,VST3_Y [SEED]
 set -uo pipefail
 pid=${1:?usage: ardour-cycles.sh ARDOUR_PID CYCLES LV2_X,LV2_Y VST3_X,VST3_Y [SEED]}
@@ -14,7 +15,7 @@ declare -A opened=([LV2]=0 [VST3]=0) missed=([LV2]=0 [VST3]=0)
 
 window() { xdotool search --onlyvisible --name "^Guitar $1: Drivemodeller Cellaro" 2>/dev/null | head -1; }
 alive() { kill -0 "$pid" 2>/dev/null; }
-pause_ms() { sleep "$(printf '0.%03d' "$1")"; }
+pause_ms() { sleep "$(($1 / 1000)).$(printf '%03d' $(($1 % 1000)))"; }
 # A random pause in milliseconds from the given choices.
 pick() { local a=("$@"); echo "${a[RANDOM % ${#a[@]}]}"; }
 
@@ -53,7 +54,7 @@ for i in $(seq "$cycles"); do
   gap=$(pick 1000 1000 300 50)
   first=1
   for format in $closing; do
-    [ "$first" = 1 ] || { [ "$gap" = 1000 ] && sleep 1 || pause_ms "$gap"; }
+    [ "$first" = 1 ] || pause_ms "$gap"
     first=0
     close "$format"
   done
