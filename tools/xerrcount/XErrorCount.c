@@ -3,8 +3,9 @@
 // one line each into the file XERRCOUNT_LOG names (stderr without it), and hands each on to the
 // handler the program installed, so that the host behaves as it would without it. A line names
 // the connection, whether the program opened it itself (through its own XOpenDisplay: a
-// plug-in's JUCE loads libX11 at run time and opens its connection past this) and the library
-// that was reading the connection when the error arrived.
+// plug-in's JUCE loads libX11 at run time and opens its connection past this), the library
+// that was reading the connection when the error arrived and the resource the failed request
+// named (its high bits tell which client created it, e.g. a plug-in's window).
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -65,9 +66,9 @@ static int count (Display* display, XErrorEvent* event)
     int openedByHost = 0;
     for (int i = 0; i < hostDisplayCount; ++i)
         openedByHost |= hostDisplays[i] == display;
-    writeLine ("xerror pid=%d display=%p opened-by-host=%d reader=%s code=%d request=%d.%d\n", (int) getpid(),
-               (void*) display, openedByHost, caller(), event->error_code, event->request_code,
-               event->minor_code);
+    writeLine ("xerror pid=%d display=%p opened-by-host=%d reader=%s code=%d request=%d.%d resource=0x%lx\n",
+               (int) getpid(), (void*) display, openedByHost, caller(), event->error_code,
+               event->request_code, event->minor_code, event->resourceid);
     const Handler handler = installed != NULL ? installed : xlibDefault;
     return handler != NULL ? handler (display, event) : 0;
 }

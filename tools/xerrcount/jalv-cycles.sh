@@ -47,4 +47,4 @@ touch "$work/errors.log"
 echo "cycles $cycles, editors opened $opened, jalv ended by an error $ended"
 echo "X errors on jalv's own connections: $(grep -c 'opened-by-host=1' "$work/errors.log")"
 echo "X errors on other connections (a plug-in's): $(grep -c 'opened-by-host=0' "$work/errors.log")"
-sed -E 's/pid=[0-9]+ display=0x[0-9a-f]+ //' "$work/errors.log" | sort | uniq -c | sort -rn
+sed -E 's/pid=[0-9]+ display=0x[0-9a-f]+ //; s/ resource=0x[0-9a-f]+//' "$work/errors.log" | sort | uniq -c | sort -rn
