@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Opens and closes the plug-in's two editors (LV2 and VST3 inserts of two mixer strips) in a
 # running Ardour GUI many times, by double-clicks on the inserts and the window manager's close,
 # in mixed orders and with mixed pauses, while the transport rolls. Ardour must already show

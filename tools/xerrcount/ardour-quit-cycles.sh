@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts Ardour on a session, opens the plug-in's two editors with the transport rolling, and
 # quits Ardour with both, one or none still open (the editors are then torn down with the
 # session), RUNS times; reports each exit status. Ardour must open its Mixer with the two

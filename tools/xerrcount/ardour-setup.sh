@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prepares a private Ardour 7 home in DIR for the editor cycles in Ardour's GUI: copies of the
 # built VST3 and LV2 bundles and of the X error counter, Ardour's configuration with the dummy
 # backend shown, the VST3 scan cache, and a session DIR/session/xc.ardour with the LV2 and the
