@@ -68,20 +68,24 @@ sleep 0.5
 # opens at the pointer, with "Audio/MIDI Settings..." at the top. A busy machine can lose a click
 # or open the menu late, so each try waits for the menu's own window and clicks inside it, and
 # closes what it left open.
+# A window that goes between finding and clicking (xdotool ends on the X error) is looked up
+# again; an application that ended says so with its log.
 settings=
 for attempt in 1 2 3; do
+  kill -0 "$pid" 2>/dev/null || fail "the application ended (log: $(cat "$work/app.log"))"
+  main=$(window_named "Drivemodeller Cellaro") || fail "the main window went (log: $(cat "$work/app.log"))"
   before=$(app_windows)
-  xdotool mousemove --window "$main" 38 15 click 1
+  xdotool mousemove --window "$main" 38 15 click 1 2>/dev/null || { sleep 0.5; continue; }
   if menu=$(new_window "$before"); then
     sleep 0.3
-    xdotool mousemove --window "$menu" 60 12 click 1
+    xdotool mousemove --window "$menu" 60 12 click 1 2>/dev/null || true
     settings=$(window_named "Audio/MIDI Settings" 100) && break
   fi
   # A click on the bare desktop closes a menu still open.
   xdotool mousemove 2 2 click 1
   sleep 0.5
 done
-[ -n "$settings" ] || fail "the audio settings did not open; the application's windows: $(desktop_windows)"
+[ -n "$settings" ] || fail "the audio settings did not open; the application's windows: $(desktop_windows); log: $(cat "$work/app.log")"
 sleep 1
 
 geometry=$(xwininfo -id "$settings" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
