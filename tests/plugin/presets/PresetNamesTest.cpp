@@ -14,6 +14,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -30,17 +31,37 @@ std::string bytesOf (const juce::String& text)
     return text.toRawUTF8();
 }
 
+// Paths as UTF-8 bytes (Linux keeps any bytes; Windows names are UTF-16, met here as UTF-8), with
+// the system's own separator.
+fs::path pathOf (const std::string& bytes)
+{
+    return fs::u8path (bytes);
+}
+
+const std::string separator (1, (char) juce::File::getSeparatorChar());
+
+// Windows file names are UTF-16 text: a byte that is not UTF-8 has no name there to keep.
+bool nameableHere (const std::string& bytes)
+{
+#if JUCE_WINDOWS
+    return juce::CharPointer_UTF8::isValidString (bytes.data(), (int) bytes.size());
+#else
+    juce::ignoreUnused (bytes);
+    return true;
+#endif
+}
+
 std::set<std::string> namesIn (const std::string& folder)
 {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator (folder))
+    for (const auto& entry : fs::directory_iterator (pathOf (folder)))
         names.insert (entry.path().filename().string());
     return names;
 }
 
 std::string contentOf (const std::string& path)
 {
-    std::ifstream in (path, std::ios::binary);
+    std::ifstream in (pathOf (path), std::ios::binary);
     return std::string (std::istreambuf_iterator<char> (in), {});
 }
 
@@ -117,27 +138,32 @@ TEST (PresetNames, EachIsListedLabelledLoadedSavedOverAndLoadedBack)
     folder.createDirectory();
     const std::string folderBytes = bytesOf (folder.getFullPathName());
 
+    std::vector<NamedPreset> presets;
+    for (const auto& p : namedPresets)
+        if (nameableHere (p.fileName))
+            presets.push_back (p);
+
     // Every file with its own gain, written under its raw name.
     float gain = 0.11f;
-    for (const auto& p : namedPresets)
+    for (const auto& p : presets)
     {
         editor.setParameterValue (HostIndex::ampGain, gain);
-        std::ofstream (folderBytes + "/" + p.fileName, std::ios::binary)
+        std::ofstream (pathOf (folderBytes + separator + p.fileName), std::ios::binary)
             << editor.createPresetXml()->toString().toStdString();
         gain += 0.2f;
     }
     const auto namesBefore = namesIn (folderBytes);
-    ASSERT_EQ (namesBefore.size(), std::size (namedPresets));
+    ASSERT_EQ (namesBefore.size(), presets.size());
 
     PresetLibrary library (editor, folder, folder.getChildFile ("Init.tvdcp"));
     library.rescan();
-    ASSERT_EQ (library.files().size(), std::size (namedPresets));
+    ASSERT_EQ (library.files().size(), presets.size());
 
     gain = 0.11f;
-    for (size_t i = 0; i < std::size (namedPresets); ++i, gain += 0.2f)
+    for (size_t i = 0; i < presets.size(); ++i, gain += 0.2f)
     {
-        const auto& p = namedPresets[i];
-        const auto path = folderBytes + "/" + p.fileName;
+        const auto& p = presets[i];
+        const auto path = folderBytes + separator + p.fileName;
         EXPECT_EQ (bytesOf (library.files()[i].getFullPathName()), path) << p.what;
         EXPECT_EQ (library.menu().entries[i].text, p.label) << p.what;
 
@@ -196,7 +222,12 @@ TEST (PresetNames, APathFromElsewhereSavesUnderItsOwnBytesIntoThePresetFolder)
         { "nothing left", "/x/ \x01 ", "Untitled" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (bytesOf (resolver.saveTarget (fromBytes (c.stored)).getFullPathName()),
-                   folderBytes + "/" + c.saved)
-            << c.what;
+    {
+        if (nameableHere (c.stored))
+        {
+            EXPECT_EQ (bytesOf (resolver.saveTarget (fromBytes (c.stored)).getFullPathName()),
+                       folderBytes + separator + c.saved)
+                << c.what;
+        }
+    }
 }
