@@ -32,7 +32,7 @@ pid=$!
 window_named() {
   for _ in $(seq "${2:-200}"); do
     kill -0 "$pid" 2>/dev/null || fail "the application ended (log: $(cat "$work/app.log"))"
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
+    id=$(xdotool search --onlyvisible --pid "$pid" --name "^$1\$" 2>/dev/null | head -1 || true)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
