@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin/StateBlobReader.h"
 
+#include "dsp/common/Utf8Sequence.h"
+
 #include <cstring>
 
 namespace
@@ -11,48 +13,16 @@ constexpr int headerBytes = 8;
 
 using Verdict = StateBlobReader::Verdict;
 
-bool isContinuationByte (unsigned char c) noexcept
-{
-    return (c & 0xc0) == 0x80;
-}
-
 // Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing above U+10FFFF, no
 // sequence cut short by the end of the text.
 bool isStrictUtf8 (const unsigned char* s, size_t n) noexcept
 {
-    size_t i = 0;
-    while (i < n)
+    for (size_t i = 0; i < n;)
     {
-        const unsigned c = s[i];
-        if (c < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        size_t extra = 0;
-        unsigned low = 0x80, high = 0xbf; // range of the second byte
-        if (c >= 0xc2 && c <= 0xdf)
-            extra = 1;
-        else if (c == 0xe0)
-            extra = 2, low = 0xa0;
-        else if ((c >= 0xe1 && c <= 0xec) || c == 0xee || c == 0xef)
-            extra = 2;
-        else if (c == 0xed)
-            extra = 2, high = 0x9f;
-        else if (c == 0xf0)
-            extra = 3, low = 0x90;
-        else if (c >= 0xf1 && c <= 0xf3)
-            extra = 3;
-        else if (c == 0xf4)
-            extra = 3, high = 0x8f;
-        else
+        const size_t length = utf8SequenceAt (s + i, n - i);
+        if (length == 0)
             return false;
-        if (n - i <= extra || s[i + 1] < low || s[i + 1] > high)
-            return false;
-        for (size_t k = 2; k <= extra; ++k)
-            if (!isContinuationByte (s[i + k]))
-                return false;
-        i += extra + 1;
+        i += length;
     }
     return true;
 }

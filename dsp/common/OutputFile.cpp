@@ -65,6 +65,16 @@ std::string temporaryName (const std::string& target, int attempt)
 }
 
 constexpr int temporaryAttempts = 100;
+
+// The path as given, refused when it names no file; not looked at yet.
+OutputFile::Destination namedDestination (const char* path)
+{
+    OutputFile::Destination where;
+    where.path = path != nullptr ? path : "";
+    if (where.path.empty() || nameOf (where.path).empty())
+        where.problem = "no file name";
+    return where;
+}
 } // namespace
 
 #if defined(_WIN32)
@@ -121,13 +131,9 @@ std::string writeTemporary (const std::string& target, const void* data, size_t 
 
 OutputFile::Destination OutputFile::locate (const char* path)
 {
-    Destination where;
-    where.path = path != nullptr ? path : "";
-    if (where.path.empty() || nameOf (where.path).empty())
-    {
-        where.problem = "no file name";
+    auto where = namedDestination (path);
+    if (!where.problem.empty())
         return where;
-    }
     struct _stat64 info;
     if (_wstat64 (wide (where.path).c_str(), &info) != 0)
     {
@@ -363,13 +369,9 @@ std::string writeTemporary (const OutputFile::Destination& where, const void* da
 
 OutputFile::Destination OutputFile::locate (const char* path)
 {
-    Destination where;
-    where.path = path != nullptr ? path : "";
-    if (where.path.empty() || nameOf (where.path).empty())
-    {
-        where.problem = "no file name";
+    auto where = namedDestination (path);
+    if (!where.problem.empty())
         return where;
-    }
 
     // Follows links one at a time, so a dangling one still tells where it points.
     for (int links = 0;; ++links)
@@ -458,10 +460,9 @@ std::string OutputFile::write (const char* path, const void* data, size_t size)
 std::string OutputFile::create (const char* path, const void* data, size_t size, bool& alreadyExists)
 {
     alreadyExists = false;
-    Destination where;
-    where.path = path != nullptr ? path : "";
-    if (where.path.empty() || nameOf (where.path).empty())
-        return "no file name";
+    auto where = namedDestination (path);
+    if (!where.problem.empty())
+        return where.problem;
     struct stat info;
     if (::lstat (where.path.c_str(), &info) == 0)
     {

@@ -19,10 +19,10 @@ namespace Torvel::List
     Loaded: the box lists the folder; choosing an entry, or stepping with the arrows, loads it.
     The box always names the impulse that plays, and the arrows are set for it: an entry the
     editor refuses leaves the one before shown (and playing), but a step that goes the same way
-    again goes on from the refused entry, so a bad file can be stepped over. A path whose file is missing or
-   that the processor could not load stays shown, marked "(not loaded)" with the reason as the tooltip, until
-   a readable file is chosen. A name too long for the box is elided between the load button and the arrows,
-    keeping the mark. */
+    again goes on from the refused entry, so a bad file can be stepped over. A path whose file
+    is missing or that the processor could not load stays shown, marked "(not loaded)" with the
+    reason as the tooltip, until a readable file is chosen. A name too long for the box is
+    elided between the load button and the arrows, keeping the mark. */
 class Impulse : public juce::Component, private juce::Timer
 {
 public:

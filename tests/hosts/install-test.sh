@@ -33,7 +33,7 @@ if [ -f "$built_manual" ]; then
   cmp -s "$built_manual" "$home/.local/share/Torvel/User Manuals/DrivemodellerCellaro Manual.pdf" \
     || fail "the manual is not in the user's User Manuals folder"
 fi
-# Quoted as the Desktop Entry Specification asks: the home's path holds a space.
+# Quoted as a desktop entry takes it: the home's path holds a space.
 grep -qxF "Exec=\"$home/$program\"" "$home/$entry" \
   || fail "desktop entry does not start the installed Standalone: $(grep Exec= "$home/$entry")"
 # Read the whole description first: grep -q leaving a pipe early would fail the pipeline.

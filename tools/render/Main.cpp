@@ -166,9 +166,11 @@ int run (int argc, char** argv)
     // An output that can never be written (a folder, a disk) is refused before the work.
     for (const auto& path : { o.outputPath, o.saveStatePath })
     {
+        if (path.isEmpty())
+            continue;
         const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
         const auto where = OutputFile::locate (file.getFullPathName().toRawUTF8());
-        if (path.isNotEmpty() && where.kind == OutputFile::Kind::refused)
+        if (where.kind == OutputFile::Kind::refused)
             return fail ("cannot write " + file.getFullPathName() + ": "
                          + juce::String::fromUTF8 (where.problem.c_str())),
                    1;
