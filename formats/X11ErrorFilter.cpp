@@ -134,11 +134,6 @@ bool X11ErrorFilter::ExpectedErrors::sync()
 
 #endif
 
-unsigned long X11ErrorFilter::errorCount() noexcept
-{
-    return errors.load();
-}
-
 X11ErrorFilter::ExpectedErrors::ExpectedErrors()
     : errorsBefore (errors.load())
 {

@@ -15,9 +15,6 @@ public:
         opened a new one. Message thread. */
     static void install();
 
-    /** Errors seen on a filtered connection so far. */
-    static unsigned long errorCount() noexcept;
-
     /** A scope whose requests may fail because they name windows the host may have destroyed:
         their errors are expected and not logged. It ends with every request answered. */
     class ExpectedErrors

@@ -28,9 +28,6 @@ public:
     /** Asks the window manager to resize the host's top-level window by a difference. */
     void resizeTopLevelBy (int deltaWidth, int deltaHeight) const;
 
-    /** False once a request has failed: the host is destroying the windows. */
-    bool isAlive() const noexcept { return !gone; }
-
 private:
     unsigned long window;
     mutable bool gone = false;

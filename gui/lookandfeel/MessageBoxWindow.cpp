@@ -10,6 +10,8 @@ namespace
     /** JUCE's tight layout: the title's row above the text, the gaps around the buttons, and
         the move of the buttons into the margin (most of the extra height above them). */
     constexpr int textTop = 16 + 24, buttonGap = 20, buttonDrop = 40, narrowest = 350;
+    /** The space between buttons side by side. */
+    constexpr int buttonSpacing = 16;
 } // namespace
 
 MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::String& message,
@@ -74,13 +76,13 @@ void MessageBoxWindow::layOut()
     textLayout.createLayout (text, (float) textWidth);
 
     int tightHeight = textTop + (int) textLayout.getHeight();
-    int buttonsWidth = -16;
+    int buttonsWidth = -buttonSpacing;
     juce::Array<juce::TextButton*> buttons;
     for (auto* child : getChildren())
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
         {
             buttons.add (button);
-            buttonsWidth += button->getWidth() + 16;
+            buttonsWidth += button->getWidth() + buttonSpacing;
         }
     if (!buttons.isEmpty())
         tightHeight += buttonGap + buttons.getFirst()->getHeight();
@@ -95,7 +97,7 @@ void MessageBoxWindow::layOut()
     {
         button->setTopLeftPosition (x,
                                     (int) ((float) tightHeight * 0.95f) - button->getHeight() + buttonDrop);
-        x += button->getWidth() + 16;
+        x += button->getWidth() + buttonSpacing;
     }
 }
 

@@ -35,7 +35,7 @@ public:
     ScaledTooltipWindow (juce::Component* parent, int delayMs);
     ~ScaledTooltipWindow() override;
 
-    /** The editor's scale; a tip on the screen is laid out again at the new scale. */
+    /** The editor's scale; a tip on the screen goes, and the next one shows at the new scale. */
     void setScale (float newScale);
     float getScale() const noexcept { return lookAndFeel.scale; }
 

@@ -5,10 +5,10 @@
 #include "tools/hosting/DemoGuitar.h"
 #include "tools/hosting/OfflineRenderer.h"
 #include "tools/hosting/PluginLoader.h"
+#include "tools/hosting/WavIO.h"
 #if CELLARO_X_ERROR_LOG
 #include "tools/desktop/XErrorLog.h"
 #endif
-#include "tools/hosting/WavIO.h"
 
 #include <iostream>
 
